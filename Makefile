@@ -1,0 +1,36 @@
+# Front door over the CMake presets. `make demo` and `make test` set up the machine first.
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build demo test sanitize fuzz bench format clean
+
+setup:
+	bash scripts/setup.sh
+
+build: setup
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+demo: build
+	@if [ -x build/default/sim/tovra-sim ]; then build/default/sim/tovra-sim; \
+	else echo "tovra-sim is not built yet: the simulator has not landed"; fi
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+sanitize: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+bench: build
+	@for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	find platform tovra sim tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,50 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+
+Scene& Component::GetScene() const { return gameObject_->GetScene(); }
+
+Clock& Component::GetClock() const { return gameObject_->GetScene().GetClock(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && awoken_ && gameObject_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (destroyed_ || !awoken_ || !gameObject_->ActiveInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        GetScene().EnableComponent(*this);
+    } else {
+        GetScene().DisableComponent(*this);
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetScene().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    GetScene().Routines().Stop(handle);
+    handle.Reset();
+}
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+    return GetScene().Routines().IsRunning(handle);
+}
+
+void Component::Invoke(std::function<void()> action, float delaySeconds) {
+    GetScene().Routines().Invoke(*this, std::move(action), delaySeconds);
+}
+
+}  // namespace engine

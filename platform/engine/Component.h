@@ -1,0 +1,73 @@
+#pragma once
+// Base of every scene component. The frame loop calls the lifecycle hooks: Awake at creation,
+// OnEnable, Start before the first frame, FixedUpdate per physics step, Update per frame,
+// AnimationUpdate in the animation pass, LateUpdate after each frame, OnDisable, OnDestroy;
+// animators call OnAnimatorIK in their IK pass. Settings are the public (or m_) members,
+// declared through DescribeSettings.
+
+#include <functional>
+#include <memory>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Reflectable.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class Clock;
+class GameObject;
+class Scene;
+class Transform;
+
+class Component : public Object, public Reflectable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    Clock& GetClock() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Passes run components by this order, then by creation; lower runs first.
+    virtual int ExecutionOrder() const { return 0; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void AnimationUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAnimatorIK(int layerIndex) { (void)layerIndex; }
+
+    // Starts a routine owned by this component; its first step runs inside this call. The
+    // routine stops when the component is destroyed or its object is switched off.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    // Calls action once, delaySeconds of game time from now (dropped if this is destroyed).
+    void Invoke(std::function<void()> action, float delaySeconds);
+
+private:
+    friend class Scene;
+    friend class GameObject;
+
+    GameObject* gameObject_ = nullptr;
+    std::uint64_t creationIndex_ = 0;
+    int executionOrder_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene() : routines_(clock_) {
+    components_.reserve(256);
+    pendingComponents_.reserve(64);
+}
+
+Scene::~Scene() {
+    destroying_ = true;
+    std::vector<Transform*> roots = roots_;
+    for (Transform* root : roots) {
+        DestroyImmediate(root->GetGameObject());
+    }
+    graveyardComponents_.clear();
+    graveyard_.clear();
+    systems_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    roots_.push_back(&object.GetTransform());
+    if (parent != nullptr) {
+        object.GetTransform().SetParent(parent, false);
+    }
+    return object;
+}
+
+// ---- component lifecycle ------------------------------------------------------------------
+
+void Scene::RegisterComponent(Component& component) {
+    component.creationIndex_ = nextCreationIndex_++;
+    component.executionOrder_ = component.ExecutionOrder();
+    pendingComponents_.push_back(&component);
+    if (batchDepth_ > 0) {
+        batchedComponents_.push_back(&component);
+        return;
+    }
+    if (component.GetGameObject().ActiveInHierarchy()) {
+        AwakenComponent(component);
+    }
+}
+
+void Scene::AwakenComponent(Component& component) {
+    if (component.awoken_ || component.destroyed_) {
+        return;
+    }
+    component.awoken_ = true;
+    component.Awake();
+    if (component.enabled_ && !component.destroyed_ &&
+        component.GetGameObject().ActiveInHierarchy()) {
+        EnableComponent(component);
+    }
+}
+
+void Scene::EnableComponent(Component& component) {
+    if (component.enableCalled_ || component.destroyed_) {
+        return;
+    }
+    component.enableCalled_ = true;
+    startsPending_ = true;
+    component.OnEnable();
+}
+
+void Scene::DisableComponent(Component& component) {
+    if (!component.enableCalled_) {
+        return;
+    }
+    component.enableCalled_ = false;
+    component.OnDisable();
+}
+
+void Scene::PropagateActivation(GameObject& object, bool active) {
+    auto& components = object.components_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& component = *components[i];
+        if (component.destroyed_) {
+            continue;
+        }
+        if (active) {
+            if (!component.awoken_) {
+                if (batchDepth_ == 0) {
+                    AwakenComponent(component);
+                }
+            } else if (component.enabled_) {
+                EnableComponent(component);
+            }
+        } else {
+            DisableComponent(component);
+            routines_.StopAllOwnedBy(component);
+        }
+    }
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        GameObject& child = children[i]->GetGameObject();
+        // A child switched off itself was inactive before and stays so.
+        if (child.ActiveSelf()) {
+            PropagateActivation(child, active);
+        }
+    }
+}
+
+void Scene::OnParentChanged(GameObject& object) {
+    Transform* transform = &object.GetTransform();
+    auto found = std::find(roots_.begin(), roots_.end(), transform);
+    if (transform->Parent() != nullptr) {
+        if (found != roots_.end()) {
+            roots_.erase(found);
+        }
+    } else if (found == roots_.end()) {
+        roots_.push_back(transform);
+    }
+}
+
+Scene::CreationBatch::CreationBatch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+
+Scene::CreationBatch::~CreationBatch() {
+    if (--scene_.batchDepth_ > 0) {
+        return;
+    }
+    std::vector<Component*> batched;
+    batched.swap(scene_.batchedComponents_);
+    for (Component* component : batched) {
+        if (component != nullptr && !component->destroyed_ &&
+            component->GetGameObject().ActiveInHierarchy()) {
+            scene_.AwakenComponent(*component);
+        }
+    }
+}
+
+// ---- frame loop ---------------------------------------------------------------------------
+
+void Scene::MergePendingComponents() {
+    if (pendingComponents_.empty()) {
+        return;
+    }
+    for (Component* component : pendingComponents_) {
+        if (component != nullptr) {
+            components_.push_back(component);
+        }
+    }
+    pendingComponents_.clear();
+    CompactComponents();
+    std::sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
+        if (a->executionOrder_ != b->executionOrder_) {
+            return a->executionOrder_ < b->executionOrder_;
+        }
+        return a->creationIndex_ < b->creationIndex_;
+    });
+}
+
+void Scene::CompactComponents() {
+    if (!componentsNeedCompaction_) {
+        return;
+    }
+    std::erase(components_, nullptr);
+    componentsNeedCompaction_ = false;
+}
+
+void Scene::RunPendingStarts() {
+    // Start may enable further components; those start in the same sweep or the next.
+    for (int sweep = 0; sweep < 4 && startsPending_; ++sweep) {
+        startsPending_ = false;
+        MergePendingComponents();
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* component = components_[i];
+            if (component != nullptr && !component->started_ && component->IsActiveAndEnabled()) {
+                component->started_ = true;
+                component->Start();
+            }
+        }
+    }
+}
+
+template <class Hook>
+void Scene::RunPass(Hook hook) {
+    MergePendingComponents();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (component != nullptr && component->started_ && component->IsActiveAndEnabled()) {
+            hook(*component);
+        }
+    }
+}
+
+void Scene::Step(float wallDeltaSeconds) {
+    clock_.BeginFrame(wallDeltaSeconds);
+    RunPendingStarts();
+    while (clock_.BeginFixedStep()) {
+        for (SystemEntry& entry : systems_) {
+            entry.system->BeforeFixedStep();
+        }
+        RunPass([](Component& component) { component.FixedUpdate(); });
+        for (SystemEntry& entry : systems_) {
+            entry.system->FixedStep();
+        }
+        clock_.EndFixedStep();
+    }
+    for (SystemEntry& entry : systems_) {
+        entry.system->AfterFixedSteps();
+    }
+    RunPendingStarts();
+    RunPass([](Component& component) { component.Update(); });
+    routines_.ResumeNextFrame();
+    routines_.ResumeTimed();
+    RunPass([](Component& component) { component.AnimationUpdate(); });
+    RunPass([](Component& component) { component.LateUpdate(); });
+    FlushDeferredDestroys();
+    for (SystemEntry& entry : systems_) {
+        entry.system->EndOfFrame();
+    }
+    graveyardComponents_.clear();
+    graveyard_.clear();
+    CompactComponents();
+}
+
+// ---- destruction --------------------------------------------------------------------------
+
+void Scene::Destroy(GameObject& object) { deferredDestroys_.push_back(object.Life()); }
+
+void Scene::Destroy(Component& component) { deferredDestroys_.push_back(component.Life()); }
+
+void Scene::FlushDeferredDestroys() {
+    while (!deferredDestroys_.empty()) {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.swap(deferredDestroys_);
+        for (const auto& token : batch) {
+            Object* target = token->object;
+            if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyImmediate(*component);
+            } else if (auto* object = dynamic_cast<GameObject*>(target)) {
+                DestroyImmediate(*object);
+            }
+        }
+    }
+}
+
+void Scene::ReleaseComponent(Component& component) {
+    for (Component*& entry : components_) {
+        if (entry == &component) {
+            entry = nullptr;
+            componentsNeedCompaction_ = true;
+        }
+    }
+    std::erase(pendingComponents_, &component);
+    std::replace(batchedComponents_.begin(), batchedComponents_.end(), &component,
+                 static_cast<Component*>(nullptr));
+}
+
+void Scene::DestroyImmediate(Component& component) {
+    if (component.destroyed_) {
+        return;
+    }
+    DisableComponent(component);
+    routines_.StopAllOwnedBy(component);
+    if (component.awoken_) {
+        component.OnDestroy();
+    }
+    component.destroyed_ = true;
+    component.EndLife();
+    ReleaseComponent(component);
+    GameObject& owner = component.GetGameObject();
+    if (owner.destroying_) {
+        return;  // freed with its object
+    }
+    auto& components = owner.components_;
+    auto found = std::find_if(components.begin(), components.end(),
+                              [&component](const auto& held) { return held.get() == &component; });
+    if (found != components.end()) {
+        // Kept alive until the end of the frame: a pass or lookup may be walking the list.
+        graveyardComponents_.push_back(std::move(*found));
+        components.erase(found);
+    }
+}
+
+void Scene::RunDestroyCallbacks(GameObject& object) {
+    object.destroying_ = true;
+    auto& components = object.components_;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        DestroyImmediate(*components[i]);
+    }
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RunDestroyCallbacks(children[i]->GetGameObject());
+    }
+}
+
+void Scene::CollectTree(GameObject& object, std::vector<GameObject*>& tree) {
+    tree.push_back(&object);
+    for (Transform* child : object.GetTransform().Children()) {
+        CollectTree(child->GetGameObject(), tree);
+    }
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    if (object.destroying_) {
+        return;
+    }
+    RunDestroyCallbacks(object);
+    Transform& transform = object.GetTransform();
+    if (transform.Parent() != nullptr) {
+        std::erase(transform.Parent()->children_, &transform);
+        transform.parent_ = nullptr;
+    }
+    std::erase(roots_, &transform);
+
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (GameObject* member : tree) {
+        member->EndLife();
+        member->GetTransform().EndLife();
+        auto found = std::find_if(objects_.begin(), objects_.end(),
+                                  [member](const auto& held) { return held.get() == member; });
+        if (found != objects_.end()) {
+            graveyard_.push_back(std::move(*found));
+            objects_.erase(found);
+        }
+    }
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const Transform* current = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        std::string_view name = path.substr(start, end - start);
+        const Transform* next = nullptr;
+        if (current == nullptr) {
+            for (const Transform* root : roots_) {
+                if (root->GetGameObject().Name() == name) {
+                    next = root;
+                    break;
+                }
+            }
+        } else {
+            next = current->FindChild(name);
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+        start = end + 1;
+    }
+    return current != nullptr ? &current->GetGameObject() : nullptr;
+}
+
+std::string Scene::PathOf(const GameObject& object) const {
+    std::string path = object.Name();
+    for (const Transform* node = object.GetTransform().Parent(); node != nullptr;
+         node = node->Parent()) {
+        path = node->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// A scene: owns its objects, runs the frame loop and its clocks, routines and systems.
+//
+// One frame of wall time dt: advance clocks -> pending Starts -> as many fixed steps as the
+// accumulator holds (each: systems' BeforeFixedStep, FixedUpdate, systems' FixedStep = physics)
+// -> systems' AfterFixedSteps -> pending Starts -> Update -> routines waiting for the next frame
+// -> routines waiting for seconds and delayed calls -> AnimationUpdate (animators, IK, rigs)
+// -> LateUpdate -> end of frame (deferred destroys). Within a pass components run by execution
+// order, then by creation.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneSystem.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    // Deferred to the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // At once, with OnDisable and OnDestroy; children go with their parent.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+
+    void Step(float wallDeltaSeconds);
+
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    const std::vector<Transform*>& RootTransforms() const { return roots_; }
+    // "Player/Camera Offset/Main Camera": names from a root down; first match at each level.
+    GameObject* Find(std::string_view path) const;
+    std::string PathOf(const GameObject& object) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // While a creation batch lives, added components wait; when the last batch ends they are
+    // awoken and enabled in creation order (as a loaded scene is).
+    class CreationBatch {
+    public:
+        explicit CreationBatch(Scene& scene);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    CreationBatch BatchCreation() { return CreationBatch(*this); }
+
+    template <class S>
+    S& System() {
+        if (S* found = FindSystem<S>()) {
+            return *found;
+        }
+        auto system = std::make_unique<S>(*this);
+        S& reference = *system;
+        systems_.push_back(SystemEntry{std::type_index(typeid(S)), std::move(system)});
+        return reference;
+    }
+
+    template <class S>
+    S* FindSystem() const {
+        for (const SystemEntry& entry : systems_) {
+            if (entry.type == std::type_index(typeid(S))) {
+                return static_cast<S*>(entry.system.get());
+            }
+        }
+        return nullptr;
+    }
+
+    // Components in pass order (live ones; entries may be null between compactions).
+    const std::vector<Component*>& PassOrder() const { return components_; }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<SceneSystem> system;
+    };
+
+    void RegisterComponent(Component& component);
+    void AwakenComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void PropagateActivation(GameObject& object, bool active);
+    void OnParentChanged(GameObject& object);
+    void MergePendingComponents();
+    void RunPendingStarts();
+    template <class Hook>
+    void RunPass(Hook hook);
+    void RunDestroyCallbacks(GameObject& object);
+    static void CollectTree(GameObject& object, std::vector<GameObject*>& tree);
+    void ReleaseComponent(Component& component);
+    void FlushDeferredDestroys();
+    void CompactComponents();
+
+    Clock clock_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingComponents_;
+    std::vector<Component*> batchedComponents_;
+    std::vector<std::shared_ptr<LifeToken>> deferredDestroys_;
+    std::vector<SystemEntry> systems_;
+    // Destroyed objects and components, freed at the end of the frame.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> graveyardComponents_;
+    std::uint64_t nextCreationIndex_ = 1;
+    int batchDepth_ = 0;
+    bool componentsNeedCompaction_ = false;
+    bool startsPending_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace engine

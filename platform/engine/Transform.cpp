@@ -1,0 +1,197 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_transformEpoch = 0;
+}
+
+void Transform::Touch() {
+    changeStamp_ = ++g_transformEpoch;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (worldDirty_) {
+        return;  // descendants of a dirty transform are dirty already
+    }
+    worldDirty_ = true;
+    for (Transform* child : children_) {
+        child->MarkWorldDirty();
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldDirty_) {
+        return;
+    }
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.0f), localScale_);
+    if (parent_ != nullptr) {
+        localToWorld_ = parent_->LocalToWorld() * local;
+        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    Touch();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Touch();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    Touch();
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    Touch();
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    UpdateWorld();
+    return localToWorld_;
+}
+
+Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(Vector3 position) {
+    if (parent_ == nullptr) {
+        SetLocalPosition(position);
+        return;
+    }
+    SetLocalPosition(Vector3(parent_->WorldToLocal() * Vector4(position, 1.0f)));
+}
+
+Quaternion Transform::Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    if (parent_ == nullptr) {
+        SetLocalRotation(rotation);
+        return;
+    }
+    SetLocalRotation(glm::inverse(parent_->Rotation()) * rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    if (parent_ == nullptr) {
+        SetLocalPositionAndRotation(position, rotation);
+        return;
+    }
+    SetLocalPositionAndRotation(Vector3(parent_->WorldToLocal() * Vector4(position, 1.0f)),
+                                glm::inverse(parent_->Rotation()) * rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 scale = localScale_;
+    for (Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        scale *= ancestor->localScale_;
+    }
+    return scale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 point) const {
+    return Vector3(LocalToWorld() * Vector4(point, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 point) const {
+    return Vector3(WorldToLocal() * Vector4(point, 1.0f));
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion turn = maths::AngleAxis(degrees, axis);
+    Vector3 position = point + turn * (Position() - point);
+    SetPositionAndRotation(position, turn * Rotation());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* node = this; node != nullptr; node = node->parent_) {
+        if (node == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) {
+        return true;
+    }
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        return false;
+    }
+    Vector3 worldPosition = Position();
+    Quaternion worldRotation = Rotation();
+    Vector3 worldScale = LossyScale();
+    bool wasActive = owner_.ActiveInHierarchy();
+
+    if (parent_ != nullptr) {
+        std::erase(parent_->children_, this);
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    }
+    owner_.GetScene().OnParentChanged(owner_);
+
+    if (worldPositionStays) {
+        Vector3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vector3(1.0f);
+        localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                              parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                              parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        worldDirty_ = false;  // force the full re-mark below
+        Touch();
+        SetPositionAndRotation(worldPosition, worldRotation);
+    } else {
+        worldDirty_ = false;
+        Touch();
+    }
+    if (wasActive != owner_.ActiveInHierarchy()) {
+        owner_.GetScene().PropagateActivation(owner_, !wasActive);
+    }
+    return true;
+}
+
+Transform* Transform::FindChild(std::string_view name) const {
+    for (Transform* child : children_) {
+        if (child->GetGameObject().Name() == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    const std::vector<Transform*>& siblings =
+        parent_ != nullptr ? parent_->children_ : owner_.GetScene().RootTransforms();
+    auto found = std::find(siblings.begin(), siblings.end(), this);
+    return found == siblings.end() ? -1 : static_cast<int>(found - siblings.begin());
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+    std::uint64_t stamp = changeStamp_;
+    for (const Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        stamp = std::max(stamp, ancestor->changeStamp_);
+    }
+    return stamp;
+}
+
+}  // namespace engine

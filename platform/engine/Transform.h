@@ -1,0 +1,94 @@
+#pragma once
+// A scene object's place: local position, rotation and scale under its parent, the ordered
+// children, world pose, direction mapping and rotation about a point. World values are cached
+// and recomputed when the transform or an ancestor changes.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Maths.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& GetGameObject() const { return owner_; }
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale);
+    Vector3 LocalEulerAngles() const { return maths::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(maths::Euler(degrees)); }
+    void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return maths::EulerAngles(Rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(maths::Euler(degrees)); }
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    // World scale, ignoring skew from rotated non-uniform parents.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * maths::kForward; }
+    Vector3 Right() const { return Rotation() * maths::kRight; }
+    Vector3 Up() const { return Rotation() * maths::kUp; }
+
+    // Local direction to world by rotation alone; position and scale do not change the result.
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const {
+        return glm::inverse(Rotation()) * direction;
+    }
+    Vector3 TransformPoint(Vector3 point) const;
+    Vector3 InverseTransformPoint(Vector3 point) const;
+
+    // Rotates position and orientation about a world point and world axis by degrees.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+
+    const Matrix4& LocalToWorld() const;
+    Matrix4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+    Transform* Parent() const { return parent_; }
+    // Re-parents (nullptr for a root). With worldPositionStays the world pose is kept, else the
+    // local values are kept. Refuses to parent under itself or a descendant.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Transform* Child(std::size_t index) const { return children_.at(index); }
+    Transform* FindChild(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int SiblingIndex() const;
+
+    // Increases whenever this transform or an ancestor moves; lets physics notice code moves.
+    std::uint64_t WorldChangeStamp() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+    void Touch();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_ = maths::Identity();
+    Vector3 localScale_{1.0f};
+    std::uint64_t changeStamp_ = 0;
+
+    mutable bool worldDirty_ = true;
+    mutable Matrix4 localToWorld_{1.0f};
+    mutable Quaternion worldRotation_ = maths::Identity();
+};
+
+}  // namespace engine
