@@ -1,0 +1,93 @@
+#pragma once
+// The registry of every type a scene file can name: components and the polymorphic settings
+// (units, interaction modes, input sources, instructions, conditions, property getters), by
+// type name, with the catalogue entry a scene author sees when picking one. Each layer adds its
+// types through a Register...Types(TypeRegistry&) function; registering a name again replaces
+// the earlier entry.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflectable.h"
+
+namespace scenefile {
+
+struct CatalogueParameter {
+    std::string name;
+    std::string description;
+};
+
+struct CatalogueEntry {
+    std::string title;
+    std::string category;
+    std::string description;
+    std::vector<std::string> keywords;
+    std::vector<CatalogueParameter> parameters;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = std::type_index(typeid(void));
+    // Makes a default-constructed instance; empty for an abstract base registered for its name.
+    std::function<std::unique_ptr<engine::Reflectable>()> create;
+    bool isComponent = false;
+    std::optional<CatalogueEntry> catalogue;
+
+    TypeInfo& Catalogue(CatalogueEntry entry) {
+        catalogue = std::move(entry);
+        return *this;
+    }
+};
+
+class TypeRegistry {
+public:
+    // The registry the loader, writer and simulator use.
+    static TypeRegistry& Global();
+
+    template <class T>
+    TypeInfo& Register(std::string name) {
+        TypeInfo info;
+        info.name = std::move(name);
+        info.type = std::type_index(typeid(T));
+        info.isComponent = std::is_base_of_v<engine::Component, T>;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            info.create = [] { return std::unique_ptr<engine::Reflectable>(new T()); };
+        }
+        return Add(std::move(info));
+    }
+
+    // Names an abstract base so that messages can say "expected a PlayerUnit".
+    template <class T>
+    TypeInfo& RegisterBase(std::string name) {
+        TypeInfo info;
+        info.name = std::move(name);
+        info.type = std::type_index(typeid(T));
+        info.isComponent = std::is_base_of_v<engine::Component, T>;
+        return Add(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const TypeInfo* FindOf(const engine::Reflectable& instance) const {
+        return Find(std::type_index(typeid(instance)));
+    }
+    // The registered name of a type, or a readable fallback for one never registered.
+    std::string NameOf(std::type_index type) const;
+
+    std::unique_ptr<engine::Reflectable> Create(std::string_view name) const;
+
+    const std::vector<TypeInfo>& Types() const { return types_; }
+
+private:
+    TypeInfo& Add(TypeInfo info);
+
+    std::vector<TypeInfo> types_;
+};
+
+}  // namespace scenefile
