@@ -1,0 +1,27 @@
+#include "tovra/input/InputValueXRControllerJoystick.h"
+
+#include <memory>
+
+#include "platform/engine/SettingsVisitor.h"
+#include "tovra/input/ControllerReading.h"
+
+namespace tovra {
+
+characters::InputPropertyVector2 InputValueXRControllerJoystick::Create() {
+    return characters::InputPropertyVector2(std::make_unique<InputValueXRControllerJoystick>());
+}
+
+Vector2 InputValueXRControllerJoystick::Read(characters::Args& args) {
+    (void)args;
+    if (inputDevices.empty()) {
+        controller_reading::FetchDevices(controller, inputDevices);
+        return Vector2(0.0f, 0.0f);
+    }
+    return controller_reading::ReadJoystick(inputDevices.front());
+}
+
+void InputValueXRControllerJoystick::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("controller", controller);
+}
+
+}  // namespace tovra
