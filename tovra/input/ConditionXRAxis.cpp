@@ -8,10 +8,11 @@
 namespace tovra {
 
 std::string ConditionXRAxis::Summary() const {
-    return fmt::format("{0} {1}", engine::EnumName(axis), m_CompareTo.ToString());
+    return fmt::format("{0} {1}", engine::EnumName(axis), m_CompareTo.Text());
 }
 
 void ConditionXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
+    Condition::DescribeSettings(settings);
     settings("controller", controller);
     settings("axis", axis);
     settings("m_CompareTo", m_CompareTo);

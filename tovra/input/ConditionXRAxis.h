@@ -25,11 +25,11 @@ public:
     // "<axis> <comparison>", e.g. "JoystickX = 0".
     std::string Summary() const override;
 
-    void DescribeSettings(engine::SettingsVisitor& settings) override;
-
-protected:
+    // Reads the axis into axisValue and compares it, the comparison's number taken with args.
     // False, with nothing read, while the hand has no device.
     bool Run(characters::Args& args) override;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
 };
 
 }  // namespace tovra

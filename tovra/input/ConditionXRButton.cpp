@@ -6,6 +6,7 @@
 namespace tovra {
 
 void ConditionXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
+    Condition::DescribeSettings(settings);
     settings("controller", controller);
     settings("button", button);
 }

@@ -22,11 +22,12 @@ public:
     // Reads the button and gives the condition's result (false while the hand has no device).
     virtual bool GetButtonStatus() = 0;
 
+    // The arguments are not needed: the result is GetButtonStatus.
+    bool Run(characters::Args& args) override;
+
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 
 protected:
-    bool Run(characters::Args& args) override;
-
     // Fetches while the list is empty and goes on to read the button from the first device into
     // buttonPressed. False, with nothing read, when the hand has no device.
     bool ReadButton();

@@ -66,8 +66,8 @@ bool ReadAxis(const xr::InputDevice& device, XRAxis axis, float& value) {
     return false;
 }
 
-Vector2 ReadJoystick(const xr::InputDevice& device) {
-    Vector2 axis(0.0f, 0.0f);
+engine::Vector2 ReadJoystick(const xr::InputDevice& device) {
+    engine::Vector2 axis(0.0f, 0.0f);
     device.TryGetFeatureValue(xr::CommonUsages::primary2DAxis, axis);
     return axis;
 }

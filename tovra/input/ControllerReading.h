@@ -28,6 +28,6 @@ bool ReadButton(const xr::InputDevice& device, XRButtons button, bool& pressed);
 bool ReadAxis(const xr::InputDevice& device, XRAxis axis, float& value);
 
 // The whole primary 2D axis, as the device reports it; (0, 0) for a device that went away.
-Vector2 ReadJoystick(const xr::InputDevice& device);
+engine::Vector2 ReadJoystick(const xr::InputDevice& device);
 
 }  // namespace tovra::controller_reading

@@ -11,8 +11,7 @@ characters::InputPropertyFloat InputValueXRAxis::Create() {
     return characters::InputPropertyFloat(std::make_unique<InputValueXRAxis>());
 }
 
-float InputValueXRAxis::Read(characters::Args& args) {
-    (void)args;
+float InputValueXRAxis::Read() {
     if (inputDevices.empty()) {
         controller_reading::FetchDevices(controller, inputDevices);
         return 0.0f;

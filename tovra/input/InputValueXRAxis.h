@@ -4,14 +4,15 @@
 
 #include <vector>
 
-#include "platform/characters/InputValueFloat.h"
+#include "platform/characters/InputPropertyFloat.h"
+#include "platform/characters/InputValueFloatBase.h"
 #include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRAxis.h"
 
 namespace tovra {
 
-class InputValueXRAxis : public characters::InputValueFloat {
+class InputValueXRAxis : public characters::InputValueFloatBase {
 public:
     WhichController controller = WhichController::Right;
     XRAxis input = XRAxis::JoystickX;
@@ -21,7 +22,7 @@ public:
     static characters::InputPropertyFloat Create();
 
     // While the device list is empty this only fetches and gives 0; the next read reads.
-    float Read(characters::Args& args) override;
+    float Read() override;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 };

@@ -11,11 +11,10 @@ characters::InputPropertyVector2 InputValueXRControllerJoystick::Create() {
     return characters::InputPropertyVector2(std::make_unique<InputValueXRControllerJoystick>());
 }
 
-Vector2 InputValueXRControllerJoystick::Read(characters::Args& args) {
-    (void)args;
+engine::Vector2 InputValueXRControllerJoystick::Read() {
     if (inputDevices.empty()) {
         controller_reading::FetchDevices(controller, inputDevices);
-        return Vector2(0.0f, 0.0f);
+        return engine::Vector2(0.0f, 0.0f);
     }
     return controller_reading::ReadJoystick(inputDevices.front());
 }

@@ -5,13 +5,14 @@
 
 #include <vector>
 
-#include "platform/characters/InputValueVector2.h"
+#include "platform/characters/InputPropertyVector2.h"
+#include "platform/characters/InputValueVector2Base.h"
 #include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 
 namespace tovra {
 
-class InputValueXRControllerJoystick : public characters::InputValueVector2 {
+class InputValueXRControllerJoystick : public characters::InputValueVector2Base {
 public:
     WhichController controller = WhichController::Right;
     std::vector<xr::InputDevice> inputDevices;
@@ -20,7 +21,7 @@ public:
     static characters::InputPropertyVector2 Create();
 
     // While the device list is empty this only fetches and gives (0, 0); the next read reads.
-    Vector2 Read(characters::Args& args) override;
+    engine::Vector2 Read() override;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 };

@@ -9,13 +9,13 @@ void InputXRButton::InitializeInputReader() {
     controller_reading::FetchDevices(controller, inputDevices);
 }
 
-void InputXRButton::OnUpdate(characters::Character& character) {
+void InputXRButton::OnUpdate() {
     if (inputDevices.empty()) {
         InitializeInputReader();
         return;
     }
     controller_reading::ReadButton(inputDevices.front(), m_Button, buttonPressed);
-    RaiseEvents(character);
+    RaiseEvents();
     buttonPressedLastFrame = buttonPressed;
 }
 

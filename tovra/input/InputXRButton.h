@@ -5,14 +5,15 @@
 
 #include <vector>
 
-#include "platform/characters/InputButton.h"
+#include "platform/characters/InputButtonBase.h"
+#include "platform/characters/InputPropertyButton.h"
 #include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRButtons.h"
 
 namespace tovra {
 
-class InputXRButton : public characters::InputButton {
+class InputXRButton : public characters::InputButtonBase {
 public:
     WhichController controller = WhichController::Right;
     XRButtons m_Button = XRButtons::GripButton;
@@ -26,13 +27,13 @@ public:
     // Fetches while the list is empty (and reads nothing in that frame); otherwise reads the
     // button from the first device, raises the class's events and keeps the state for the next
     // frame's edges.
-    void OnUpdate(characters::Character& character) final;
+    void OnUpdate() final;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 
 protected:
     // Raises this class's events from buttonPressed and buttonPressedLastFrame.
-    virtual void RaiseEvents(characters::Character& character) = 0;
+    virtual void RaiseEvents() = 0;
 
     bool PressedEdge() const { return buttonPressed && !buttonPressedLastFrame; }
     bool ReleasedEdge() const { return !buttonPressed && buttonPressedLastFrame; }

@@ -10,12 +10,12 @@ characters::InputPropertyButton InputXRButtonHeld::Create(XRButtons button) {
     return characters::InputPropertyButton(std::move(source));
 }
 
-void InputXRButtonHeld::RaiseEvents(characters::Character& character) {
+void InputXRButtonHeld::RaiseEvents() {
     if (PressedEdge()) {
-        ExecuteEventStart(character);
+        RaiseStart();
     }
     if (buttonPressed) {
-        ExecuteEventPerform(character);
+        RaisePerform();
     }
 }
 

@@ -10,10 +10,10 @@ characters::InputPropertyButton InputXRButtonPress::Create(XRButtons button) {
     return characters::InputPropertyButton(std::move(source));
 }
 
-void InputXRButtonPress::RaiseEvents(characters::Character& character) {
+void InputXRButtonPress::RaiseEvents() {
     if (PressedEdge()) {
-        ExecuteEventStart(character);
-        ExecuteEventPerform(character);
+        RaiseStart();
+        RaisePerform();
     }
 }
 

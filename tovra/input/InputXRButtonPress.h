@@ -13,7 +13,7 @@ public:
     static characters::InputPropertyButton Create(XRButtons button);
 
 protected:
-    void RaiseEvents(characters::Character& character) override;
+    void RaiseEvents() override;
 };
 
 }  // namespace tovra

@@ -10,10 +10,10 @@ characters::InputPropertyButton InputXRButtonRelease::Create(XRButtons button) {
     return characters::InputPropertyButton(std::move(source));
 }
 
-void InputXRButtonRelease::RaiseEvents(characters::Character& character) {
+void InputXRButtonRelease::RaiseEvents() {
     if (ReleasedEdge()) {
-        ExecuteEventStart(character);
-        ExecuteEventPerform(character);
+        RaiseStart();
+        RaisePerform();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SettingsVisitor.h"
 
 namespace tovra {
@@ -16,32 +17,45 @@ characters::InputPropertyButton InputXRButtonTimeout::Create(XRButtons button) {
     return characters::InputPropertyButton(std::move(source));
 }
 
-bool InputXRButtonTimeout::IsTimeout(const engine::Clock& clock) const {
-    return clock.UnscaledTime() - pressTime > m_Duration;
+bool InputXRButtonTimeout::IsTimeout() const {
+    return UnscaledNow() - pressTime > m_Duration;
 }
 
-void InputXRButtonTimeout::RaiseEvents(characters::Character& character) {
+float InputXRButtonTimeout::UnscaledNow() const {
+    if (const engine::Clock* clock = engine::Clock::Current()) {
+        return clock->UnscaledTime();
+    }
+    // Polled outside a scene's frame there is no clock to time the press by; say so once
+    // rather than once a frame.
+    if (!warnedNoClock_) {
+        warnedNoClock_ = true;
+        engine::Log::Warning(
+            "InputXRButtonTimeout polled outside a scene frame: no unscaled clock, time reads 0");
+    }
+    return 0.0f;
+}
+
+void InputXRButtonTimeout::RaiseEvents() {
     if (m_Mode != Mode::OnReleaseKey && m_Mode != Mode::OnTimeout) {
         throw std::out_of_range(fmt::format(
             "m_Mode: {} is not a value of InputXRButtonTimeout::Mode", static_cast<int>(m_Mode)));
     }
-    const engine::Clock& clock = character.GetClock();
-
     const bool releasedEdge = ReleasedEdge();
     if (PressedEdge()) {
         isFired = false;
-        pressTime = clock.UnscaledTime();
-        ExecuteEventStart(character);
+        pressTime = UnscaledNow();
+        RaiseStart();
     }
-    if (m_Mode == Mode::OnTimeout && !isFired && buttonPressed && IsTimeout(clock)) {
+    // Checked on the press frame too, so a zero duration performs at once.
+    if (m_Mode == Mode::OnTimeout && !isFired && buttonPressed && IsTimeout()) {
         isFired = true;
-        ExecuteEventPerform(character);
+        RaisePerform();
     }
     if (releasedEdge && !isFired) {
-        if (m_Mode == Mode::OnReleaseKey && IsTimeout(clock)) {
-            ExecuteEventPerform(character);
+        if (m_Mode == Mode::OnReleaseKey && IsTimeout()) {
+            RaisePerform();
         } else {
-            ExecuteEventCancel(character);
+            RaiseCancel();
         }
     }
 }

@@ -3,14 +3,11 @@
 // goes down and then performs or cancels by how long it is held, on the unscaled clock: in
 // OnReleaseKey mode the release decides (perform after more than m_Duration, else cancel); in
 // OnTimeout mode it performs while still held once m_Duration has passed, and a release before
-// that cancels. The owning unit's input property calls OnUpdate once per frame.
+// that cancels. The owning unit's input property calls OnUpdate once per frame, inside the
+// scene's frame, whose unscaled clock times the press.
 
 #include "platform/engine/EnumDescription.h"
 #include "tovra/input/InputXRButton.h"
-
-namespace engine {
-class Clock;
-}
 
 namespace tovra {
 
@@ -32,19 +29,22 @@ public:
     float PressTime() const { return pressTime; }
     void SetPressTime(float time) { pressTime = time; }
 
-    // Whether strictly more than m_Duration seconds of unscaled time have passed since
-    // pressTime.
-    bool IsTimeout(const engine::Clock& clock) const;
+    // Whether strictly more than m_Duration seconds of unscaled time (that of the scene whose
+    // frame is polling this source) have passed since pressTime.
+    bool IsTimeout() const;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 
 protected:
     // Throws std::out_of_range for an m_Mode outside Mode, before raising anything.
-    void RaiseEvents(characters::Character& character) override;
+    void RaiseEvents() override;
 
 private:
+    float UnscaledNow() const;
+
     bool isFired = false;
     float pressTime = -999.0f;
+    mutable bool warnedNoClock_ = false;
 };
 
 inline const engine::EnumDescription& DescribeEnum(InputXRButtonTimeout::Mode) {
