@@ -46,7 +46,6 @@ void InputXRButtonTimeout::RaiseEvents() {
         pressTime = UnscaledNow();
         RaiseStart();
     }
-    // Checked on the press frame too, so a zero duration performs at once.
     if (m_Mode == Mode::OnTimeout && !isFired && buttonPressed && IsTimeout()) {
         isFired = true;
         RaisePerform();
