@@ -61,8 +61,12 @@ bool JsonSettingsReader::PushObject(const json& object, const std::string& point
     frame.pointer = pointer;
     frame.owner = std::move(owner);
     if (!frames_.empty() && frames_.back().value == &object && frames_.back().declared) {
-        // The value at hand of a record: its keys are checked once, by the record.
+        // The value at hand of a record: its keys are checked once, by the record, which now
+        // reads as the type standing in its place.
         frame.declared = frames_.back().declared;
+        if (frames_.back().owner.empty()) {
+            frames_.back().owner = frame.owner;
+        }
     } else {
         frame.declared = std::make_shared<std::vector<std::string>>();
         frame.ownsDeclared = true;
