@@ -1,5 +1,7 @@
 #include "tovra/scene/MasterHierarchyController.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -12,9 +14,7 @@ void MasterHierarchyController::Update() {
     if (!HierarchyChanged.HasListeners()) {
         return;
     }
-    while (!states_.empty()) {
-        spareNodes_.push_back(states_.extract(states_.begin()));
-    }
+    RecycleStates();
     const std::vector<engine::Transform*>& children = GetTransform().Children();
     // By index: nothing here changes the tree, but the vector is the transform's own.
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -40,15 +40,33 @@ void MasterHierarchyController::Record(const std::string& name, bool active,
         return;
     }
     // Only our own map draws on the spare nodes; a caller's map is filled the plain way.
-    if (&stateMap != &states_ || spareNodes_.empty()) {
+    if (&stateMap != &states_) {
         stateMap.emplace(name, active);
         return;
     }
-    HierarchyStates::node_type node = std::move(spareNodes_.back());
-    spareNodes_.pop_back();
+    if (nextSpare_ >= spareNodes_.size()) {
+        order_.push_back(stateMap.emplace(name, active).first);
+        return;
+    }
+    HierarchyStates::node_type node = std::move(spareNodes_[nextSpare_++]);
     node.key() = name;  // reuses the spare string's capacity
     node.mapped() = active;
-    stateMap.insert(std::move(node));
+    order_.push_back(stateMap.insert(std::move(node)).position);
+}
+
+void MasterHierarchyController::RecycleStates() {
+    // Nodes go back in the order the walk filled them, so that an unchanged hierarchy hands
+    // every node the same name again and no key string has to grow.
+    std::erase_if(spareNodes_, [](const HierarchyStates::node_type& node) { return node.empty(); });
+    const std::size_t leftover = spareNodes_.size();
+    spareNodes_.reserve(leftover + order_.size());
+    for (HierarchyStates::iterator entry : order_) {
+        spareNodes_.push_back(states_.extract(entry));
+    }
+    order_.clear();
+    std::rotate(spareNodes_.begin(), spareNodes_.begin() + static_cast<std::ptrdiff_t>(leftover),
+                spareNodes_.end());
+    nextSpare_ = 0;
 }
 
 }  // namespace tovra

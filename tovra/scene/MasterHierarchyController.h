@@ -35,11 +35,14 @@ public:
 
 private:
     void Record(const std::string& name, bool active, HierarchyStates& stateMap);
+    void RecycleStates();
 
     // The published map is rebuilt from nothing each frame; its nodes are kept here between
     // frames so that steady-state publishing does not touch the heap.
     HierarchyStates states_;
     std::vector<HierarchyStates::node_type> spareNodes_;
+    std::size_t nextSpare_ = 0;
+    std::vector<HierarchyStates::iterator> order_;  // states_'s entries in the walk's order
 };
 
 }  // namespace tovra
