@@ -45,13 +45,13 @@ void MasterHierarchyController::Record(const std::string& name, bool active,
         return;
     }
     if (nextSpare_ >= spareNodes_.size()) {
-        order_.push_back(stateMap.emplace(name, active).first);
+        order_.push_back(&stateMap.emplace(name, active).first->first);
         return;
     }
     HierarchyStates::node_type node = std::move(spareNodes_[nextSpare_++]);
     node.key() = name;  // reuses the spare string's capacity
     node.mapped() = active;
-    order_.push_back(stateMap.insert(std::move(node)).position);
+    order_.push_back(&stateMap.insert(std::move(node)).position->first);
 }
 
 void MasterHierarchyController::RecycleStates() {
@@ -60,8 +60,9 @@ void MasterHierarchyController::RecycleStates() {
     std::erase_if(spareNodes_, [](const HierarchyStates::node_type& node) { return node.empty(); });
     const std::size_t leftover = spareNodes_.size();
     spareNodes_.reserve(leftover + order_.size());
-    for (HierarchyStates::iterator entry : order_) {
-        spareNodes_.push_back(states_.extract(entry));
+    // Keys, not iterators: a rehash while filling invalidates iterators but not elements.
+    for (const std::string* key : order_) {
+        spareNodes_.push_back(states_.extract(*key));
     }
     order_.clear();
     std::rotate(spareNodes_.begin(), spareNodes_.begin() + static_cast<std::ptrdiff_t>(leftover),

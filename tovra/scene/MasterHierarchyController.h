@@ -3,8 +3,8 @@
 // name, through the class-wide HierarchyChanged event. SyncHierarchyToMaster components listen
 // and copy the flags onto their own hierarchies; the engine calls Update.
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -19,7 +19,7 @@ namespace tovra {
 class MasterHierarchyController : public engine::Component {
 public:
     // Object name -> that object's own active flag; keys compare exactly (byte by byte).
-    using HierarchyStates = std::map<std::string, bool>;
+    using HierarchyStates = std::unordered_map<std::string, bool>;
     // What a subscriber of HierarchyChanged looks like.
     using OnHierarchyChanged = void(const HierarchyStates& hierarchyStates);
     using HierarchyChangedEvent = engine::Event<const HierarchyStates&>;
@@ -42,7 +42,7 @@ private:
     HierarchyStates states_;
     std::vector<HierarchyStates::node_type> spareNodes_;
     std::size_t nextSpare_ = 0;
-    std::vector<HierarchyStates::iterator> order_;  // states_'s entries in the walk's order
+    std::vector<const std::string*> order_;  // states_'s keys in the walk's order
 };
 
 }  // namespace tovra
