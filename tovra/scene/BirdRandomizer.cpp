@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/OperationVisitor.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
 
 namespace tovra {
@@ -68,7 +69,7 @@ void BirdRandomizer::WarnAboutListOnce() {
         engine::Log::Warning(fmt::format(
             "BirdRandomizer on '{0}': maxActiveBirds is {1} but birdObjects holds {2}; at most "
             "{2} are shown",
-            GetGameObject().Name(), maxActiveBirds, birdObjects.size()));
+            GetScene().PathOf(GetGameObject()), maxActiveBirds, birdObjects.size()));
     }
     if (warnedEmptyEntry_) {
         return;
@@ -78,7 +79,7 @@ void BirdRandomizer::WarnAboutListOnce() {
             warnedEmptyEntry_ = true;
             engine::Log::Warning(
                 fmt::format("BirdRandomizer on '{0}': birdObjects entry {1} is empty",
-                            GetGameObject().Name(), i));
+                            GetScene().PathOf(GetGameObject()), i));
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
 
 namespace tovra {
@@ -71,7 +72,7 @@ void DetailedWaveAnimation::WarnAboutMissingBonesOnce() {
         warnedMissingBones_ = true;
         engine::Log::Warning(
             fmt::format("DetailedWaveAnimation on '{0}': {1} not set; left unposed",
-                        GetGameObject().Name(), missing));
+                        GetScene().PathOf(GetGameObject()), missing));
     }
 }
 

@@ -5,7 +5,9 @@
 #include "tovra/scene/AnimationEventActivator.h"
 #include "tovra/scene/AnimationEventPair.h"
 #include "tovra/scene/BirdRandomizer.h"
+#include "tovra/scene/BlendshapeSync.h"
 #include "tovra/scene/DetailedWaveAnimation.h"
+#include "tovra/scene/HandOnObject.h"
 #include "tovra/scene/MasterHierarchyController.h"
 #include "tovra/scene/ObjectAActivator.h"
 #include "tovra/scene/SyncHierarchyToMaster.h"
@@ -77,6 +79,22 @@ void RegisterSceneBehaviourTypes(scenefile::TypeRegistry& registry) {
                     {{"speed", "Angular speed, radians per second."},
                      {"maxArmRotation", "Largest arm angle, degrees."},
                      {"maxFingerRotation", "Largest finger angle, degrees."}}});
+    registry.Register<BlendshapeSync>("BlendshapeSync")
+        .Catalogue({"Blendshape Sync",
+                    category,
+                    "Copies every blend-shape weight of one skinned mesh onto others, by index, "
+                    "every frame.",
+                    {"blend shape", "morph", "sync", "copy", "face"},
+                    {{"mainObject", "The skinned mesh whose weights are copied."},
+                     {"objectsToSync", "The skinned meshes that receive them."}}});
+    registry.Register<HandOnObject>("HandOnObject")
+        .Catalogue({"Hand On Object",
+                    category,
+                    "Reaches the animator's right hand for a target object while the model is "
+                    "near it.",
+                    {"ik", "hand", "reach", "target"},
+                    {{"targetObject", "The object to reach for."},
+                     {"distanceThreshold", "How near the model must be, in engine units."}}});
 }
 
 }  // namespace tovra

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 
 namespace tovra {
 
@@ -31,7 +32,7 @@ engine::Routine TextRoller::ActivateObjectsInSequence() {
     if (currentIndex < 0) {
         engine::Log::Warning(fmt::format(
             "TextRoller on '{0}': currentIndex {1} is before the first entry; nothing is shown",
-            GetGameObject().Name(), currentIndex));
+            GetScene().PathOf(GetGameObject()), currentIndex));
     }
     while (currentIndex >= 0 && currentIndex < static_cast<int>(objectsToActivate.size())) {
         DeactivateAll();

@@ -8,6 +8,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
 
 namespace tovra {
@@ -78,7 +79,7 @@ void ZeroGLimbAnimation::WarnAboutMissingBonesOnce() {
     if (!missing.empty()) {
         warnedMissingBones_ = true;
         engine::Log::Warning(fmt::format("ZeroGLimbAnimation on '{0}': {1} not set; left unposed",
-                                         GetGameObject().Name(), missing));
+                                         GetScene().PathOf(GetGameObject()), missing));
     }
 }
 
