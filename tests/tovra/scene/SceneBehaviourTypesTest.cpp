@@ -75,6 +75,8 @@ TEST(SceneBehaviourTypesTest, EveryTypeIsRegisteredWithItsSettingsAndOperations)
          {"upperArmBone", "forearmBone", "handBone", "fingerBones", "speed", "maxArmRotation",
           "maxFingerRotation"},
          {}},
+        {"BlendshapeSync", true, {"mainObject", "objectsToSync"}, {}},
+        {"HandOnObject", true, {"targetObject", "distanceThreshold", "animator"}, {}},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
