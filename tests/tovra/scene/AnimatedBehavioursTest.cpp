@@ -13,9 +13,12 @@
 #include "platform/animation/SkinnedMeshRenderer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "tests/support/AllocationCounter.h"
 #include "tovra/scene/AnimationEventActivator.h"
 #include "tovra/scene/BlendshapeSync.h"
+#include "tovra/scene/DetailedWaveAnimation.h"
 #include "tovra/scene/HandOnObject.h"
+#include "tovra/scene/ZeroGLimbAnimation.h"
 
 namespace {
 
@@ -221,6 +224,41 @@ TEST(HandOnObjectSetupTest, MissingAnimatorOrTargetIsReportedOnceAndMovesNothing
                   "HandOnObject on 'Bare': there is no Animator on its object; the hand is not "
                   "moved",
                   "HandOnObject on 'Mannequin': targetObject is not set; the hand is not moved"}));
+}
+
+TEST_F(HandOnObjectTest, PerFrameBehavioursDoNotAllocateOnceRunning) {
+    using B = animation::HumanBodyBones;
+    hand->distanceThreshold = 100.0f;
+    auto& limbs = model->AddComponent<tovra::ZeroGLimbAnimation>();
+    limbs.leftUpperArm = animator->GetBoneTransform(B::LeftUpperArm);
+    limbs.rightUpperArm = animator->GetBoneTransform(B::RightUpperArm);
+    limbs.leftUpperLeg = animator->GetBoneTransform(B::LeftUpperLeg);
+    limbs.rightUpperLeg = animator->GetBoneTransform(B::RightUpperLeg);
+    auto& wave = model->AddComponent<tovra::DetailedWaveAnimation>();
+    wave.upperArmBone = animator->GetBoneTransform(B::LeftUpperArm);
+    wave.forearmBone = animator->GetBoneTransform(B::LeftLowerArm);
+    wave.handBone = animator->GetBoneTransform(B::LeftHand);
+    wave.fingerBones = {animator->GetBoneTransform(B::LeftIndexProximal)};
+    auto mesh = MeshWithShapes(8);
+    auto& face = model->AddComponent<SkinnedMeshRenderer>();
+    face.SetSharedMesh(mesh);
+    auto& copy = scene.CreateObject("Copy").AddComponent<SkinnedMeshRenderer>();
+    copy.SetSharedMesh(mesh);
+    auto& sync = model->AddComponent<tovra::BlendshapeSync>();
+    sync.mainObject = &face;
+    sync.objectsToSync = {&copy, nullptr};
+    scene.Step(0.02f);
+
+    testing_support::AllocationCounter counter;
+    for (int frame = 0; frame < 5; ++frame) {
+        hand->Update();
+        limbs.Update();
+        wave.Update();
+        sync.Update();
+        hand->OnAnimatorIK(0);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(Weights(), 2.0f);
 }
 
 // ---- AnimationEventActivator under a playing clip ------------------------------------------
