@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "platform/engine/OperationVisitor.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
+#include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/TypeRegistry.h"
+#include "tovra/scene/AnimationEventActivator.h"
+#include "tovra/scene/BirdRandomizer.h"
 #include "tovra/scene/SceneBehaviourTypes.h"
+#include "tovra/scene/TextRoller.h"
 
 namespace {
 
@@ -94,6 +100,51 @@ TEST(SceneBehaviourTypesTest, EveryTypeIsRegisteredWithItsSettingsAndOperations)
         instance->DescribeOperations(operations);
         EXPECT_EQ(operations.names, c.operations);
     }
+}
+
+TEST(SceneBehaviourTypesTest, ASceneFileFillsEntriesListsAndReferences) {
+    scenefile::TypeRegistry registry;
+    tovra::RegisterSceneBehaviourTypes(registry);
+    const char* text = R"({"objects": [
+        {"name": "Captions", "children": [{"name": "First", "active": false},
+                                          {"name": "Second", "active": false}]},
+        {"name": "Roller", "components": [{"type": "TextRoller", "objectsToActivate": [
+            {"objectToActivate": "Captions/First", "activeDuration": 0.5},
+            {"activeDuration": 3},
+            {"objectToActivate": "Captions/Second", "activeDuration": 2}]}]},
+        {"name": "Flock", "components": [{"type": "BirdRandomizer",
+            "birdObjects": ["Flock/A", "Flock/B", "Flock/C"],
+            "minActiveBirds": 2, "maxActiveBirds": 2}],
+         "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+        {"name": "Trigger", "components": [{"type": "ObjectAActivator",
+            "birdRandomizer": "Flock#BirdRandomizer"}]},
+        {"name": "Model", "components": [{"type": "AnimationEventActivator",
+            "eventPairs": [{"eventName": "Show", "objectToActivate": "Captions/Second"}]}]}
+    ]})";
+
+    engine::Scene scene;
+    engine::Random::Seed(5);
+    const scenefile::LoadResult result = scenefile::SceneLoader(registry).Load(scene, text);
+    ASSERT_TRUE(result.Ok()) << result.ToString();
+
+    auto* roller = scene.Find("Roller")->GetComponent<tovra::TextRoller>();
+    ASSERT_EQ(roller->objectsToActivate.size(), 3u);
+    EXPECT_EQ(roller->objectsToActivate[1].activeDuration, 3.0f);
+    EXPECT_TRUE(scene.Find("Captions/First")->ActiveSelf()) << "enabled once the load ends";
+    scene.Step(0.25f);
+    scene.Step(0.25f);
+    EXPECT_FALSE(scene.Find("Captions/First")->ActiveSelf());
+    EXPECT_TRUE(scene.Find("Captions/Second")->ActiveSelf());
+
+    int birdsOn = 0;
+    for (const char* bird : {"Flock/A", "Flock/B", "Flock/C"}) {
+        birdsOn += scene.Find(bird)->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(birdsOn, 2) << "the activator drew when the scene was enabled";
+
+    auto* activator = scene.Find("Model")->GetComponent<tovra::AnimationEventActivator>();
+    ASSERT_EQ(activator->eventPairs.size(), 1u);
+    EXPECT_EQ(activator->eventPairs[0].objectToActivate.Get(), scene.Find("Captions/Second"));
 }
 
 }  // namespace
