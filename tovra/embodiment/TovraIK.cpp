@@ -110,7 +110,7 @@ void TovraIK::SetupIKRig() {
         GetScene().CreateObject("VR IK Rig", &rigBuilder.GetTransform());
     generatedRig.Reset(&rigObject);
     animation::Rig& rig = rigObject.AddComponent<animation::Rig>();
-    rigBuilder.layers.push_back(animation::RigLayer{engine::Ref<animation::Rig>(&rig), true});
+    rigBuilder.layers.push_back(animation::RigLayer(&rig, true));
 
     const Limb limbs[] = {
         {"Left Arm IK", "Left Arm IK Bend Goal", {-3, 0, 1}, false, leftHandIKTarget.Get(),
@@ -170,7 +170,7 @@ void TovraIK::AddHead(animation::Animator& animator) {
     constraint.data.constrainedObject.Reset(animator.GetBoneTransform(HumanBodyBones::Head));
     constraint.data.sourceObjects.clear();
     constraint.data.sourceObjects.push_back(
-        animation::WeightedTransform{engine::Ref<engine::Transform>(headIKTarget.Get()), 1.0f});
+        animation::WeightedTransform(headIKTarget.Get(), 1.0f));
 }
 
 void TovraIK::ClearIKRig() {
