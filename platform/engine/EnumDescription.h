@@ -4,6 +4,7 @@
 // namespace); EnumName(value) then gives the value's name as text.
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
