@@ -60,9 +60,8 @@ protected:
     virtual std::unique_ptr<btConvexInternalShape> CreateShape() const = 0;
     // Takes up the settings and the object's world scale into the Bullet shape.
     virtual void ResizeShape(btConvexInternalShape& shape, engine::Vector3 scale) = 0;
-    virtual bool LocalRaycast(engine::Vector3 origin, engine::Vector3 direction,
-                              float maxDistance, float& distance,
-                              engine::Vector3& normal) const = 0;
+    virtual bool LocalRaycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
+                              float& distance, engine::Vector3& normal) const = 0;
     virtual engine::Vector3 LocalClosestPoint(engine::Vector3 point) const = 0;
     virtual bool LocalContains(engine::Vector3 point) const = 0;
 

@@ -87,16 +87,15 @@ private:
     Rigidbody* FindOwner(const Collider& collider) const;
     void Attach(Collider& collider, Rigidbody* body);
     void Detach(Collider& collider);
-    void ResizeAndPlace(Collider& collider);
+    void ResizeAndPlace(Collider& collider, bool resize);
     void PlaceStandalone(Collider& collider);
+    void FlushStructure();
     void RebuildBody(Rigidbody& body);
     void UpdateMass(Rigidbody& body);
     void TeleportBody(Rigidbody& body);
     void ApplyVelocityChanges(Rigidbody& body, float delta);
     void WriteBack(Rigidbody& body);
     void RecordStamps(Rigidbody& body);
-    bool Passes(const Collider& collider, engine::LayerMask mask,
-                QueryTriggerInteraction rule) const;
 
     engine::Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
