@@ -14,6 +14,7 @@
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 
 namespace tovra {
 
@@ -117,6 +118,15 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
     }
     if (options.motion) {
         character.SetMotion(std::move(options.motion));
+    }
+    if (auto* rigidbodyDriver = dynamic_cast<UnitDriverRigidbodyXR*>(options.driver.get())) {
+        // The body slides along walls and floors: friction is the driver's business.
+        rigidbodyDriver->bodyCollider.Reset(parts.bodyCollider);
+        auto material = std::make_unique<physics::PhysicsMaterial>();
+        material->dynamicFriction = 0.0f;
+        material->staticFriction = 0.0f;
+        material->frictionCombine = physics::PhysicsMaterialCombine::Minimum;
+        rigidbodyDriver->m_Material = std::move(material);
     }
     if (options.driver) {
         character.SetDriver(std::move(options.driver));

@@ -109,7 +109,7 @@ TEST_F(EmbodimentTest, PanelShowsTheMeasuredAndCalibratedValues) {
 TEST_F(EmbodimentTest, MannequinFollowsTheBodyColliderOnTheFloorPlaneOnly) {
     PlayerRig player = BuildRig();
     Frames(1);
-    engine::Transform& body = player.rig->bodyCollider->GetTransform();
+    engine::Transform& body = *player.rig->bodyCollider;
     body.SetLocalPosition({0.3f, 0.7f, -0.2f});
     body.SetLocalEulerAngles({20.0f, 75.0f, 10.0f});
     Frames(1);
