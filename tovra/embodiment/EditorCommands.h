@@ -13,8 +13,8 @@ class GameObject;
 namespace tovra {
 
 struct EditorCommand {
-    std::string_view label;     // as the editor shows it
-    std::string_view name;      // as tools name it: add-ik, generate, clear, set-height
+    std::string_view label;  // as the editor shows it
+    std::string_view name;   // as tools name it: add-ik, generate, clear, set-height
     // Runs the command; false (with a log line) when the object lacks what it needs.
     bool (*run)(engine::GameObject& object);
 };

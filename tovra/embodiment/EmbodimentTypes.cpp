@@ -20,11 +20,17 @@ void RegisterEmbodimentTypes(scenefile::TypeRegistry& registry) {
     registry.Register<MotionXRJump>("MotionXRJump");
     registry.Register<TovraInteraction>("TovraInteraction");
     registry.Register<InteractionModeXRHandDirect>("InteractionModeXRHandDirect")
-        .Catalogue({"XR Hand Direct", "XR Hand Direct", "Selects the interactive closest to XR Hand",
-                    {}, {}});
+        .Catalogue({"XR Hand Direct",
+                    "XR Hand Direct",
+                    "Selects the interactive closest to XR Hand",
+                    {},
+                    {}});
     registry.Register<InteractionModeXRHandRay>("InteractionModeXRHandRay")
-        .Catalogue({"XR Hand Ray", "XR Hand Ray",
-                    "Selects the interactive hit by raycast from XR Hand", {}, {}});
+        .Catalogue({"XR Hand Ray",
+                    "XR Hand Ray",
+                    "Selects the interactive hit by raycast from XR Hand",
+                    {},
+                    {}});
 }
 
 }  // namespace tovra

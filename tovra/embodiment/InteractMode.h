@@ -9,8 +9,7 @@ namespace tovra {
 enum class InteractMode { Ray = 0, Direct = 1 };
 
 inline const engine::EnumDescription& DescribeEnum(InteractMode) {
-    static const engine::EnumDescription description("InteractMode",
-                                                     {{"Ray", 0}, {"Direct", 1}});
+    static const engine::EnumDescription description("InteractMode", {{"Ray", 0}, {"Direct", 1}});
     return description;
 }
 

@@ -70,8 +70,8 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
     // The character's root stands half a body height above its feet.
     root.GetTransform().SetPosition(options.feetPosition + engine::Vector3(0, height * 0.5f, 0));
 
-    engine::Transform& cameraOffset = scene.CreateObject("Camera Offset", &root.GetTransform())
-                                          .GetTransform();
+    engine::Transform& cameraOffset =
+        scene.CreateObject("Camera Offset", &root.GetTransform()).GetTransform();
     parts.cameraOffset = &cameraOffset;
     engine::GameObject& camera = scene.CreateObject("Main Camera", &cameraOffset);
     camera.AddComponent<xr::TrackedPoseDriver>().m_DeviceCharacteristics =
@@ -81,7 +81,8 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
                                     InputDeviceCharacteristics::Left, {-0.2f, -0.5f, 0.3f});
     parts.rightHand = &AddController(scene, cameraOffset, "Right Controller",
                                      InputDeviceCharacteristics::Right, {0.2f, -0.5f, 0.3f});
-    parts.headTarget = &AddTarget(scene, camera.GetTransform(), "Head IK Target", kHeadTargetOffset);
+    parts.headTarget =
+        &AddTarget(scene, camera.GetTransform(), "Head IK Target", kHeadTargetOffset);
     parts.leftHandTarget =
         &AddTarget(scene, parts.leftHand->GetTransform(), "Left Hand IK Target", {0, 0, 0});
     parts.rightHandTarget =
@@ -93,16 +94,17 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
     parts.bodyCollider->SetHeight(height);
 
     // The model is built one metre tall: calibration scales it by the measured height.
-    engine::Transform& mannequin = scene.CreateObject("Mannequin", &root.GetTransform())
-                                       .GetTransform();
+    engine::Transform& mannequin =
+        scene.CreateObject("Mannequin", &root.GetTransform()).GetTransform();
     parts.mannequin = &mannequin;
-    animation::Animator& model = animation::MannequinBuilder::Build(scene, 1.0f, "Model", &mannequin);
+    animation::Animator& model =
+        animation::MannequinBuilder::Build(scene, 1.0f, "Model", &mannequin);
     parts.model = &model;
     model.GetTransform().SetLocalPosition({0, -height * 0.5f, 0});
-    engine::Transform* leftFoot = AddFootTarget(scene, model, "Left Foot IK Target",
-                                                HumanBodyBones::LeftFoot);
-    engine::Transform* rightFoot = AddFootTarget(scene, model, "Right Foot IK Target",
-                                                 HumanBodyBones::RightFoot);
+    engine::Transform* leftFoot =
+        AddFootTarget(scene, model, "Left Foot IK Target", HumanBodyBones::LeftFoot);
+    engine::Transform* rightFoot =
+        AddFootTarget(scene, model, "Right Foot IK Target", HumanBodyBones::RightFoot);
 
     auto& origin = root.AddComponent<xr::XROrigin>();
     origin.m_CameraFloorOffsetObject.Reset(&cameraOffset.GetGameObject());

@@ -8,17 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/characters/UnitDriver.h"
+#include "platform/characters/UnitFacing.h"
+#include "platform/characters/UnitMotion.h"
+#include "platform/characters/UnitPlayer.h"
 #include "platform/engine/Maths.h"
 
 namespace animation {
 class Animator;
 }
-namespace characters {
-class UnitDriver;
-class UnitFacing;
-class UnitMotion;
-class UnitPlayer;
-}  // namespace characters
 namespace engine {
 class GameObject;
 class Scene;

@@ -15,7 +15,8 @@ namespace tovra {
 TovraCharacter* TestDisplay::Player() {
     TovraCharacter* player = TovraCharacter::playerInstance.Get();
     if (player == nullptr && !reportedNoPlayer_) {
-        engine::Log::Warning("TestDisplay: there is no player rig (a TovraCharacter with isPlayer)");
+        engine::Log::Warning(
+            "TestDisplay: there is no player rig (a TovraCharacter with isPlayer)");
         reportedNoPlayer_ = true;
     }
     return player;

@@ -113,17 +113,41 @@ void TovraIK::SetupIKRig() {
     rigBuilder.layers.push_back(animation::RigLayer(&rig, true));
 
     const Limb limbs[] = {
-        {"Left Arm IK", "Left Arm IK Bend Goal", {-3, 0, 1}, false, leftHandIKTarget.Get(),
-         HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
+        {"Left Arm IK",
+         "Left Arm IK Bend Goal",
+         {-3, 0, 1},
+         false,
+         leftHandIKTarget.Get(),
+         HumanBodyBones::LeftUpperArm,
+         HumanBodyBones::LeftLowerArm,
+         HumanBodyBones::LeftHand,
          "Left Arm missing IK target, skipping"},
-        {"Right Arm IK", "Right Arm IK Bend Goal", {3, 0, 1}, false, rightHandIKTarget.Get(),
-         HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand,
+        {"Right Arm IK",
+         "Right Arm IK Bend Goal",
+         {3, 0, 1},
+         false,
+         rightHandIKTarget.Get(),
+         HumanBodyBones::RightUpperArm,
+         HumanBodyBones::RightLowerArm,
+         HumanBodyBones::RightHand,
          "Right Arm missing IK target, skipping"},
-        {"Left Leg IK", "Left Leg IK Bend Goal", {0, 0, 0}, true, leftLegIKTarget.Get(),
-         HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot,
+        {"Left Leg IK",
+         "Left Leg IK Bend Goal",
+         {0, 0, 0},
+         true,
+         leftLegIKTarget.Get(),
+         HumanBodyBones::LeftUpperLeg,
+         HumanBodyBones::LeftLowerLeg,
+         HumanBodyBones::LeftFoot,
          "Left Leg missing IK target, skipping"},
-        {"Right Leg IK", "Right Leg IK Bend Goal", {0, 0, 0}, true, rightLegIKTarget.Get(),
-         HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot,
+        {"Right Leg IK",
+         "Right Leg IK Bend Goal",
+         {0, 0, 0},
+         true,
+         rightLegIKTarget.Get(),
+         HumanBodyBones::RightUpperLeg,
+         HumanBodyBones::RightLowerLeg,
+         HumanBodyBones::RightFoot,
          "Right Leg missing IK target, skipping"},
     };
     for (const Limb& limb : limbs) {
@@ -140,7 +164,8 @@ void TovraIK::AddLimb(const Limb& limb, animation::Animator& animator) {
     engine::Scene& scene = GetScene();
     engine::GameObject& limbObject = scene.CreateObject(limb.name, &generatedRig->GetTransform());
     auto& constraint = limbObject.AddComponent<animation::TwoBoneIKConstraint>();
-    engine::GameObject& bendGoal = scene.CreateObject(limb.bendGoalName, &limbObject.GetTransform());
+    engine::GameObject& bendGoal =
+        scene.CreateObject(limb.bendGoalName, &limbObject.GetTransform());
     engine::Transform& goal = bendGoal.GetTransform();
     if (limb.bendAlongForward) {
         goal.SetLocalPosition(goal.LocalPosition() + 5.0f * goal.Forward());
@@ -169,8 +194,7 @@ void TovraIK::AddHead(animation::Animator& animator) {
     constraint.weight = 1.0f;
     constraint.data.constrainedObject.Reset(animator.GetBoneTransform(HumanBodyBones::Head));
     constraint.data.sourceObjects.clear();
-    constraint.data.sourceObjects.push_back(
-        animation::WeightedTransform(headIKTarget.Get(), 1.0f));
+    constraint.data.sourceObjects.push_back(animation::WeightedTransform(headIKTarget.Get(), 1.0f));
 }
 
 void TovraIK::ClearIKRig() {

@@ -9,8 +9,8 @@
 namespace tovra {
 
 engine::Transform* InteractionModeXRHandDirect::ChosenHand(characters::Character& character,
-                                                          engine::Ref<XRCharacter>& cache,
-                                                          bool& reported) {
+                                                           engine::Ref<XRCharacter>& cache,
+                                                           bool& reported) {
     if (!cache) {
         cache.Reset(character.GetGameObject().GetComponent<XRCharacter>());
     }
@@ -29,8 +29,8 @@ engine::Transform* InteractionModeXRHandDirect::ChosenHand(characters::Character
     if (rig == nullptr) {
         return report("XR hand interaction needs a TovraCharacter next to the XRCharacter");
     }
-    bool left = xrCharacter->InteractionPart() != nullptr &&
-                xrCharacter->InteractionPart()->checkingLeft;
+    bool left =
+        xrCharacter->InteractionPart() != nullptr && xrCharacter->InteractionPart()->checkingLeft;
     xr::ActionBasedController* hand = left ? rig->leftHand.Get() : rig->rightHand.Get();
     if (hand == nullptr) {
         return report(left ? "XR hand interaction: the rig's leftHand is not set"

@@ -14,7 +14,8 @@ float InteractionModeXRHandRay::CalculatePriority(characters::Character* charact
     if (character == nullptr) {
         return engine::maths::kLargestFloat;
     }
-    engine::Transform* hand = InteractionModeXRHandDirect::ChosenHand(*character, myChar, reported_);
+    engine::Transform* hand =
+        InteractionModeXRHandDirect::ChosenHand(*character, myChar, reported_);
     if (hand == nullptr) {
         return engine::maths::kLargestFloat;
     }

@@ -89,12 +89,12 @@ TEST_F(EmbodimentTest, PanelShowsTheMeasuredAndCalibratedValues) {
     PlayerRig player = BuildRig();
     engine::GameObject& panelObject = scene.CreateObject("Panel");
     auto& panel = panelObject.AddComponent<tovra::TestDisplay>();
-    auto& floor = scene.CreateObject("Floor", &panelObject.GetTransform())
-                      .AddComponent<text::TextLabel>();
-    auto& height = scene.CreateObject("Height", &panelObject.GetTransform())
-                       .AddComponent<text::TextLabel>();
-    auto& arm = scene.CreateObject("Arm", &panelObject.GetTransform())
-                    .AddComponent<text::TextLabel>();
+    auto& floor =
+        scene.CreateObject("Floor", &panelObject.GetTransform()).AddComponent<text::TextLabel>();
+    auto& height =
+        scene.CreateObject("Height", &panelObject.GetTransform()).AddComponent<text::TextLabel>();
+    auto& arm =
+        scene.CreateObject("Arm", &panelObject.GetTransform()).AddComponent<text::TextLabel>();
     panel.floorDistDisplay.Reset(&floor);
     panel.charHeightDisplay.Reset(&height);
     panel.charArmDisplay.Reset(&arm);
@@ -134,8 +134,8 @@ TEST_F(EmbodimentTest, WithoutAModelTheMannequinIsLeftWhereItIs) {
 
 TEST_F(EmbodimentTest, GenerateRigWithNoTargetsLogsEachLimbThenTheHead) {
     engine::GameObject& root = scene.CreateObject("Rig");
-    animation::Animator& model = animation::MannequinBuilder::Build(scene, 1.0f, "Model",
-                                                                    &root.GetTransform());
+    animation::Animator& model =
+        animation::MannequinBuilder::Build(scene, 1.0f, "Model", &root.GetTransform());
     auto& character = root.AddComponent<characters::Character>();
     character.Animation()->SetAnimator(&model);
     auto& ik = root.AddComponent<tovra::TovraIK>();

@@ -15,7 +15,9 @@ namespace {
 using engine::Vector3;
 using locomotion_testing::DriverFixture;
 
-float HorizontalSpeed(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float HorizontalSpeed(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 TEST(UnitDriverRigidbodyXR, StandsOnTheFloorAtTheHeadsHeightAndReportsOneLanding) {
     DriverFixture f;

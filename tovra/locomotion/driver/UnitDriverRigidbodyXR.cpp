@@ -27,14 +27,18 @@ constexpr int kLandingAirFrames = 3;
 constexpr engine::Color kMoveToPositionLine{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr char kBodyColliderRequired[] = "Body collider required";
 
-float HorizontalLength(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float HorizontalLength(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 }  // namespace
 
 UnitDriverRigidbodyXR::UnitDriverRigidbodyXR()
     : m_Axonometry(std::make_unique<characters::Axonometry>()) {}
 
-engine::Transform& UnitDriverRigidbodyXR::Root() const { return Character()->GetTransform(); }
+engine::Transform& UnitDriverRigidbodyXR::Root() const {
+    return Character()->GetTransform();
+}
 
 // ---- properties ------------------------------------------------------------------------------
 
@@ -154,8 +158,7 @@ void UnitDriverRigidbodyXR::FitBodyUnderHead(characters::UnitMotion& motion) {
     Vector3 feet = character.Feet();
     Vector3 headPosition = head->Position();
     engine::Transform& body = bodyCollider->GetTransform();
-    body.SetPosition(
-        {headPosition.x, feet.y + (headPosition.y - feet.y) * 0.5f, headPosition.z});
+    body.SetPosition({headPosition.x, feet.y + (headPosition.y - feet.y) * 0.5f, headPosition.z});
     // Feet and head again: the motion height has not changed yet, so neither has the feet point.
     feet = character.Feet();
     headPosition = head->Position();
@@ -262,9 +265,8 @@ void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
     float horizontalSpeed = glm::length(horizontal);
     float movementLength = glm::length(movement);
     bool useAcceleration = motion.UseAcceleration();
-    m_Rigidbody->SetDrag(movementLength <= horizontalSpeed && useAcceleration
-                             ? motion.Deceleration()
-                             : 0.0f);
+    m_Rigidbody->SetDrag(
+        movementLength <= horizontalSpeed && useAcceleration ? motion.Deceleration() : 0.0f);
 
     Vector3 direction = movementLength > 1e-5f ? movement / movementLength : Vector3(0.0f);
     float acceleration = useAcceleration ? motion.Acceleration() : kUnlimitedAcceleration;

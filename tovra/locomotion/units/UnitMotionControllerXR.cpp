@@ -52,7 +52,9 @@ void UnitMotionControllerXR::OnEnable() {
     rightInteractButton.RegisterStart<&UnitMotionControllerXR::RightInteract>(this);
 }
 
-void UnitMotionControllerXR::OnDisable() { characters::UnitMotion::OnDisable(); }
+void UnitMotionControllerXR::OnDisable() {
+    characters::UnitMotion::OnDisable();
+}
 
 void UnitMotionControllerXR::OnUpdate() {
     characters::UnitMotion::OnUpdate();
