@@ -7,8 +7,8 @@
 #include "platform/characters/UnitDriverTransform.h"
 #include "platform/characters/UnitFacingDirection.h"
 #include "platform/characters/UnitPlayerIdle.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/platform/characters/CharacterTestScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
