@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/characters/Interactive.h"
 #include "platform/characters/UnitDriverTransform.h"
 #include "platform/characters/UnitFacingDirection.h"
 #include "platform/characters/UnitPlayerIdle.h"
@@ -217,7 +218,14 @@ TEST(CharacterKernel, RagdollAndDriverNotificationsRaiseTheirEvents) {
 TEST(CharacterKernel, SteadyFrameAndStepAllocateNothing) {
     CharacterTestScene test;
     Character& character = test.AddCharacter();
+    for (float x : {-1.0f, 0.5f}) {
+        engine::GameObject& thing = test.scene.CreateObject("Thing");
+        thing.GetTransform().SetPosition({x, 0, 1});
+        thing.AddComponent<characters::Interactive>();
+    }
+    character.Interaction().EventFocus.Add([](Character*, characters::IInteractive*) {});
     test.Step(3);
+    ASSERT_NE(character.Interaction().Target(), nullptr);
     testing_support::AllocationCounter counter;
     character.Motion()->MoveToDirection({0, 0, 2}, characters::Space::World, 0);
     character.FixedUpdate();
