@@ -2,18 +2,16 @@
 
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/xr/ActionBasedController.h"
-#include "platform/xr/TrackedPoseDriver.h"
-#include "platform/xr/XROrigin.h"
-#ifdef TOVRA_XR_INTERACTION
 #include "platform/xr/TeleportationAnchor.h"
 #include "platform/xr/TeleportationArea.h"
 #include "platform/xr/TeleportationProvider.h"
+#include "platform/xr/TrackedPoseDriver.h"
 #include "platform/xr/UIButton.h"
 #include "platform/xr/XRDirectInteractor.h"
 #include "platform/xr/XRInteractionManager.h"
+#include "platform/xr/XROrigin.h"
 #include "platform/xr/XRRayInteractor.h"
 #include "platform/xr/XRSimpleInteractable.h"
-#endif
 
 namespace xr {
 
@@ -21,7 +19,6 @@ void RegisterXRTypes(scenefile::TypeRegistry& registry) {
     registry.Register<XROrigin>("XROrigin");
     registry.Register<TrackedPoseDriver>("TrackedPoseDriver");
     registry.Register<ActionBasedController>("ActionBasedController");
-#ifdef TOVRA_XR_INTERACTION
     registry.Register<XRInteractionManager>("XRInteractionManager");
     registry.RegisterBase<XRBaseInteractor>("XRBaseInteractor");
     registry.RegisterBase<XRBaseControllerInteractor>("XRBaseControllerInteractor");
@@ -34,7 +31,6 @@ void RegisterXRTypes(scenefile::TypeRegistry& registry) {
     registry.Register<TeleportationAnchor>("TeleportationAnchor");
     registry.Register<TeleportationProvider>("TeleportationProvider");
     registry.Register<UIButton>("UIButton");
-#endif
 }
 
 }  // namespace xr

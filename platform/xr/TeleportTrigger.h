@@ -8,10 +8,9 @@ namespace xr {
 enum class TeleportTrigger { OnSelectExited, OnSelectEntered, OnActivated, OnDeactivated };
 
 inline const engine::EnumDescription& DescribeEnum(TeleportTrigger) {
-    static const engine::EnumDescription description("TeleportTrigger", {{"OnSelectExited", 0},
-                                                                         {"OnSelectEntered", 1},
-                                                                         {"OnActivated", 2},
-                                                                         {"OnDeactivated", 3}});
+    static const engine::EnumDescription description(
+        "TeleportTrigger",
+        {{"OnSelectExited", 0}, {"OnSelectEntered", 1}, {"OnActivated", 2}, {"OnDeactivated", 3}});
     return description;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/xr/TeleportationProvider.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -40,15 +40,21 @@ void AlignUp(XROrigin& origin, engine::Vector3 up) {
 
 }  // namespace
 
-TeleportationProvider::~TeleportationProvider() { std::erase(LiveProviders(), this); }
+TeleportationProvider::~TeleportationProvider() {
+    std::erase(LiveProviders(), this);
+}
 
 void TeleportationProvider::DescribeSettings(engine::SettingsVisitor& settings) {
     settings("m_XROrigin", m_XROrigin);
 }
 
-void TeleportationProvider::Awake() { LiveProviders().push_back(this); }
+void TeleportationProvider::Awake() {
+    LiveProviders().push_back(this);
+}
 
-void TeleportationProvider::OnDestroy() { std::erase(LiveProviders(), this); }
+void TeleportationProvider::OnDestroy() {
+    std::erase(LiveProviders(), this);
+}
 
 TeleportationProvider* TeleportationProvider::FindIn(const engine::Scene& scene) {
     for (TeleportationProvider* provider : LiveProviders()) {

@@ -1,7 +1,7 @@
 #include "platform/xr/UIButton.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -38,8 +38,7 @@ void UIButton::Press() {
         }
         if (!target->InvokeOperation(binding.m_Operation, binding.m_Argument)) {
             engine::Log::Warning(fmt::format("UIButton '{0}': '{1}' has no operation '{2}'", name,
-                                             target->GetGameObject().Name(),
-                                             binding.m_Operation));
+                                             target->GetGameObject().Name(), binding.m_Operation));
         }
     }
     clicked.Invoke(*this);

@@ -32,7 +32,9 @@ void XRBaseInteractable::TryRegister(bool createManagerIfMissing) {
 }
 
 // A loaded scene enables its interactables before the manager may be awake; Start retries.
-void XRBaseInteractable::OnEnable() { TryRegister(false); }
+void XRBaseInteractable::OnEnable() {
+    TryRegister(false);
+}
 
 void XRBaseInteractable::Start() {
     if (!IsRegistered()) {
@@ -46,7 +48,9 @@ void XRBaseInteractable::OnDisable() {
     }
 }
 
-void XRBaseInteractable::OnDestroy() { OnDisable(); }
+void XRBaseInteractable::OnDestroy() {
+    OnDisable();
+}
 
 bool XRBaseInteractable::IsHoverableBy(const XRBaseInteractor& interactor) const {
     return (m_InteractionLayers.value & interactor.m_InteractionLayers.value) != 0;

@@ -31,7 +31,9 @@ void XRBaseInteractor::TryRegister(bool createManagerIfMissing) {
 }
 
 // A loaded scene enables its interactors before the manager may be awake; Start retries.
-void XRBaseInteractor::OnEnable() { TryRegister(false); }
+void XRBaseInteractor::OnEnable() {
+    TryRegister(false);
+}
 
 void XRBaseInteractor::Start() {
     if (!IsRegistered()) {
@@ -46,7 +48,9 @@ void XRBaseInteractor::OnDisable() {
     }
 }
 
-void XRBaseInteractor::OnDestroy() { OnDisable(); }
+void XRBaseInteractor::OnDestroy() {
+    OnDisable();
+}
 
 bool XRBaseInteractor::CanHover(const XRBaseInteractable& interactable) const {
     return interactable.IsRegistered() && interactable.IsHoverableBy(*this);

@@ -29,7 +29,9 @@ XRInteractionManager::XRInteractionManager() {
     interactables_.reserve(64);
 }
 
-XRInteractionManager::~XRInteractionManager() { std::erase(LiveManagers(), this); }
+XRInteractionManager::~XRInteractionManager() {
+    std::erase(LiveManagers(), this);
+}
 
 void XRInteractionManager::Awake() {
     if (!Contains(LiveManagers(), static_cast<const XRInteractionManager*>(this))) {
@@ -162,8 +164,8 @@ void XRInteractionManager::HoverEnter(XRBaseInteractor& interactor,
     interactable.OnHoverEntered(args);
 }
 
-void XRInteractionManager::HoverExit(XRBaseInteractor& interactor,
-                                     XRBaseInteractable& interactable, bool isCanceled) {
+void XRInteractionManager::HoverExit(XRBaseInteractor& interactor, XRBaseInteractable& interactable,
+                                     bool isCanceled) {
     if (!interactor.IsHovering(interactable)) {
         return;
     }

@@ -131,7 +131,9 @@ void XRRayInteractor::ProcessInteractor() {
     }
 }
 
-void XRRayInteractor::EndUIHover() { SetUIHover(nullptr, rayEnd_); }
+void XRRayInteractor::EndUIHover() {
+    SetUIHover(nullptr, rayEnd_);
+}
 
 void XRRayInteractor::SetUIHover(UIButton* button, engine::Vector3 point) {
     if (button == uiHovered_) {

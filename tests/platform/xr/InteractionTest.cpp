@@ -31,13 +31,13 @@ TEST_F(InteractionTest, DirectInteractorHoversWhatItTouchesNearestFirstAndSelect
     direct.AddComponent<XRDirectInteractor>().m_OverlapRadius = 0.1f;
     log->Watch(*direct.GetComponent<XRDirectInteractor>());
 
-    struct Step {
+    struct Row {
         Vector3 hand;
         bool grip;
         bool directActive;
         Lines events;
     };
-    const Step steps[] = {
+    const Row steps[] = {
         {Vector3(0, 1, 0), false, true, {}},
         {Vector3(0, 1, 0.9f), false, true, {"Direct hover+ A"}},
         {Vector3(0, 1, 0.9f), true, true, {"Direct select+ A"}},
@@ -62,7 +62,7 @@ TEST_F(InteractionTest, DirectInteractorHoversWhatItTouchesNearestFirstAndSelect
          {"Direct hover+ B", "Direct hover+ A", "Direct select+ B"}},
     };
     int index = 0;
-    for (const Step& step : steps) {
+    for (const Row& step : steps) {
         SCOPED_TRACE(index++);
         Hand(step.hand);
         device->Set(CommonUsages::gripButton, step.grip);
@@ -98,12 +98,12 @@ TEST_F(InteractionTest, RayHoversOnlyWhatItHitsFirst) {
     const float towardB = std::atan2(2.0f, 3.0f) * engine::maths::kRadiansToDegrees;
     const float towardC = std::atan2(-4.0f, 6.0f) * engine::maths::kRadiansToDegrees;
 
-    struct Step {
+    struct Row {
         float yaw;
         bool grip;
         Lines events;
     };
-    const Step steps[] = {
+    const Row steps[] = {
         {180, false, {}},
         {0, false, {"Ray hover+ A"}},
         {towardC, false, {"Ray hover- A"}},  // the wall stands in front of C
@@ -114,7 +114,7 @@ TEST_F(InteractionTest, RayHoversOnlyWhatItHitsFirst) {
         {0, true, {"Ray select+ A"}},
     };
     int index = 0;
-    for (const Step& step : steps) {
+    for (const Row& step : steps) {
         SCOPED_TRACE(index++);
         Hand(Vector3(0, 1, 0), step.yaw);
         device->Set(CommonUsages::gripButton, step.grip);
@@ -139,9 +139,8 @@ TEST_F(InteractionTest, InteractableSwitchedOffEndsItsInteractionsAndComesBackWh
     auto& a = Box("A", Vector3(0, 1, 3), Vector3(0.5f));
     auto& interactable = a.AddComponent<XRSimpleInteractable>();
     int heardOnInteractable = 0;
-    interactable.selectExited.Add([&](const SelectExitEventArgs& args) {
-        heardOnInteractable += args.isCanceled ? 1 : 0;
-    });
+    interactable.selectExited.Add(
+        [&](const SelectExitEventArgs& args) { heardOnInteractable += args.isCanceled ? 1 : 0; });
     auto& ray = scene.CreateObject("Ray", &hand->GetTransform()).AddComponent<XRRayInteractor>();
     log->Watch(ray);
     Hand(Vector3(0, 1, 0));
@@ -194,13 +193,13 @@ TEST_F(InteractionTest, RayHoversAndPressesWorldSpaceUIButtons) {
     log->WatchUI(ray);
     engine::LogCapture capture;
 
-    struct Step {
+    struct Row {
         float yaw;
         bool trigger;
         Lines events;
         std::size_t calls;
     };
-    const Step steps[] = {
+    const Row steps[] = {
         {0, false, {"Ray ui+ Plus"}, 0},  // the button hides what is behind it
         {0, true, {}, 1},
         {0, true, {}, 1},  // held: one press
@@ -210,7 +209,7 @@ TEST_F(InteractionTest, RayHoversAndPressesWorldSpaceUIButtons) {
         {90, true, {}, 2},  // pressing while pointing elsewhere does nothing
     };
     int index = 0;
-    for (const Step& step : steps) {
+    for (const Row& step : steps) {
         SCOPED_TRACE(index++);
         Hand(Vector3(0, 1, 0), step.yaw);
         device->Set(CommonUsages::triggerButton, step.trigger);

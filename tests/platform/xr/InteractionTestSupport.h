@@ -52,7 +52,7 @@ private:
     }
     void WriteUI(const UIHoverEventArgs& args, const char* what) {
         lines.push_back(args.interactorObject->GetGameObject().Name() + " " + what + " " +
-                        args.uiObject->GetGameObject().Name());
+                        args.uiObject->Name());
         uiObjects.push_back(args.uiObject);
     }
 };
@@ -68,8 +68,8 @@ protected:
         controller = &hand->AddComponent<ActionBasedController>();
     }
 
-    engine::GameObject& Box(const std::string& name, engine::Vector3 position,
-                            engine::Vector3 size, bool trigger = false) {
+    engine::GameObject& Box(const std::string& name, engine::Vector3 position, engine::Vector3 size,
+                            bool trigger = false) {
         engine::GameObject& box = scene.CreateObject(name);
         box.GetTransform().SetPosition(position);
         auto& collider = box.AddComponent<physics::BoxCollider>();

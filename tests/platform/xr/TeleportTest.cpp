@@ -138,7 +138,8 @@ TEST_F(TeleportTest, ReleasingTheStickPutsTheFeetOnTheAimedSpotInTheSameFrame) {
     rigSwitch->queued = true;
     Vector3 bodyBefore = body->Position();
     Step();
-    EXPECT_EQ(log->Take(), (Lines{"Teleport select- Floor", "Teleport hover- Floor"}));
+    // The hover lasts until the bridge switches the ray off after the pass.
+    EXPECT_EQ(log->Take(), (Lines{"Teleport select- Floor", "Teleport hover- Floor (canceled)"}));
     EXPECT_EQ(teleports, 1);
     EXPECT_FALSE(teleportRay->ActiveSelf());
     ExpectNear(origin->CameraFloorWorldPosition(), spot, 0.01f);
