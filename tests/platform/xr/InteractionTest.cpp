@@ -12,6 +12,7 @@
 #include "platform/xr/XRDirectInteractor.h"
 #include "platform/xr/XRSimpleInteractable.h"
 #include "tests/platform/xr/InteractionTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace xr {
 namespace {
@@ -260,6 +261,20 @@ TEST_F(InteractionTest, InteractorsWithoutAManagerGetOne) {
     EXPECT_EQ(made->Interactors().size(), 1u);
 }
 
+TEST_F(InteractionTest, InteractorsLoadedBeforeTheManagerJoinIt) {
+    engine::Scene other;
+    XRInteractionManager* loaded = nullptr;
+    {
+        auto batch = other.BatchCreation();  // as a scene file loads
+        other.CreateObject("Ray").AddComponent<XRRayInteractor>();
+        loaded = &other.CreateObject("Manager").AddComponent<XRInteractionManager>();
+    }
+    other.Step(1.0f / 90.0f);
+    EXPECT_EQ(XRInteractionManager::FindIn(other), loaded);
+    EXPECT_EQ(loaded->Interactors().size(), 1u);
+    EXPECT_EQ(other.Find("XR Interaction Manager"), nullptr);  // no second one made
+}
+
 TEST(RegisterXRTypes, EveryComponentIsNamed) {
     scenefile::TypeRegistry registry;
     RegisterXRTypes(registry);
@@ -283,6 +298,29 @@ TEST(RegisterXRTypes, EveryComponentIsNamed) {
         EXPECT_EQ(info->name, name);
         EXPECT_TRUE(info->isComponent);
     }
+}
+
+}  // namespace
+}  // namespace xr
+
+namespace xr {
+namespace {
+
+TEST_F(InteractionTest, SteadyFramesDoNotAllocate) {
+    Box("A", Vector3(0, 1, 3), Vector3(0.5f)).AddComponent<XRSimpleInteractable>();
+    Box("B", Vector3(0, 1, 0.1f), Vector3(0.1f)).AddComponent<XRSimpleInteractable>();
+    auto& ray = scene.CreateObject("Ray", &hand->GetTransform()).AddComponent<XRRayInteractor>();
+    auto& direct = scene.CreateObject("Direct", &hand->GetTransform());
+    direct.AddComponent<XRDirectInteractor>().m_OverlapRadius = 0.2f;
+    log->Watch(ray);
+    Hand(Vector3(0, 1, 0));
+    device->Set(CommonUsages::gripButton, true);
+    Step(3);
+    ASSERT_EQ(ray.InteractablesSelected().size(), 1u);
+    ASSERT_EQ(direct.GetComponent<XRDirectInteractor>()->InteractablesSelected().size(), 1u);
+    testing_support::AllocationCounter counter;
+    Step(10);
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 }  // namespace
