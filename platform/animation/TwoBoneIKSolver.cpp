@@ -63,6 +63,9 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
     engine::Vector3 a = root.Position();
     engine::Vector3 b = mid.Position();
     engine::Vector3 c = tip.Position();
+    // The rotation goal blends from the tip's rotation before the bend, so a partial weight
+    // does not depend on how far the limb had to swing.
+    engine::Quaternion tipRotation = tip.Rotation();
     float upperLength = glm::length(b - a);
     float lowerLength = glm::length(c - b);
 
@@ -104,7 +107,7 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
     }
 
     if (rotationWeight > 0.0f) {
-        tip.SetRotation(glm::slerp(tip.Rotation(), goal.targetRotation, rotationWeight));
+        tip.SetRotation(glm::slerp(tipRotation, goal.targetRotation, rotationWeight));
     }
 }
 
