@@ -31,7 +31,7 @@ public:
 private:
     bool LayersChanged() const;
 
-    std::vector<const engine::Object*> builtRigs_;
+    std::vector<engine::Ref<Rig>> builtRigs_;  // the rigs of the last build, by layer
     bool built_ = false;
 };
 

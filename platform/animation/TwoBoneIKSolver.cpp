@@ -69,11 +69,10 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
     float upperLength = glm::length(b - a);
     float lowerLength = glm::length(c - b);
 
-    bool movesTip = positionWeight > 0.0f || (goal.hasHint && hintWeight > 0.0f);
     engine::Vector3 target = c + (goal.targetPosition - c) * positionWeight;
     engine::Vector3 toTarget = target - a;
     float distance = glm::length(toTarget);
-    if (movesTip && upperLength > kEpsilon && lowerLength > kEpsilon && distance > kEpsilon) {
+    if (positionWeight > 0.0f && upperLength > kEpsilon && lowerLength > kEpsilon && distance > kEpsilon) {
         engine::Vector3 direction = toTarget / distance;
         float reach = std::clamp(distance, std::abs(upperLength - lowerLength) + kEpsilon,
                                  upperLength + lowerLength);

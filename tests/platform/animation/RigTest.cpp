@@ -134,6 +134,26 @@ TEST_F(MannequinRig, MultiParentFollowsItsSourceAtWeightOneAndKeepsItsOwnPoseAtZ
         << "half weight is half way, and stays there";
 }
 
+TEST_F(MannequinRig, MultiParentLeavesUnconstrainedAxesTheirOwnValues) {
+    // A free object under the model root, so that parent space is the model's.
+    engine::Transform& follower =
+        scene.CreateObject("Follower", &animator->GetTransform()).GetTransform();
+    follower.SetLocalPosition(Vector3(1, 2, 3));
+    follower.SetLocalRotation(engine::maths::Euler(10, 0, 20));
+    engine::Transform& source = scene.CreateObject("Source").GetTransform();
+    source.SetPositionAndRotation(Vector3(-1, -2, -3), engine::maths::Euler(30, 40, 50));
+    MultiParentConstraint& follow = AddFollow("Follow", &follower, &source, 1.0f);
+    follow.data.constrainedPositionYAxis = false;
+    follow.data.constrainedRotationXAxis = false;
+    follow.data.constrainedRotationZAxis = false;
+    scene.Step(0.02f);
+    EXPECT_LT(glm::length(follower.LocalPosition() - Vector3(-1, 2, -3)), 1e-5f);
+    Vector3 angles = follower.LocalEulerAngles();
+    EXPECT_NEAR(angles.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(angles.y, 40.0f, 1e-3f);
+    EXPECT_NEAR(angles.z, 20.0f, 1e-3f);
+}
+
 TEST_F(MannequinRig, ConstraintsApplyInHierarchyOrder) {
     // The first constraint carries the arm's target to a marker; the second reaches for the
     // target, so it must see the carried target in the same frame.
