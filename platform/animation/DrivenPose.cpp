@@ -7,7 +7,9 @@ void DrivenPose::Begin(engine::Transform& bone) {
         bone_.Reset(&bone);
         holdsOutput_ = false;
     }
-    if (holdsOutput_ && bone.LocalPosition() == outputPosition_ &&
+    // Writing a pose that is already there would still mark the bone moved.
+    bool outputDiffers = outputPosition_ != inputPosition_ || outputRotation_ != inputRotation_;
+    if (holdsOutput_ && outputDiffers && bone.LocalPosition() == outputPosition_ &&
         bone.LocalRotation() == outputRotation_) {
         bone.SetLocalPositionAndRotation(inputPosition_, inputRotation_);
     }

@@ -188,6 +188,23 @@ TEST_F(MannequinRig, InactiveLayerHandsTheBonesBackAndALateLayerIsPickedUp) {
     EXPECT_LT(glm::length(head->Position() - source.Position()), 1e-5f);
 }
 
+TEST_F(MannequinRig, IdleGoalsAndLayersLeaveTheBonesUntouched) {
+    // Physics and caches notice every write to a transform; nothing should be written when
+    // nothing drives the bones.
+    AddRightArm();
+    scene.Step(0.02f);
+    builder->layers[0].active = false;
+    scene.Step(0.02f);
+    scene.Step(0.02f);
+    std::uint64_t handStamp = hand->WorldChangeStamp();
+    std::uint64_t footStamp =
+        animator->GetBoneTransform(HumanBodyBones::LeftFoot)->WorldChangeStamp();
+    scene.Step(0.02f);
+    scene.Step(0.02f);
+    EXPECT_EQ(hand->WorldChangeStamp(), handStamp);
+    EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::LeftFoot)->WorldChangeStamp(), footStamp);
+}
+
 TEST_F(MannequinRig, ConstraintWithAbsentBonesIsSkippedWithOneWarningPerBuild) {
     engine::LogCapture log;
     TwoBoneIKConstraint& broken = AddRightArm("Broken IK");
