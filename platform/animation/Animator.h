@@ -44,6 +44,7 @@ public:
     engine::Quaternion GetIKRotation(AvatarIKGoal goal) const;
 
     // Plays the named clip from its start; false (and a warning) when there is no such clip.
+    // Events fire on the components of this object that are enabled, in component order.
     bool Play(std::string_view clipName);
     void Stop();
     const AnimationClip* CurrentClip() const;
@@ -64,8 +65,8 @@ public:
     Avatar avatar;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimationClip> clips;
-    std::string defaultClip;  // played from the start when non-empty
-    float speed = 1.0f;
+    std::string defaultClip;       // played from the start when non-empty
+    float speed = 1.0f;            // playback speed factor; below 0 counts as 0
     bool applyRootMotion = false;  // moves this object by the root motion itself
 
 private:

@@ -72,7 +72,8 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
     engine::Vector3 target = c + (goal.targetPosition - c) * positionWeight;
     engine::Vector3 toTarget = target - a;
     float distance = glm::length(toTarget);
-    if (positionWeight > 0.0f && upperLength > kEpsilon && lowerLength > kEpsilon && distance > kEpsilon) {
+    if (positionWeight > 0.0f && upperLength > kEpsilon && lowerLength > kEpsilon &&
+        distance > kEpsilon) {
         engine::Vector3 direction = toTarget / distance;
         float reach = std::clamp(distance, std::abs(upperLength - lowerLength) + kEpsilon,
                                  upperLength + lowerLength);
