@@ -80,8 +80,8 @@ private:
 
     void SortEvents(const AnimationClip& clip);
     void AdvancePlayback(float deltaTime);
-    void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
-    void DispatchEvent(const AnimationClip& clip, const AnimationEvent& event);
+    void FireEvents(float from, float to, bool includeFrom);
+    void DispatchEvent(float time);
     void RunIKPass();
     void SolveGoal(int goalIndex);
 
@@ -92,6 +92,8 @@ private:
     bool justStarted_ = false;
     unsigned playGeneration_ = 0;  // changes with every Play and Stop
     std::vector<int> eventOrder_;
+    std::string eventName_;
+    std::string eventArgument_;
     engine::Vector3 deltaPosition_{0.0f};
     unsigned missingLimbWarned_ = 0;
 };

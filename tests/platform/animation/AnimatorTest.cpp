@@ -196,6 +196,31 @@ TEST_F(AnimatorEvents, AnEventNamingNoOperationWarnsAndChangesNothing) {
     EXPECT_EQ(log.lines.back().text, "Animator on 'Model' has no clip named 'Missing'");
 }
 
+class ClipSwitcher : public engine::Component {
+public:
+    void DescribeOperations(engine::OperationVisitor& operations) override {
+        operations("SwitchClip", [this](std::string_view argument) {
+            Animator& animator = *GetGameObject().GetComponent<Animator>();
+            for (int i = 0; i < 16; ++i) {
+                animator.clips.emplace_back();  // moves the clip being played
+            }
+            animator.clips.back().name = std::string(argument);
+            animator.Play(argument);
+        });
+    }
+};
+
+TEST_F(AnimatorEvents, AnOperationThatEditsClipsAndPlaysAnotherEndsTheOldClipsEvents) {
+    animator->GetGameObject().AddComponent<ClipSwitcher>();
+    animator->clips[0].events.emplace_back(0.2f, "SwitchClip", "Other");
+    animator->clips[0].events.emplace_back(0.25f, "HandleAnimationEvent", "late");
+    animator->Play("Wave");
+    scene.Step(0.3f);
+    EXPECT_EQ(receiver->received, (std::vector<std::string>{"start"}));
+    ASSERT_NE(animator->CurrentClip(), nullptr);
+    EXPECT_EQ(animator->CurrentClip()->name, "Other");
+}
+
 TEST_F(AnimatorEvents, RootMotionDeltaFollowsTheClipInWorldSpace) {
     scene.Step(0.1f);
     EXPECT_EQ(animator->DeltaPosition(), Vector3(0.0f)) << "nothing plays";
