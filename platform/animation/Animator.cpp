@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/PoseStream.h"
 #include "platform/animation/TwoBoneIKSolver.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
@@ -306,13 +307,11 @@ void Animator::SolveGoal(int goalIndex) {
                             "bones; the goal is skipped",
                             GetScene().PathOf(GetGameObject()), limb.name));
         }
-        for (DrivenPose& pose : goal.pose) {
-            pose.Reset();
-        }
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        goal.pose[static_cast<std::size_t>(i)].Begin(*bones[i]);
+    PoseStream& stream = GetScene().System<PoseStream>();
+    for (engine::Transform* bone : bones) {
+        stream.Begin(*bone);
     }
     if (active) {
         TwoBoneIKGoal solve;
@@ -325,8 +324,8 @@ void Animator::SolveGoal(int goalIndex) {
         solve.hintWeight = 1.0f;
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], solve);
     }
-    for (int i = 0; i < 3; ++i) {
-        goal.pose[static_cast<std::size_t>(i)].End(*bones[i]);
+    for (engine::Transform* bone : bones) {
+        stream.End(*bone);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "platform/animation/AnimatorParameter.h"
 #include "platform/animation/Avatar.h"
 #include "platform/animation/AvatarIKGoal.h"
-#include "platform/animation/DrivenPose.h"
 #include "platform/engine/Component.h"
 
 namespace animation {
@@ -75,7 +74,6 @@ private:
         float rotationWeight = 0.0f;
         engine::Vector3 position{0.0f};
         engine::Quaternion rotation{1, 0, 0, 0};
-        std::array<DrivenPose, 3> pose;
     };
 
     void SortEvents(const AnimationClip& clip);

@@ -112,6 +112,33 @@ TEST_F(MannequinRig, RigRunsAfterTheAnimatorsGoals) {
     EXPECT_LT(glm::length(hand->Position() - target->Position()), 1e-4f);
 }
 
+TEST_F(MannequinRig, AnimatorGoalAndConstraintOnOneArmAtPartialWeightsHoldStill) {
+    TwoBoneIKConstraint& arm = AddRightArm();
+    arm.weight = 0.5f;
+    animator->SetIKPosition(AvatarIKGoal::RightHand, Vector3(0.5f, 1.3f, 0.2f));
+    animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 0.5f);
+    scene.Step(0.02f);
+    const Vector3 first = hand->Position();
+    EXPECT_GT(glm::length(first - restHand), 0.05f);
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.Step(0.02f);
+    }
+    EXPECT_LT(glm::length(hand->Position() - first), 1e-5f) << "the blend creeps frame by frame";
+
+    // Something else posing a bone between frames gives the pose the pass starts from there;
+    // the bones it left alone go back to theirs.
+    engine::Transform* upper = animator->GetBoneTransform(HumanBodyBones::RightUpperArm);
+    engine::Transform* lower = animator->GetBoneTransform(HumanBodyBones::RightLowerArm);
+    const Quaternion posed = engine::maths::Euler(0, 0, -60);
+    upper->SetLocalRotation(posed);
+    animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 0.0f);
+    arm.weight = 0.0f;
+    scene.Step(0.02f);
+    EXPECT_EQ(upper->LocalRotation(), glm::normalize(posed));
+    EXPECT_NEAR(std::abs(glm::dot(lower->LocalRotation(), engine::maths::Identity())), 1.0f, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(hand->LocalRotation(), engine::maths::Identity())), 1.0f, 1e-6f);
+}
+
 TEST_F(MannequinRig, MultiParentFollowsItsSourceAtWeightOneAndKeepsItsOwnPoseAtZero) {
     engine::Transform& source = scene.CreateObject("Head Target").GetTransform();
     source.SetPositionAndRotation(Vector3(0.1f, 1.6f, 0.2f), engine::maths::Euler(0, 30, 10));
