@@ -45,11 +45,11 @@ void FullBodyRigEvaluation(benchmark::State& state) {
     auto& rig = rigObject.AddComponent<animation::Rig>();
     builder.layers.emplace_back(&rig, true);
 
-    struct LimbSpec {
+    struct LimbSetup {
         HumanBodyBones root, mid, tip;
         Vector3 target, bend;
     };
-    const LimbSpec limbs[] = {
+    const LimbSetup limbs[] = {
         {HumanBodyBones::LeftUpperArm,
          HumanBodyBones::LeftLowerArm,
          HumanBodyBones::LeftHand,
@@ -72,7 +72,7 @@ void FullBodyRigEvaluation(benchmark::State& state) {
          {0, 0, 5}},
     };
     std::vector<engine::Transform*> targets;
-    for (const LimbSpec& limb : limbs) {
+    for (const LimbSetup& limb : limbs) {
         engine::GameObject& object = scene.CreateObject("Limb IK", &rig.GetTransform());
         auto& constraint = object.AddComponent<animation::TwoBoneIKConstraint>();
         constraint.data.root = animator.GetBoneTransform(limb.root);
