@@ -67,6 +67,8 @@ protected:
         rig->SetLayer(kBodyLayer);
         body = &rig->AddComponent<physics::Rigidbody>();
         body->SetConstraints(physics::RigidbodyConstraints::FreezeRotation);
+        // As the player's body is: the transform shows a blend of the last two steps.
+        body->SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
         auto& capsule = rig->AddComponent<physics::CapsuleCollider>();
         capsule.SetCenter(Vector3(0, 0.9f, 0));
         capsule.SetHeight(1.8f);
@@ -146,9 +148,11 @@ TEST_F(TeleportTest, ReleasingTheStickPutsTheFeetOnTheAimedSpotInTheSameFrame) {
     // The body went along with the rig.
     ExpectNear(body->Position() - bodyBefore, spot - start, 0.01f);
 
-    // Physics keeps the rig where it landed.
-    Step(30);
-    ExpectNear(origin->CameraFloorWorldPosition(), spot, 0.01f);
+    // Physics keeps the rig where it landed, frame after frame.
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        ExpectNear(origin->CameraFloorWorldPosition(), spot, 0.01f);
+    }
     EXPECT_EQ(teleports, 1);
 }
 
