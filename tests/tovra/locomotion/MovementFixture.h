@@ -83,6 +83,8 @@ protected:
         }
         Frames(1);
         probe->frames.clear();
+        // Room for any test's frames, so that probing allocates nothing while a test counts.
+        probe->frames.reserve(1024);
         return *character;
     }
 
