@@ -13,10 +13,12 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/xr/ActionBasedController.h"
 #include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitFacingXRSnapTurn.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 90.0f;
+constexpr auto kLeftHand =
+    xr::InputDeviceCharacteristics::HeldInHand | xr::InputDeviceCharacteristics::Controller |
+    xr::InputDeviceCharacteristics::TrackedDevice | xr::InputDeviceCharacteristics::Left;
 
 float HeadingOf(engine::Vector3 v) {
     return std::atan2(v.x, v.z) * engine::maths::kRadiansToDegrees;
@@ -115,6 +120,36 @@ TEST_F(WalkingChainTest, WalksAlongTheHeadsFlattenedForwardAndSnapsBy15Degrees) 
     travelled = WalkForward();
     EXPECT_NEAR(HeadingOf(travelled), 15.0f, 1.0f);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+}
+
+TEST_F(WalkingChainTest, ASnapAboutTheHandMovesTheBodyOnTheCircleAndItStaysThere) {
+    auto hand = std::make_unique<characters::GetGameObjectInstance>();
+    hand->m_GameObject.Reset(&rig.rightHand->GetGameObject());
+    snap->pivot = characters::PropertyGetGameObject(std::move(hand));
+    // Walking on the other hand's stick, so that the turning push does not walk as well.
+    auto leftStick = std::make_unique<tovra::InputValueXRControllerJoystick>();
+    leftStick->controller = tovra::WhichController::Left;
+    walk->movementInput = characters::InputPropertyVector2(std::move(leftStick));
+    xr::SimulatedDeviceRegistry::Instance().Connect("Left Controller", kLeftHand);
+    right->SetPosition({0.3f, -0.4f, 0.4f});
+    Frames(90);
+    const engine::Vector3 point = rig.rightHand->GetTransform().Position();
+    const engine::Vector3 before = rig.root->GetTransform().Position();
+
+    Stick(0.8f, 0);
+    Frames(1);
+    const engine::Vector3 expected =
+        point + engine::maths::AngleAxis(15.0f, engine::maths::kUp) * (before - point);
+    const engine::Vector3 after = rig.root->GetTransform().Position();
+    ASSERT_GT(glm::length(after - before), 0.05f) << "the hand stands off the body's axis";
+    EXPECT_NEAR(after.x, expected.x, 1e-3f);
+    EXPECT_NEAR(after.z, expected.z, 1e-3f);
+    Stick(0, 0);
+    Frames(90);
+    const engine::Vector3 settled = rig.root->GetTransform().Position();
+    EXPECT_NEAR(settled.x, expected.x, 0.01f) << "the body is not pulled back";
+    EXPECT_NEAR(settled.z, expected.z, 0.01f);
+    EXPECT_NEAR(HeadingOf(rig.root->GetTransform().Forward()), 15.0f, 0.01f);
 }
 
 }  // namespace
