@@ -2,7 +2,8 @@
 // The XR character's smooth turning facing unit: answers the framework's default-direction query
 // with the thumbstick's direction taken relative to a pivot's orientation (each axis scaled by
 // the sensitivity and dead-zoned on its own, then flattened). The framework's facing pass turns
-// the character toward it at the motion unit's turning speed.
+// the character toward it at the motion unit's turning speed. The unit kernel runs it in the
+// facing slot, after the driver.
 
 #include <memory>
 #include <string>

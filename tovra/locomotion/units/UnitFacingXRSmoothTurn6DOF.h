@@ -4,7 +4,8 @@
 // up (or, in roll mode, rolls it about the head's horizontal forward) or pitches it about the
 // head's horizontal right, always about the pivot's position and at sensitivity degrees per
 // second at full deflection. One button toggles the roll mode, another starts a timed reset
-// back to upright (yaw kept).
+// back to upright (yaw kept). The unit kernel runs it in the facing slot, after the driver;
+// scene wiring may call ToggleRoll and ResetRotation.
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // The XR character's snap turning facing unit: turns the character about world up by a fixed
 // angle, about the pivot's position, on the frame the stick's x leaves its dead zone; the stick
 // must come back strictly inside the band before the next step. It turns the character itself,
-// in place of the framework's facing pass.
+// in place of the framework's facing pass; the unit kernel runs it in the facing slot.
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // horizontal push yaws, or rolls in roll mode; a mostly vertical push pitches). The stick must
 // return near the centre to arm the next step. One button toggles the roll mode, another starts
 // the same timed reset to upright as the 6DOF smooth turning unit. It turns the character
-// itself, in place of the framework's facing pass.
+// itself, in place of the framework's facing pass; the unit kernel runs it in the facing slot.
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 // pointing direction in three dimensions (not flattened), two held buttons heave the character
 // along its own up axis, and noclip turns the listed colliders into triggers so that they stop
 // blocking. The driver's `flying` setting decides whether the vertical part moves the body.
+// The character's unit kernel runs it in the player slot; scene wiring may call ToggleNoclip.
 
 #include <string>
 #include <vector>

@@ -2,7 +2,8 @@
 // The XR character's walking player unit: each frame the stick, taken relative to a direction
 // controller (the head or a hand) and flattened onto the ground, becomes a direction request of
 // the motion unit at its LinearSpeed; a jump button asks the motion unit for a jump and a crouch
-// button toggles the body height between the start-up height and half of it.
+// button toggles the body height between the start-up height and half of it. The character's
+// unit kernel runs it in the player slot, before the motion unit and the driver.
 
 #include <string>
 
