@@ -144,6 +144,16 @@ TEST_F(MovementTypesTest, EveryUnitIsRegisteredWithItsEntrySettingsAndOperations
             keys.push_back(key);
         }
         EXPECT_EQ(keys, c.settings);
+
+        // A unit's stored defaults read back into a new one and store the same again.
+        auto copy = registry.Create(c.type);
+        std::vector<scenefile::LoadError> errors;
+        scenefile::ReadOptions options;
+        options.registry = &registry;
+        EXPECT_TRUE(scenefile::ReadSettings(nlohmann::json::parse(stored.dump()), *copy, "", errors,
+                                            options))
+            << (errors.empty() ? std::string() : errors.front().ToString());
+        EXPECT_EQ(scenefile::WriteSettings(*copy, true, &registry), stored);
     }
 }
 
