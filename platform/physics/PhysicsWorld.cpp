@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DeterministicPairCache.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace physics {
@@ -164,6 +165,41 @@ bool InWorld(const btCollisionObject& object) {
     return object.getBroadphaseHandle() != nullptr;
 }
 
+// The first solid thing a fast body's sweep meets, passing over the body itself, over what has
+// no contact response and over surfaces it moves away from.
+class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self_(self) {
+        m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != &self_ && other->hasContactResponse() &&
+               ClosestConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btCollisionObject* other = result.m_hitCollisionObject;
+        if (other == &self_ || !other->hasContactResponse()) {
+            return 1.0f;
+        }
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : other->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) {
+            return 1.0f;
+        }
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    const btCollisionObject& self_;
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
@@ -172,7 +208,8 @@ PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairs_ = std::make_unique<detail::DeterministicPairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     solver_->setRandSeed(0);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -502,12 +539,14 @@ void PhysicsWorld::UpdateMass(Rigidbody& body) {
     // Continuous detection sweeps a sphere that fits inside the shape whenever a step moves the
     // body further than half of it.
     float continuousRadius = 0.0f;
+    body.sweepCenter_ = Vector3(0.0f);
     if (body.collisionDetectionMode_ != CollisionDetectionMode::Discrete && !body.solids_.empty()) {
         btVector3 min;
         btVector3 max;
         body.compound_->getAabb(btTransform::getIdentity(), min, max);
         btVector3 half = (max - min) * 0.5f;
         continuousRadius = half[half.minAxis()];
+        body.sweepCenter_ = FromBullet((min + max) * 0.5f);
     }
     rigid.setCcdMotionThreshold(continuousRadius * 0.5f);
     rigid.setCcdSweptSphereRadius(continuousRadius * 0.8f);
@@ -557,6 +596,37 @@ void PhysicsWorld::ApplyVelocityChanges(Rigidbody& body, float delta) {
     angular *= AngularFactor(body.constraints_);
     rigid.setLinearVelocity(ToBullet(velocity));
     rigid.setAngularVelocity(ToBullet(angular));
+}
+
+// Bullet sweeps only convex bodies, and a body here is always a compound: the world sweeps the
+// body's inner sphere over the step itself and stops the body where the sphere meets something.
+// The contact made there in the next step takes the speed off.
+void PhysicsWorld::SweepFastBody(Rigidbody& body) {
+    btRigidBody& rigid = *body.body_;
+    float threshold = rigid.getCcdMotionThreshold();
+    if (threshold <= 0.0f || body.isKinematic_ || body.solids_.empty()) {
+        return;
+    }
+    btTransform start = ToBullet(body.currentPosition_, body.currentRotation_);
+    btTransform end = rigid.getWorldTransform();
+    btVector3 center = ToBullet(body.sweepCenter_);
+    btVector3 from = start * center;
+    btVector3 to = end * center;
+    if ((to - from).length2() <= threshold * threshold) {
+        return;
+    }
+    btSphereShape sphere(rigid.getCcdSweptSphereRadius());
+    SweepCallback sweep(rigid, from, to);
+    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), sweep,
+                            world_->getDispatchInfo().m_allowedCcdPenetration);
+    if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) {
+        return;
+    }
+    btTransform stopped = end;
+    stopped.setOrigin(start.getOrigin().lerp(end.getOrigin(), sweep.m_closestHitFraction));
+    rigid.setWorldTransform(stopped);
+    rigid.setInterpolationWorldTransform(stopped);
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& body) {
@@ -625,6 +695,7 @@ void PhysicsWorld::Simulate(float delta) {
     world_->stepSimulation(delta, 1, delta);
     for (Rigidbody* body : bodies_) {
         if (!body->isKinematic_) {
+            SweepFastBody(*body);
             WriteBack(*body);
         }
     }

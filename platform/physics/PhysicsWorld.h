@@ -24,6 +24,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btOverlappingPairCache;
 
 namespace physics {
 
@@ -94,6 +95,7 @@ private:
     void UpdateMass(Rigidbody& body);
     void TeleportBody(Rigidbody& body);
     void ApplyVelocityChanges(Rigidbody& body, float delta);
+    void SweepFastBody(Rigidbody& body);
     void WriteBack(Rigidbody& body);
     void RecordStamps(Rigidbody& body);
 
@@ -102,6 +104,7 @@ private:
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairs_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -139,6 +139,8 @@ private:
     engine::Quaternion previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vector3 currentPosition_{0.0f};
     engine::Quaternion currentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // Where in the body's frame continuous detection sweeps its sphere from.
+    engine::Vector3 sweepCenter_{0.0f};
     std::uint64_t stamp_ = 0;
     bool showingBlend_ = false;
     // The set of colliders changed: the Bullet body must be put back into the world.
