@@ -441,10 +441,11 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
     }
     Vector3 scale = collider.GetTransform().LossyScale();
     bool changed = false;
+    bool resized = false;
     if (resize || scale != collider.appliedScale_) {
         collider.appliedScale_ = scale;
         collider.ResizeShape(*collider.shape_, scale);
-        changed = true;
+        changed = resized = true;
     }
     Vector3 position;
     Quaternion rotation;
@@ -465,12 +466,40 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
         if (index >= 0) {
             compound.updateChildTransform(index, ToBullet(position, rotation), true);
         }
+        btRigidBody& rigid = *owner->body_;
+        if (rigid.getCollisionShape() == collider.shape_.get()) {
+            // The body's only shape moved within it: Bullet's body moves, the frame stays.
+            owner->offsetPosition_ = position;
+            owner->offsetRotation_ = rotation;
+            btTransform pose = owner->BulletPose(owner->currentPosition_, owner->currentRotation_);
+            rigid.setWorldTransform(pose);
+            if (!owner->isKinematic_) {
+                rigid.setInterpolationWorldTransform(pose);
+            }
+        }
         owner->massDirty_ = true;
-        if (InWorld(*owner->body_)) {
-            world_->updateSingleAabb(owner->body_.get());
+        if (InWorld(rigid)) {
+            world_->updateSingleAabb(&rigid);
+        }
+        if (resized) {
+            ForgetContacts(rigid);
         }
     } else {
         PlaceStandalone(collider);
+        if (resized) {
+            ForgetContacts(*collider.object_);
+        }
+    }
+}
+
+// Contact points remember where they were on each shape; after a shape changed size they would
+// hold the body where the old surface was. Fresh points are found in the next step.
+void PhysicsWorld::ForgetContacts(const btCollisionObject& object) {
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+            manifold->clearManifold();
+        }
     }
 }
 
@@ -498,6 +527,19 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         world_->removeRigidBody(&rigid);
     }
     body.compound_->recalculateLocalAabb();
+    if (body.solids_.size() == 1) {
+        const Collider& only = *body.solids_.front();
+        body.offsetPosition_ = only.posePosition_;
+        body.offsetRotation_ = only.poseRotation_;
+        rigid.setCollisionShape(only.shape_.get());
+    } else {
+        body.offsetPosition_ = Vector3(0.0f);
+        body.offsetRotation_ = engine::maths::Identity();
+        rigid.setCollisionShape(body.compound_.get());
+    }
+    btTransform pose = body.BulletPose(body.currentPosition_, body.currentRotation_);
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
     UpdateMass(body);
     Vector3 linear = LinearFactor(body.constraints_);
     Vector3 angular = AngularFactor(body.constraints_);
@@ -525,7 +567,7 @@ void PhysicsWorld::UpdateMass(Rigidbody& body) {
         rigid.setMassProps(0.0f, inertia);
     } else {
         if (!body.solids_.empty()) {
-            body.compound_->calculateLocalInertia(body.mass_, inertia);
+            rigid.getCollisionShape()->calculateLocalInertia(body.mass_, inertia);
         }
         rigid.setMassProps(body.mass_, inertia);
     }
@@ -537,19 +579,21 @@ void PhysicsWorld::UpdateMass(Rigidbody& body) {
     rigid.setCollisionFlags(flags);
 
     // Continuous detection sweeps a sphere that fits inside the shape whenever a step moves the
-    // body further than half of it.
-    float continuousRadius = 0.0f;
+    // body further than half of it. Bullet's own sweep is left off: it skips compounds.
+    body.sweepRadius_ = 0.0f;
+    body.sweepThreshold_ = 0.0f;
     body.sweepCenter_ = Vector3(0.0f);
     if (body.collisionDetectionMode_ != CollisionDetectionMode::Discrete && !body.solids_.empty()) {
         btVector3 min;
         btVector3 max;
-        body.compound_->getAabb(btTransform::getIdentity(), min, max);
+        rigid.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
         btVector3 half = (max - min) * 0.5f;
-        continuousRadius = half[half.minAxis()];
+        float inner = half[half.minAxis()];
+        body.sweepRadius_ = inner * 0.8f;
+        body.sweepThreshold_ = inner * 0.5f;
         body.sweepCenter_ = FromBullet((min + max) * 0.5f);
     }
-    rigid.setCcdMotionThreshold(continuousRadius * 0.5f);
-    rigid.setCcdSweptSphereRadius(continuousRadius * 0.8f);
+    rigid.setCcdMotionThreshold(0.0f);
     body.massDirty_ = false;
 }
 
@@ -557,7 +601,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& body) {
     engine::Transform& transform = body.GetTransform();
     Vector3 position = transform.Position();
     Quaternion rotation = transform.Rotation();
-    btTransform pose = ToBullet(position, rotation);
+    btTransform pose = body.BulletPose(position, rotation);
     btRigidBody& rigid = *body.body_;
     rigid.setWorldTransform(pose);
     // A kinematic body's velocity comes from the move; a dynamic one keeps its own.
@@ -598,16 +642,16 @@ void PhysicsWorld::ApplyVelocityChanges(Rigidbody& body, float delta) {
     rigid.setAngularVelocity(ToBullet(angular));
 }
 
-// Bullet sweeps only convex bodies, and a body here is always a compound: the world sweeps the
-// body's inner sphere over the step itself and stops the body where the sphere meets something.
+// Bullet sweeps only convex bodies, not compounds: the world sweeps the body's inner sphere over
+// the step itself and stops the body where the sphere meets something.
 // The contact made there in the next step takes the speed off.
 void PhysicsWorld::SweepFastBody(Rigidbody& body) {
     btRigidBody& rigid = *body.body_;
-    float threshold = rigid.getCcdMotionThreshold();
+    float threshold = body.sweepThreshold_;
     if (threshold <= 0.0f || body.isKinematic_ || body.solids_.empty()) {
         return;
     }
-    btTransform start = ToBullet(body.currentPosition_, body.currentRotation_);
+    btTransform start = body.BulletPose(body.currentPosition_, body.currentRotation_);
     btTransform end = rigid.getWorldTransform();
     btVector3 center = ToBullet(body.sweepCenter_);
     btVector3 from = start * center;
@@ -615,7 +659,7 @@ void PhysicsWorld::SweepFastBody(Rigidbody& body) {
     if ((to - from).length2() <= threshold * threshold) {
         return;
     }
-    btSphereShape sphere(rigid.getCcdSweptSphereRadius());
+    btSphereShape sphere(body.sweepRadius_);
     SweepCallback sweep(rigid, from, to);
     world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                             btTransform(btQuaternion::getIdentity(), to), sweep,
@@ -630,11 +674,12 @@ void PhysicsWorld::SweepFastBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& body) {
-    const btTransform& pose = body.body_->getWorldTransform();
+    btTransform frame = body.body_->getWorldTransform() *
+                        ToBullet(body.offsetPosition_, body.offsetRotation_).inverse();
     body.previousPosition_ = body.currentPosition_;
     body.previousRotation_ = body.currentRotation_;
-    body.currentPosition_ = FromBullet(pose.getOrigin());
-    body.currentRotation_ = glm::normalize(FromBullet(pose.getRotation()));
+    body.currentPosition_ = FromBullet(frame.getOrigin());
+    body.currentRotation_ = glm::normalize(FromBullet(frame.getRotation()));
     bool moved = body.currentPosition_ != body.previousPosition_ ||
                  body.currentRotation_ != body.previousRotation_;
     if (!moved && !body.showingBlend_) {

@@ -90,6 +90,7 @@ private:
     void Detach(Collider& collider);
     void ResizeAndPlace(Collider& collider, bool resize);
     void PlaceStandalone(Collider& collider);
+    void ForgetContacts(const btCollisionObject& object);
     void FlushStructure();
     void RebuildBody(Rigidbody& body);
     void UpdateMass(Rigidbody& body);

@@ -142,18 +142,26 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     }
 }
 
+btTransform Rigidbody::BulletPose(Vector3 position, Quaternion rotation) const {
+    return detail::ToBullet(position, rotation) *
+           detail::ToBullet(offsetPosition_, offsetRotation_);
+}
+
 Vector3 Rigidbody::Position() const {
     if (world_ == nullptr) {
         return GetTransform().Position();
     }
-    return detail::FromBullet(body_->getWorldTransform().getOrigin());
+    btTransform frame =
+        body_->getWorldTransform() * detail::ToBullet(offsetPosition_, offsetRotation_).inverse();
+    return detail::FromBullet(frame.getOrigin());
 }
 
 Quaternion Rigidbody::Rotation() const {
     if (world_ == nullptr) {
         return GetTransform().Rotation();
     }
-    return detail::FromBullet(body_->getWorldTransform().getRotation());
+    return glm::normalize(detail::FromBullet(body_->getWorldTransform().getRotation()) *
+                          glm::inverse(offsetRotation_));
 }
 
 void Rigidbody::DescribeSettings(engine::SettingsVisitor& settings) {

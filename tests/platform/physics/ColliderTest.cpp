@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "platform/engine/SettingsVisitor.h"
@@ -136,6 +137,37 @@ TEST(ColliderTest, ChildColliderMovedOrResizedReshapesTheBodyInPlace) {
     EXPECT_LT(body.GetTransform().Position().y, -2.0f);
     capsule.SetEnabled(true);
     EXPECT_EQ(body.Colliders().size(), 1u);
+}
+
+// The player's body: a capsule on a child that code refits every frame, taller and shorter as
+// the head moves, always standing on the feet.
+TEST(ColliderTest, BodyStaysOnTheFloorWhileItsCapsuleIsRefittedEveryFrame) {
+    PhysicsTestScene test;
+    test.Floor();
+    engine::GameObject& root = test.Object("Player", Vector3(0, 0.9f, 0));
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.SetConstraints(physics::RigidbodyConstraints::FreezeRotation);
+    engine::GameObject& child =
+        test.Object("Body Collider", Vector3(0, 0, 0), &root.GetTransform());
+    auto& capsule = child.AddComponent<physics::CapsuleCollider>();
+    capsule.SetRadius(0.2f);
+    capsule.SetHeight(1.8f);
+    child.GetTransform().SetLocalPosition(Vector3(0, 0, 0));
+    test.Step(50);
+    float lowest = 1.0f;
+    float highest = -1.0f;
+    for (int i = 0; i < 500; ++i) {
+        // The root is the capsule's middle at 1.8 m; the head bobs by up to 10 cm.
+        float height = 1.8f + 0.1f * std::sin(static_cast<float>(i) * 0.1f);
+        capsule.SetHeight(height);
+        child.GetTransform().SetLocalPosition(Vector3(0, (height - 1.8f) * 0.5f, 0));
+        test.Step();
+        float bottom = root.GetTransform().Position().y - 0.9f;
+        lowest = std::min(lowest, bottom);
+        highest = std::max(highest, bottom);
+    }
+    EXPECT_GT(lowest, -0.01f);
+    EXPECT_LT(highest, 0.01f);
 }
 
 TEST(ColliderTest, TriggerFlagTurnsAColliderIntoAPassableOne) {

@@ -35,6 +35,8 @@ public:
     std::size_t Count() const { return g_bulletAllocations; }
 };
 
+// A pair that forms with a body of several colliders (a Bullet compound) allocates in Bullet the
+// first time; the measured loop forms no such pair that the warm-up did not.
 TEST(PhysicsAllocationTest, BuiltWorldStepsAndQueriesWithoutAllocating) {
     BulletAllocations bullet;
     PhysicsTestScene test;
@@ -51,6 +53,15 @@ TEST(PhysicsAllocationTest, BuiltWorldStepsAndQueriesWithoutAllocating) {
         test.SphereBody("Rolling", Vector3(-2.0f + i, 0.3f, 3), 0.3f)
             .SetCollisionDetectionMode(physics::CollisionDetectionMode::Continuous);
     }
+    // A body of two colliders (a compound) resting on the floor.
+    engine::GameObject& dumbbell = test.Object("Dumbbell", Vector3(2, 0.3f, 3));
+    for (float side : {-0.4f, 0.4f}) {
+        test.Object("Weight", Vector3(2 + side, 0.3f, 3), &dumbbell.GetTransform())
+            .AddComponent<physics::SphereCollider>()
+            .SetRadius(0.3f);
+    }
+    dumbbell.AddComponent<Rigidbody>();
+
     // A body like the player's: a root body with its capsule on a child that code moves and
     // resizes every frame.
     engine::GameObject& root = test.Object("Player", Vector3(0, 0, 5));
