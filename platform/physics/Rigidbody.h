@@ -110,6 +110,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class Collider;
     friend class PhysicsWorld;
 
     // Where Bullet's body stands when the body's frame is at this pose.
