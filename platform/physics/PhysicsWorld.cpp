@@ -749,12 +749,29 @@ void PhysicsWorld::Simulate(float delta) {
 void PhysicsWorld::BeforeFixedStep() {
     // Code running in the step sees the simulated poses, not the blended ones shown between.
     for (Rigidbody* body : bodies_) {
-        if (body->showingBlend_ && body->GetTransform().WorldChangeStamp() == body->stamp_) {
-            body->GetTransform().SetPositionAndRotation(body->currentPosition_,
-                                                        body->currentRotation_);
+        if (!body->showingBlend_) {
+            continue;
+        }
+        engine::Transform& transform = body->GetTransform();
+        if (transform.WorldChangeStamp() == body->stamp_) {
+            transform.SetPositionAndRotation(body->currentPosition_, body->currentRotation_);
             body->showingBlend_ = false;
             RecordStamps(*body);
+            continue;
         }
+        // Code moved the body while it showed a blend. What code set wins; what it left alone
+        // (a facing unit turns the root every frame without moving it) goes back to the
+        // simulated pose, or the body would be dragged back to the blend every step.
+        Vector3 position = transform.Position();
+        Quaternion rotation = transform.Rotation();
+        if (glm::distance(position, body->shownPosition_) <= 1e-6f) {
+            position = body->currentPosition_;
+        }
+        if (std::abs(glm::dot(rotation, body->shownRotation_)) >= 1.0f - 1e-7f) {
+            rotation = body->currentRotation_;
+        }
+        transform.SetPositionAndRotation(position, rotation);
+        body->showingBlend_ = false;
     }
     SyncTransforms();
 }
@@ -790,6 +807,8 @@ void PhysicsWorld::AfterFixedSteps() {
         }
         body->GetTransform().SetPositionAndRotation(position, rotation);
         body->showingBlend_ = true;
+        body->shownPosition_ = body->GetTransform().Position();
+        body->shownRotation_ = body->GetTransform().Rotation();
         RecordStamps(*body);
     }
 }

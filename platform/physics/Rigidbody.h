@@ -156,6 +156,9 @@ private:
     float sweepThreshold_ = 0.0f;
     std::uint64_t stamp_ = 0;
     bool showingBlend_ = false;
+    // The blended pose last written to the transform, to tell what code changed since.
+    engine::Vector3 shownPosition_{0.0f};
+    engine::Quaternion shownRotation_ = engine::maths::Identity();
     // The set of colliders changed: the Bullet body must be put back into the world.
     bool structureDirty_ = false;
     // A collider moved or resized: mass properties must be worked out again.
