@@ -225,6 +225,30 @@ TEST(RigidbodyTest, InterpolationShowsPosesBetweenSteps) {
     EXPECT_NEAR(blended.GetTransform().Position().x, 0.04f, 1e-5f);
 }
 
+TEST(RigidbodyTest, TurningAnInterpolatedBodyEveryFrameKeepsItsSimulatedPosition) {
+    PhysicsTestScene test;
+    Rigidbody& turned = test.SphereBody("Turned", Vector3(0, 0, 0), 0.5f);
+    Rigidbody& plain = test.SphereBody("Plain", Vector3(0, 0, 5), 0.5f);
+    turned.SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
+    for (Rigidbody* body : {&turned, &plain}) {
+        body->SetUseGravity(false);
+        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        body->SetVelocity(Vector3(1, 0, 0));
+    }
+    // Frames shorter than steps, and a facing rule that turns the body in place every frame.
+    for (int frame = 0; frame < 90; ++frame) {
+        engine::Transform& transform = turned.GetTransform();
+        transform.SetRotation(engine::maths::Euler(0, 2.0f * frame, 0));
+        test.scene.Step(1.0f / 90.0f);
+    }
+    EXPECT_NEAR(turned.Position().x, plain.Position().x, 1e-5f);
+    EXPECT_NEAR(engine::maths::Yaw(turned.Rotation()), 178.0f, 1e-3f);
+    // Moving it by code still teleports it.
+    turned.GetTransform().SetPosition(Vector3(10, 0, 0));
+    test.Step();
+    EXPECT_NEAR(turned.Position().x, 10.02f, 1e-4f);
+}
+
 TEST(RigidbodyTest, TwoWorldsSteppedAlikeGiveIdenticalPoses) {
     auto run = [](std::vector<float>& out) {
         PhysicsTestScene test;
