@@ -5,8 +5,10 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
@@ -242,6 +244,14 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- membership -------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
+    for (Rigidbody* other : bodies_) {
+        if (&other->GetGameObject() == &body.GetGameObject()) {
+            engine::Log::Warning(
+                fmt::format("'{0}' has more than one Rigidbody; only the first holds its colliders",
+                            body.GetGameObject().Name()));
+            break;
+        }
+    }
     body.world_ = this;
     if (body.compound_ == nullptr) {
         body.compound_ = std::make_unique<btCompoundShape>(false, 4);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
 
 namespace {
@@ -247,6 +248,28 @@ TEST(RigidbodyTest, TurningAnInterpolatedBodyEveryFrameKeepsItsSimulatedPosition
     turned.GetTransform().SetPosition(Vector3(10, 0, 0));
     test.Step();
     EXPECT_NEAR(turned.Position().x, 10.02f, 1e-4f);
+}
+
+TEST(RigidbodyTest, MistakesAreRefusedWithALogLine) {
+    engine::LogCapture log;
+    PhysicsTestScene test;
+    Rigidbody& body = test.SphereBody("Ball", Vector3(0, 10, 0), 0.5f);
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3(1, 0, 0));
+    body.SetVelocity(Vector3(std::nanf(""), 0, 0));
+    body.AddForce(Vector3(0, INFINITY, 0), ForceMode::Impulse);
+    test.Step();
+    EXPECT_NEAR(body.GetTransform().Position().x, 0.02f, 1e-6f);
+    EXPECT_EQ(body.GetTransform().Position().y, 10.0f);
+
+    Rigidbody& second = body.GetGameObject().AddComponent<Rigidbody>();
+    EXPECT_TRUE(second.Colliders().empty());
+    EXPECT_EQ(body.Colliders().size(), 1u);
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "Rigidbody on 'Ball' ignored a velocity that is not finite",
+                  "Rigidbody on 'Ball' ignored a force that is not finite",
+                  "'Ball' has more than one Rigidbody; only the first holds its colliders"}));
 }
 
 TEST(RigidbodyTest, TwoWorldsSteppedAlikeGiveIdenticalPoses) {
