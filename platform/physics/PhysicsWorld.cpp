@@ -271,13 +271,25 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     TeleportBody(body);
     body.structureDirty_ = true;
     body.massDirty_ = true;
-    for (Collider* collider : colliders_) {
-        Rigidbody* owner = FindOwner(*collider);
-        if (owner != collider->attached_) {
-            Attach(*collider, owner);
+    ClaimColliders(body.GetTransform());
+    FlushStructure();
+}
+
+// The colliders under a body that was just added now belong to it, unless a nearer body holds
+// them.
+void PhysicsWorld::ClaimColliders(engine::Transform& node) {
+    for (const auto& component : node.GetGameObject().Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider != nullptr && collider->world_ == this) {
+            Rigidbody* owner = FindOwner(*collider);
+            if (owner != collider->attached_) {
+                Attach(*collider, owner);
+            }
         }
     }
-    FlushStructure();
+    for (engine::Transform* child : node.Children()) {
+        ClaimColliders(*child);
+    }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {

@@ -26,6 +26,10 @@ class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 class btOverlappingPairCache;
 
+namespace engine {
+class Transform;
+}
+
 namespace physics {
 
 class Collider;
@@ -86,6 +90,7 @@ private:
     void ColliderTriggerChanged(Collider& collider);
 
     Rigidbody* FindOwner(const Collider& collider) const;
+    void ClaimColliders(engine::Transform& node);
     void Attach(Collider& collider, Rigidbody* body);
     void Detach(Collider& collider);
     void ResizeAndPlace(Collider& collider, bool resize);
