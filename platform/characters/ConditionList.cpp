@@ -14,7 +14,7 @@ bool ConditionList::Check(Args& args) {
 }
 
 void ConditionList::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Conditions", m_Conditions);
+    settings(nullptr, m_Conditions);
 }
 
 }  // namespace characters

@@ -1,6 +1,7 @@
 #pragma once
 // A list of conditions, met when every one is (an empty list is met). Conditions are checked in
-// order and the check stops at the first one not met, so later ones are not evaluated.
+// order and the check stops at the first one not met, so later ones are not evaluated. In a
+// scene file the list of conditions stands in its place.
 
 #include <memory>
 #include <vector>

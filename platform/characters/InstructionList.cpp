@@ -22,7 +22,7 @@ engine::Routine InstructionList::Run(Args args) {
 }
 
 void InstructionList::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Instructions", m_Instructions);
+    settings(nullptr, m_Instructions);
 }
 
 }  // namespace characters

@@ -1,7 +1,7 @@
 #pragma once
 // A list of instructions run one after another. Run is a routine for a component to start: each
 // instruction that reports Running is resumed once per frame until it finishes before the next
-// one starts.
+// one starts. In a scene file the list of instructions stands in its place.
 
 #include <memory>
 #include <vector>

@@ -15,7 +15,8 @@ class InteractiveRegistry : public engine::SceneSystem {
 public:
     explicit InteractiveRegistry(engine::Scene& scene) : engine::SceneSystem(scene) {}
 
-    // Adding one already present keeps its place.
+    // Adding one already present keeps its place; one that is not an engine object (a
+    // component) is refused with a warning.
     void Add(IInteractive& interactive);
     void Remove(IInteractive& interactive);
     bool Contains(const IInteractive& interactive) const;

@@ -4,7 +4,8 @@
 // player, motion, driver, facing, animation), OnEnable and OnDisable with the character,
 // OnUpdate each frame and OnFixedUpdate each physics step in the same order, OnDispose at the
 // character's destruction or when the unit is replaced. A derived unit begins each override
-// with its base's handling of the same moment.
+// with its base's handling of the same moment. Inside a unit, Character names the owner
+// accessor: spell the type characters::Character.
 
 #include <string>
 

@@ -4,6 +4,12 @@
 
 namespace characters {
 
+void UnitAnimation::OnUpdate() {
+    if (animation::Animator* animator = m_Animator.Get()) {
+        rootMotionDeltaPosition_ = animator->DeltaPosition();
+    }
+}
+
 void UnitAnimation::DescribeSettings(engine::SettingsVisitor& settings) {
     settings("m_Mannequin", m_Mannequin);
     settings("m_Animator", m_Animator);
