@@ -424,7 +424,10 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* owner) {
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         }
         object.setCollisionFlags(flags);
-        object.setWorldTransform(ToBullet(collider.ShapePosition(), collider.ShapeRotation()));
+        Vector3 position;
+        Quaternion rotation;
+        collider.ShapePose(position, rotation);
+        object.setWorldTransform(ToBullet(position, rotation));
         // Triggers take part in queries only, so they need no broadphase pairs at all.
         if (collider.isTrigger_) {
             world_->addCollisionObject(&object, kGroupTrigger, 0);
@@ -527,7 +530,10 @@ void PhysicsWorld::ForgetContacts(const btCollisionObject& object) {
 
 void PhysicsWorld::PlaceStandalone(Collider& collider) {
     btCollisionObject& object = *collider.object_;
-    object.setWorldTransform(ToBullet(collider.ShapePosition(), collider.ShapeRotation()));
+    Vector3 position;
+    Quaternion rotation;
+    collider.ShapePose(position, rotation);
+    object.setWorldTransform(ToBullet(position, rotation));
     if (InWorld(object)) {
         world_->updateSingleAabb(&object);
     }
