@@ -6,7 +6,8 @@
 //
 // Transforms moved by code are taken up before every step and by SyncTransforms(); queries see
 // the poses as of the last step or sync. Once the world is built, stepping and querying do not
-// allocate, and the same scene stepped alike gives the same poses bit for bit.
+// allocate (one exception: Bullet allocates when a body of several colliders first touches
+// something new), and the same scene stepped alike gives the same poses bit for bit.
 
 #include <memory>
 #include <span>
