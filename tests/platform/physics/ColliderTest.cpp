@@ -230,6 +230,32 @@ TEST(ColliderTest, NestedBodyClaimsTheCollidersBelowIt) {
     EXPECT_EQ(innerBall.AttachedRigidbody(), &innerBody);
 }
 
+TEST(ColliderTest, DestroyedBodiesAndCollidersLeaveTheWorld) {
+    PhysicsTestScene test;
+    test.Floor();
+    engine::GameObject& root = test.Object("Player", Vector3(0, 1, 0));
+    root.AddComponent<Rigidbody>();
+    for (int i = 0; i < 2; ++i) {
+        test.Object("Part", Vector3(0.3f * i, 1, 0), &root.GetTransform())
+            .AddComponent<physics::SphereCollider>()
+            .SetRadius(0.2f);
+    }
+    Rigidbody& single = test.SphereBody("Ball", Vector3(3, 1, 0), 0.3f);
+    test.Step(10);
+    ASSERT_EQ(test.world.BodyCount(), 2u);
+    ASSERT_EQ(test.world.ColliderCount(), 4u);
+    test.scene.Destroy(root);
+    test.scene.DestroyImmediate(*single.GetGameObject().GetComponent<physics::SphereCollider>());
+    test.Step(10);
+    EXPECT_EQ(test.world.BodyCount(), 1u);
+    EXPECT_EQ(test.world.ColliderCount(), 1u);
+    EXPECT_TRUE(single.Colliders().empty());
+    std::array<RaycastHit, 4> hits;
+    EXPECT_EQ(test.world.Raycast(Vector3(0, 5, 0), kDown, 10, hits), 1);
+    std::array<physics::Collider*, 4> found;
+    EXPECT_EQ(test.world.OverlapSphere(Vector3(0, 1, 0), 2.0f, found), 1);
+}
+
 TEST(ColliderTest, MaterialsDecideSlidingAndBouncing) {
     PhysicsTestScene test;
     test.Floor();
