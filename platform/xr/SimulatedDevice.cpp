@@ -8,22 +8,28 @@ SimulatedDevice::SimulatedDevice(std::uint64_t id, std::string name,
     axes_.fill(engine::Vector2(0.0f));
 }
 
-void SimulatedDevice::Set(InputFeatureUsage<bool> usage, bool value) {
-    if (IsKnownFeatureUsage(usage.usage) && FeatureTypeOf(usage.usage) == FeatureType::Bool) {
-        buttons_[Index(usage.usage)] = value;
+bool SimulatedDevice::Set(InputFeatureUsage<bool> usage, bool value) {
+    if (!(IsKnownFeatureUsage(usage.usage) && FeatureTypeOf(usage.usage) == FeatureType::Bool)) {
+        return false;
     }
+    buttons_[Index(usage.usage)] = value;
+    return true;
 }
 
-void SimulatedDevice::Set(InputFeatureUsage<float> usage, float value) {
-    if (IsKnownFeatureUsage(usage.usage) && FeatureTypeOf(usage.usage) == FeatureType::Float) {
-        values_[Index(usage.usage)] = value;
+bool SimulatedDevice::Set(InputFeatureUsage<float> usage, float value) {
+    if (!(IsKnownFeatureUsage(usage.usage) && FeatureTypeOf(usage.usage) == FeatureType::Float)) {
+        return false;
     }
+    values_[Index(usage.usage)] = value;
+    return true;
 }
 
-void SimulatedDevice::Set(InputFeatureUsage<engine::Vector2> usage, engine::Vector2 value) {
-    if (IsKnownFeatureUsage(usage.usage) && FeatureTypeOf(usage.usage) == FeatureType::Vector2) {
-        axes_[Index(usage.usage)] = value;
+bool SimulatedDevice::Set(InputFeatureUsage<engine::Vector2> usage, engine::Vector2 value) {
+    if (!(IsKnownFeatureUsage(usage.usage) && FeatureTypeOf(usage.usage) == FeatureType::Vector2)) {
+        return false;
     }
+    axes_[Index(usage.usage)] = value;
+    return true;
 }
 
 void SimulatedDevice::ResetControls() {

@@ -31,9 +31,11 @@ public:
     InputDeviceCharacteristics Characteristics() const { return characteristics_; }
     bool IsConnected() const { return connected_; }
 
-    void Set(InputFeatureUsage<bool> usage, bool value);
-    void Set(InputFeatureUsage<float> usage, float value);
-    void Set(InputFeatureUsage<engine::Vector2> usage, engine::Vector2 value);
+    // False (and nothing set) when the usage's value is of another type: a recording that names
+    // a button for a stick, say.
+    bool Set(InputFeatureUsage<bool> usage, bool value);
+    bool Set(InputFeatureUsage<float> usage, float value);
+    bool Set(InputFeatureUsage<engine::Vector2> usage, engine::Vector2 value);
     void SetPosition(engine::Vector3 position) { position_ = position; }
     void SetRotation(engine::Quaternion rotation) { rotation_ = rotation; }
     void SetPose(engine::Vector3 position, engine::Quaternion rotation) {

@@ -23,6 +23,7 @@ void SimulatedDeviceRegistry::Disconnect(SimulatedDevice& device) {
 void SimulatedDeviceRegistry::Clear() {
     devices_.clear();
     timeSource_ = nullptr;
+    hapticImpulseRecorded.Clear();
 }
 
 SimulatedDevice* SimulatedDeviceRegistry::Find(std::string_view name) const {

@@ -29,7 +29,8 @@ public:
     // an earlier device of the same name stay invalid.
     SimulatedDevice& Connect(std::string name, InputDeviceCharacteristics characteristics);
     void Disconnect(SimulatedDevice& device);
-    // Drops every device (handles to them turn invalid) and resets the time source.
+    // Back to a fresh registry: drops every device (handles to them turn invalid), the time
+    // source and the impulse listeners.
     void Clear();
 
     // The connected device of that name that connected last, or nullptr.

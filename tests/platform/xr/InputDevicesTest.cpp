@@ -77,6 +77,8 @@ TEST_F(InputDevicesTest, ReadsEveryFeatureTypeAndClearsOutputsOfADeviceThatWentA
     SimulatedDevice& simulated = Registry().Connect("Right", kRightController);
     simulated.Set(CommonUsages::triggerButton, true);
     simulated.Set(CommonUsages::trigger, 0.75f);
+    // A recording naming the trigger as a button is refused, not stored.
+    EXPECT_FALSE(simulated.Set(InputFeatureUsage<bool>{FeatureUsage::Trigger}, true));
     simulated.Set(CommonUsages::primary2DAxis, engine::Vector2(0.25f, -1.0f));
     simulated.SetPose(engine::Vector3(1, 2, 3), engine::maths::Euler(0, 90, 0));
     std::vector<InputDevice> list;
