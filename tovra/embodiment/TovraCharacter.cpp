@@ -3,9 +3,12 @@
 #include "platform/characters/Character.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/xr/ActionBasedController.h"
+#include "platform/xr/TeleportationProvider.h"
 #include "platform/xr/XROrigin.h"
 #include "tovra/embodiment/TovraIK.h"
 
@@ -21,6 +24,30 @@ void TovraCharacter::Awake() {
         playerInstance.Reset(this);
     }
     character.Reset(object.GetComponent<characters::Character>());
+    teleportation_.Reset(object.GetComponent<xr::TeleportationProvider>());
+    if (xr::TeleportationProvider* provider = teleportation_.Get()) {
+        provider->teleported.Add<&TovraCharacter::OnTeleported>(this);
+    }
+}
+
+void TovraCharacter::OnDestroy() {
+    if (xr::TeleportationProvider* provider = teleportation_.Get()) {
+        provider->teleported.Remove<&TovraCharacter::OnTeleported>(this);
+    }
+}
+
+void TovraCharacter::OnTeleported(const xr::TeleportRequest& request) {
+    (void)request;
+    characters::Character* owner = character.Get();
+    xr::XROrigin* origin = myXRRig.Get();
+    if (owner == nullptr || origin == nullptr || &origin->Origin() != &GetGameObject()) {
+        return;
+    }
+    engine::Transform& root = owner->GetTransform();
+    root.SetPosition(root.Position() + (root.Position() - owner->Feet()));
+    if (auto* world = GetScene().FindSystem<physics::PhysicsWorld>()) {
+        world->SyncTransforms();
+    }
 }
 
 void TovraCharacter::ReportOnce(bool& reported, const char* line) {
