@@ -19,6 +19,7 @@
 #include "platform/xr/XRDirectInteractor.h"
 #include "platform/xr/XROrigin.h"
 #include "platform/xr/XRRayInteractor.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/interaction/TovraInteractorManager.h"
@@ -178,6 +179,30 @@ TEST_F(TeleportOnPlayerRigTest, ReleasingTheStickPutsTheFeetOnTheAimedSpotAndSwi
     ExpectNear(rig.character->Feet(), spot, 0.02f, "and stays there");
     EXPECT_EQ(teleports, 1);
     EXPECT_EQ(log.lines.size(), 0u);
+}
+
+// Aiming and teleporting are frame-by-frame work: once a first aim has warmed the buffers up,
+// a whole aim, teleport and switch back allocates nothing.
+TEST_F(TeleportOnPlayerRigTest, AnAimAndTeleportAllocateNothingOnceWarm) {
+    auto aimAndTeleport = [&](float sideways) {
+        Vector3 feet = rig.character->Feet();
+        AimAt(Vector3(feet.x + sideways, 0.0f, feet.z + 2.0f));
+        right->Set(xr::CommonUsages::primary2DAxis, Vector2(0, 0.9f));
+        Step(4);
+        right->Set(xr::CommonUsages::primary2DAxis, Vector2(0, 0));
+        Step(3);
+    };
+    aimAndTeleport(0.5f);
+    aimAndTeleport(-0.5f);
+    ASSERT_EQ(teleports, 2);
+    std::size_t allocations = 0;
+    {
+        testing_support::AllocationCounter counter;
+        aimAndTeleport(0.5f);
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(teleports, 3);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
