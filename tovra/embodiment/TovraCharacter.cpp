@@ -24,8 +24,17 @@ void TovraCharacter::Awake() {
         playerInstance.Reset(this);
     }
     character.Reset(object.GetComponent<characters::Character>());
-    teleportation_.Reset(object.GetComponent<xr::TeleportationProvider>());
-    if (xr::TeleportationProvider* provider = teleportation_.Get()) {
+}
+
+// Once every object of the scene is awake: the provider may stand on another object and name
+// this rig's origin.
+void TovraCharacter::Start() {
+    xr::TeleportationProvider* provider = GetGameObject().GetComponent<xr::TeleportationProvider>();
+    if (provider == nullptr) {
+        provider = xr::TeleportationProvider::FindIn(GetScene());
+    }
+    if (provider != nullptr && myXRRig && provider->Origin() == myXRRig.Get()) {
+        teleportation_.Reset(provider);
         provider->teleported.Add<&TovraCharacter::OnTeleported>(this);
     }
 }

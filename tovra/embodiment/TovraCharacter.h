@@ -32,6 +32,7 @@ public:
     static engine::Ref<TovraCharacter> playerInstance;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
