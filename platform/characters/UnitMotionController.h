@@ -54,7 +54,7 @@ public:
     std::string ToString() const override { return "Motion Controller"; }
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 
-private:
+protected:
     float m_Speed = 4.0f;
     float m_Rotation = 1800.0f;
     float m_Mass = 80.0f;

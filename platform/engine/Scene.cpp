@@ -178,6 +178,14 @@ void Scene::RunPendingStarts() {
     }
 }
 
+template <class Call>
+void Scene::ForEachSystem(Call call) {
+    // A system's callback may make another system: index, do not hold an iterator.
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        call(*systems_[i].system);
+    }
+}
+
 template <class Hook>
 void Scene::RunPass(Hook hook) {
     MergePendingComponents();
@@ -194,18 +202,12 @@ void Scene::Step(float wallDeltaSeconds) {
     clock_.BeginFrame(wallDeltaSeconds);
     RunPendingStarts();
     while (clock_.BeginFixedStep()) {
-        for (SystemEntry& entry : systems_) {
-            entry.system->BeforeFixedStep();
-        }
+        ForEachSystem([](SceneSystem& system) { system.BeforeFixedStep(); });
         RunPass([](Component& component) { component.FixedUpdate(); });
-        for (SystemEntry& entry : systems_) {
-            entry.system->FixedStep();
-        }
+        ForEachSystem([](SceneSystem& system) { system.FixedStep(); });
         clock_.EndFixedStep();
     }
-    for (SystemEntry& entry : systems_) {
-        entry.system->AfterFixedSteps();
-    }
+    ForEachSystem([](SceneSystem& system) { system.AfterFixedSteps(); });
     RunPendingStarts();
     RunPass([](Component& component) { component.Update(); });
     routines_.ResumeNextFrame();
@@ -213,9 +215,7 @@ void Scene::Step(float wallDeltaSeconds) {
     RunPass([](Component& component) { component.AnimationUpdate(); });
     RunPass([](Component& component) { component.LateUpdate(); });
     FlushDeferredDestroys();
-    for (SystemEntry& entry : systems_) {
-        entry.system->EndOfFrame();
-    }
+    ForEachSystem([](SceneSystem& system) { system.EndOfFrame(); });
     graveyardComponents_.clear();
     graveyard_.clear();
     CompactComponents();

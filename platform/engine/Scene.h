@@ -108,6 +108,8 @@ private:
     void RunPendingStarts();
     template <class Hook>
     void RunPass(Hook hook);
+    template <class Call>
+    void ForEachSystem(Call call);
     void RunDestroyCallbacks(GameObject& object);
     static void CollectTree(GameObject& object, std::vector<GameObject*>& tree);
     void ReleaseComponent(Component& component);
