@@ -43,7 +43,9 @@ TEST(TraceWriter, WritesAHeaderAndOneRowAFrame) {
     EXPECT_EQ(out.str(), expected);
     EXPECT_EQ(writer.Sha256Hex(), sim::Sha256::Of(expected));
     // As many columns in each row as in the header.
-    const auto commas = [](std::string_view text) { return std::count(text.begin(), text.end(), ','); };
+    const auto commas = [](std::string_view text) {
+        return std::count(text.begin(), text.end(), ',');
+    };
     EXPECT_EQ(commas(sim::TraceWriter::Header()), commas(sim::TraceWriter::Row(0, 0, sample)));
 }
 
@@ -53,22 +55,24 @@ TEST(EventLog, WritesOneJsonObjectALineInAFixedOrder) {
     log.SetStamp(2.5f, 225);
     log.Record(sim::LandingEvent{{0, 0.5f, 1}, -3.25f});
     log.Record(sim::TeleportEvent{{0, 0, 0}, {4, 0, 2}});
-    log.Record(sim::InteractionEvent{sim::InteractionPhase::Interact, "right", "Props/Cube", {1, 1, 1}});
+    log.Record(
+        sim::InteractionEvent{sim::InteractionPhase::Interact, "right", "Props/Cube", {1, 1, 1}});
     log.Record(sim::HapticEvent{sim::Device::LeftHand, 0.5f, 0.25f});
     log.Record(sim::RollToggleEvent{true});
     std::ostringstream out;
     log.WriteJsonLines(out);
-    EXPECT_EQ(out.str(),
-              "{\"time\":0,\"frame\":0,\"event\":\"log\",\"level\":\"warning\",\"text\":\"Body "
-              "\\\"collider\\\" required\\n\"}\n"
-              "{\"time\":2.5,\"frame\":225,\"event\":\"landing\",\"position\":[0,0.5,1],"
-              "\"verticalSpeed\":-3.25}\n"
-              "{\"time\":2.5,\"frame\":225,\"event\":\"teleport\",\"from\":[0,0,0],\"to\":[4,0,2]}\n"
-              "{\"time\":2.5,\"frame\":225,\"event\":\"interact\",\"hand\":\"right\",\"object\":"
-              "\"Props/Cube\",\"position\":[1,1,1]}\n"
-              "{\"time\":2.5,\"frame\":225,\"event\":\"haptic\",\"device\":\"left\",\"amplitude\":"
-              "0.5,\"duration\":0.25}\n"
-              "{\"time\":2.5,\"frame\":225,\"event\":\"rollToggle\",\"roll\":true}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"time\":0,\"frame\":0,\"event\":\"log\",\"level\":\"warning\",\"text\":\"Body "
+        "\\\"collider\\\" required\\n\"}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"landing\",\"position\":[0,0.5,1],"
+        "\"verticalSpeed\":-3.25}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"teleport\",\"from\":[0,0,0],\"to\":[4,0,2]}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"interact\",\"hand\":\"right\",\"object\":"
+        "\"Props/Cube\",\"position\":[1,1,1]}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"haptic\",\"device\":\"left\",\"amplitude\":"
+        "0.5,\"duration\":0.25}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"rollToggle\",\"roll\":true}\n");
     // Every line is JSON on its own.
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
@@ -87,11 +91,21 @@ TEST(Summary, HasEveryKeyInItsOrder) {
     summary.traceSha256 = "ab";
     const std::string text = summary.Json();
     const nlohmann::json parsed = nlohmann::json::parse(text);
-    const std::vector<std::string> keys = {
-        "frames",        "simulated_seconds", "wall_seconds",    "distance_m",
-        "max_horizontal_speed_mps", "jumps",  "landings",        "teleports",
-        "focus_events",  "interact_events",   "haptic_impulses", "log_warnings",
-        "log_errors",    "final_position",    "trace_sha256"};
+    const std::vector<std::string> keys = {"frames",
+                                           "simulated_seconds",
+                                           "wall_seconds",
+                                           "distance_m",
+                                           "max_horizontal_speed_mps",
+                                           "jumps",
+                                           "landings",
+                                           "teleports",
+                                           "focus_events",
+                                           "interact_events",
+                                           "haptic_impulses",
+                                           "log_warnings",
+                                           "log_errors",
+                                           "final_position",
+                                           "trace_sha256"};
     std::size_t at = 0;
     for (const std::string& key : keys) {
         EXPECT_TRUE(parsed.contains(key)) << key;

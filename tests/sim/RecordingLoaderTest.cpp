@@ -124,8 +124,7 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
          WithHead(R"({"poses": [{"time": 0, "position": [0, 1e39, 0], "rotation": [0, 0, 0]}]})"),
          "/devices/head/poses/0/position/1",
          "expected a number within the range of a float, got 1e+39"},
-        {"unknown key in a pose",
-         WithHead(R"({"poses": [{"time": 0, "scale": 1, )" + pose + "}]}"),
+        {"unknown key in a pose", WithHead(R"({"poses": [{"time": 0, "scale": 1, )" + pose + "}]}"),
          "/devices/head/poses/0/scale",
          "unknown key \"scale\"; expected one of time, position, rotation"},
         {"head with inputs", WithHead(R"({"inputs": {}})"), "/devices/head/inputs",
@@ -145,8 +144,8 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
          "/devices/right/inputs/primary2DAxis/0/value/1", "expected a value from -1 to 1, got -2"},
         {"track not an array", WithRightInputs(R"({"grip": {"time": 0}})"),
          "/devices/right/inputs/grip", "expected an array of keys, got an object"},
-        {"unknown action", WithAction(R"({"time": 1, "action": "explode"})"),
-         "/actions/0/action", "expected \"setUnit\" or \"invoke\", got \"explode\""},
+        {"unknown action", WithAction(R"({"time": 1, "action": "explode"})"), "/actions/0/action",
+         "expected \"setUnit\" or \"invoke\", got \"explode\""},
         {"invoke without operation",
          WithAction(R"({"time": 1, "action": "invoke", "object": "A", "component": "B"})"),
          "/actions/0", "missing \"operation\""},
@@ -177,8 +176,9 @@ TEST(RecordingLoader, ReportsEveryErrorOfAFileAtOnce) {
     FileErrors errors;
     EXPECT_FALSE(Load(R"({"duration": "x", "devices": {"hed": {}}, "extra": 1})", errors));
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0].ToString(), "r.json: /extra: unknown key \"extra\"; expected one of "
-                                    "duration, devices, actions");
+    EXPECT_EQ(errors[0].ToString(),
+              "r.json: /extra: unknown key \"extra\"; expected one of "
+              "duration, devices, actions");
 }
 
 TEST(RecordingLoader, GivesLineAndColumnOfTextThatIsNotJson) {

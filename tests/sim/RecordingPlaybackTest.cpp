@@ -32,7 +32,7 @@ TEST(PoseTrack, InterpolatesPositionLinearlyAndRotationAlongTheShortArc) {
         float yaw;
     };
     const Case cases[] = {
-        {0.0, {0, 1, 0}, 0},    // before the first key: the first holds
+        {0.0, {0, 1, 0}, 0},  // before the first key: the first holds
         {1.5, {1, 1, -0.5f}, -1},
         {2.0, {2, 1, -1}, 45},  // nlerp of 90 degrees at one half is exactly halfway
         {2.999, {3.998f, 1, -1.999f}, -1},
@@ -65,7 +65,9 @@ TEST(StepTrack, HoldsEachValueUntilTheNextKey) {
 
 class ActionList : public sim::ActionSink {
 public:
-    void Perform(const sim::RecordedAction& action) override { performed.push_back(action.operation); }
+    void Perform(const sim::RecordedAction& action) override {
+        performed.push_back(action.operation);
+    }
     std::vector<std::string> performed;
 };
 
