@@ -116,7 +116,9 @@ void Scene::OnParentChanged(GameObject& object) {
     }
 }
 
-Scene::CreationBatch::CreationBatch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+Scene::CreationBatch::CreationBatch(Scene& scene) : scene_(scene) {
+    ++scene_.batchDepth_;
+}
 
 Scene::CreationBatch::~CreationBatch() {
     if (--scene_.batchDepth_ > 0) {
@@ -220,9 +222,13 @@ void Scene::Step(float wallDeltaSeconds) {
 
 // ---- destruction --------------------------------------------------------------------------
 
-void Scene::Destroy(GameObject& object) { deferredDestroys_.push_back(object.Life()); }
+void Scene::Destroy(GameObject& object) {
+    deferredDestroys_.push_back(object.Life());
+}
 
-void Scene::Destroy(Component& component) { deferredDestroys_.push_back(component.Life()); }
+void Scene::Destroy(Component& component) {
+    deferredDestroys_.push_back(component.Life());
+}
 
 void Scene::FlushDeferredDestroys() {
     while (!deferredDestroys_.empty()) {

@@ -1,0 +1,218 @@
+#include "platform/scenefile/JsonValues.h"
+
+#include <fmt/format.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+namespace scenefile::json_values {
+
+std::string Describe(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
+    }
+}
+
+std::string EscapePointerToken(std::string_view key) {
+    std::string escaped;
+    escaped.reserve(key.size());
+    for (char c : key) {
+        if (c == '~') {
+            escaped += "~0";
+        } else if (c == '/') {
+            escaped += "~1";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+nlohmann::ordered_json FromFloat(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    // The shortest text that reads back to the same float; stored as that double so the JSON
+    // text shows it too (0.1f writes 0.1, not 0.10000000149011612).
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of(".e") == std::string::npos) {
+        // Whole numbers stay whole in the file: 90, not 90.0.
+        return std::strtoll(text.c_str(), nullptr, 10);
+    }
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool ToFloat(const nlohmann::json& value, float& result, std::string& error) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text == "NaN") {
+            result = NAN;
+            return true;
+        }
+        if (text == "Infinity") {
+            result = INFINITY;
+            return true;
+        }
+        if (text == "-Infinity") {
+            result = -INFINITY;
+            return true;
+        }
+        error = "expected a number, got the string \"" + text + "\"";
+        return false;
+    }
+    if (value.is_number_integer()) {
+        // int64 and uint64 convert to float without overflow.
+        result = value.is_number_unsigned() ? static_cast<float>(value.get<std::uint64_t>())
+                                            : static_cast<float>(value.get<std::int64_t>());
+        return true;
+    }
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        // Doubles up to half an ulp above FLT_MAX still round to FLT_MAX ("3.4028235e+38").
+        const double limit = (2.0 - std::ldexp(1.0, -24)) * std::ldexp(1.0, 127);
+        if (!(std::fabs(number) < limit)) {
+            error = "expected a number within the float range, got " + value.dump();
+            return false;
+        }
+        if (std::fabs(number) > static_cast<double>(FLT_MAX)) {
+            result = number > 0 ? FLT_MAX : -FLT_MAX;
+        } else {
+            result = static_cast<float>(number);
+        }
+        return true;
+    }
+    error = "expected a number, got " + Describe(value);
+    return false;
+}
+
+namespace {
+
+std::string Scalar(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool IsFlat(const nlohmann::ordered_json& array) {
+    for (const auto& element : array) {
+        if (element.is_structured()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FormatInto(const nlohmann::ordered_json& value, int indent, std::string& out) {
+    if (value.is_object()) {
+        if (value.empty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) {
+                out += ",\n";
+            }
+            first = false;
+            out.append(static_cast<std::size_t>(indent + 2), ' ');
+            out += Scalar(nlohmann::ordered_json(it.key()));
+            out += ": ";
+            FormatInto(it.value(), indent + 2, out);
+        }
+        out += "\n";
+        out.append(static_cast<std::size_t>(indent), ' ');
+        out += "}";
+        return;
+    }
+    if (value.is_array()) {
+        if (value.empty()) {
+            out += "[]";
+            return;
+        }
+        if (IsFlat(value)) {
+            out += "[";
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                out += i == 0 ? "" : ", ";
+                out += Scalar(value[i]);
+            }
+            out += "]";
+            return;
+        }
+        out += "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i > 0) {
+                out += ",\n";
+            }
+            out.append(static_cast<std::size_t>(indent + 2), ' ');
+            FormatInto(value[i], indent + 2, out);
+        }
+        out += "\n";
+        out.append(static_cast<std::size_t>(indent), ' ');
+        out += "]";
+        return;
+    }
+    out += Scalar(value);
+}
+
+float RoundDegrees(float degrees) {
+    // A ten-thousandth of a degree is far below anything visible and far above the error of
+    // the Euler -> quaternion -> Euler trip, so rounded angles come back to themselves.
+    double rounded = std::round(static_cast<double>(degrees) * 1e4) / 1e4;
+    if (rounded >= 360.0 || rounded == 0.0) {
+        rounded = 0.0;  // also folds -0
+    }
+    return static_cast<float>(rounded);
+}
+
+engine::Vector3 RoundedEuler(engine::Quaternion rotation) {
+    engine::Vector3 degrees = engine::maths::EulerAngles(rotation);
+    return engine::Vector3(RoundDegrees(degrees.x), RoundDegrees(degrees.y),
+                           RoundDegrees(degrees.z));
+}
+
+}  // namespace
+
+std::string Format(const nlohmann::ordered_json& document) {
+    std::string out;
+    FormatInto(document, 0, out);
+    out += "\n";
+    return out;
+}
+
+engine::Vector3 StableEulerDegrees(engine::Quaternion rotation) {
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w)) {
+        return engine::Vector3(0.0f);
+    }
+    engine::Vector3 degrees = RoundedEuler(rotation);
+    // Near gimbal lock one read-back may land on a neighbouring decomposition; a few rounds
+    // settle on angles that reproduce themselves.
+    for (int round = 0; round < 8; ++round) {
+        engine::Vector3 again = RoundedEuler(engine::maths::Euler(degrees));
+        if (again == degrees) {
+            break;
+        }
+        degrees = again;
+    }
+    return degrees;
+}
+
+}  // namespace scenefile::json_values

@@ -1,0 +1,36 @@
+#pragma once
+// Value conversions shared by the settings reader and writer: how floats and rotations are
+// written so that a file reads back to the same bits and writes back to the same text, and how
+// a JSON value is named in error messages. Used inside the scene-file layer.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Maths.h"
+
+namespace scenefile::json_values {
+
+// "a string", "an array", "null", ... for "expected ..., got ..." sentences.
+std::string Describe(const nlohmann::json& value);
+
+// A key escaped for a JSON pointer ("~" -> "~0", "/" -> "~1").
+std::string EscapePointerToken(std::string_view key);
+
+// The float's shortest round-trip text as a JSON number; non-finite values as the strings
+// "NaN", "Infinity" and "-Infinity", which JSON has no numbers for.
+nlohmann::ordered_json FromFloat(float value);
+
+// A JSON number (or one of the strings above) to a float; false with error set when the value
+// is not a number or lies outside the float range.
+bool ToFloat(const nlohmann::json& value, float& result, std::string& error);
+
+// The document as scene-file text: two-space indents, one key a line, and arrays of plain
+// values ([1, 2, 3]) on one line. Invalid UTF-8 in strings is replaced rather than failing.
+std::string Format(const nlohmann::ordered_json& document);
+
+// Euler degrees for writing a rotation, rounded and chosen so that reading them back and
+// writing again gives the same degrees (a fixed point of write -> read).
+engine::Vector3 StableEulerDegrees(engine::Quaternion rotation);
+
+}  // namespace scenefile::json_values

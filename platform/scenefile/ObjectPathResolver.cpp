@@ -1,0 +1,106 @@
+#include "platform/scenefile/ObjectPathResolver.h"
+
+#include <charconv>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/scenefile/TypeRegistry.h"
+
+namespace scenefile {
+
+ObjectPathResolver::ObjectPathResolver(const TypeRegistry& registry, const engine::Scene* scene,
+                                       std::vector<engine::GameObject*> roots)
+    : registry_(registry), scene_(scene), roots_(std::move(roots)) {}
+
+engine::GameObject* ObjectPathResolver::FindObject(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (engine::GameObject* root : roots_) {
+        if (root == nullptr || root->Name() != rootName) {
+            continue;
+        }
+        engine::Transform* node = &root->GetTransform();
+        std::size_t start = slash;
+        while (node != nullptr && start != std::string_view::npos) {
+            std::size_t end = path.find('/', start + 1);
+            std::string_view name =
+                path.substr(start + 1, end == std::string_view::npos ? std::string_view::npos
+                                                                     : end - start - 1);
+            node = node->FindChild(name);
+            start = end;
+        }
+        if (node != nullptr) {
+            return &node->GetGameObject();
+        }
+        break;  // the first root of that name decides, as in the scene's own lookup
+    }
+    return scene_ != nullptr ? scene_->Find(path) : nullptr;
+}
+
+bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess& reference,
+                                 std::string& error) const {
+    std::string expected = registry_.NameOf(std::type_index(reference.TargetType()));
+    if (text.empty()) {
+        error = "expected an object path, got an empty string";
+        return false;
+    }
+    // A whole path first: object names may contain '#'.
+    if (engine::GameObject* object = FindObject(text)) {
+        if (reference.Assign(object) || reference.Assign(&object->GetTransform())) {
+            return true;
+        }
+        for (const auto& component : object->Components()) {
+            if (!component->IsDestroyed() && reference.Assign(component.get())) {
+                return true;
+            }
+        }
+        error = "expected a " + expected + ", but \"" + std::string(text) + "\" has none";
+        return false;
+    }
+    std::size_t hash = text.rfind('#');
+    if (hash == std::string_view::npos) {
+        error = "no object at \"" + std::string(text) + "\"";
+        return false;
+    }
+    std::string_view path = text.substr(0, hash);
+    std::string_view type = text.substr(hash + 1);
+    int index = 0;
+    if (!type.empty() && type.back() == ']') {
+        std::size_t open = type.rfind('[');
+        if (open != std::string_view::npos) {
+            std::string_view digits = type.substr(open + 1, type.size() - open - 2);
+            auto [end, code] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (code != std::errc() || end != digits.data() + digits.size() || index < 0) {
+                error = "expected a component index after \"#" + std::string(type.substr(0, open)) +
+                        "\", got \"" + std::string(type.substr(open)) + "\"";
+                return false;
+            }
+            type = type.substr(0, open);
+        }
+    }
+    engine::GameObject* object = FindObject(path);
+    if (object == nullptr) {
+        error = "no object at \"" + std::string(path) + "\"";
+        return false;
+    }
+    int seen = 0;
+    for (const auto& component : object->Components()) {
+        if (component->IsDestroyed() ||
+            registry_.NameOf(std::type_index(typeid(*component))) != type) {
+            continue;
+        }
+        if (seen++ < index) {
+            continue;
+        }
+        if (reference.Assign(component.get())) {
+            return true;
+        }
+        error = "expected a " + expected + ", got " + std::string(type);
+        return false;
+    }
+    error = "\"" + std::string(path) + "\" has no " + std::string(type) +
+            (index > 0 ? " number " + std::to_string(index) : std::string());
+    return false;
+}
+
+}  // namespace scenefile

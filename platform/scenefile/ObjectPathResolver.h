@@ -1,0 +1,43 @@
+#pragma once
+// Resolves references by object path and "#Type": the scene loader's resolver, also usable by
+// anything that reads settings against an existing scene.
+//
+// Forms: "Player/Camera Offset" names an object (a reference to a transform or a component
+// takes the object's transform or its first component of the reference's type);
+// "Player#XRCharacter" names the object's first component registered as XRCharacter, and
+// "Player#Collider[1]" its second.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scenefile/ReferenceResolver.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace scenefile {
+
+class TypeRegistry;
+
+// Paths are looked up among `roots` first (the objects of the file being read), then in the
+// scene; either may be empty/null.
+class ObjectPathResolver : public ReferenceResolver {
+public:
+    ObjectPathResolver(const TypeRegistry& registry, const engine::Scene* scene,
+                       std::vector<engine::GameObject*> roots = {});
+
+    bool Resolve(std::string_view text, engine::ReferenceAccess& reference,
+                 std::string& error) const override;
+
+    engine::GameObject* FindObject(std::string_view path) const;
+
+private:
+    const TypeRegistry& registry_;
+    const engine::Scene* scene_;
+    std::vector<engine::GameObject*> roots_;
+};
+
+}  // namespace scenefile

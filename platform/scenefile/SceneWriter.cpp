@@ -1,0 +1,100 @@
+#include "platform/scenefile/SceneWriter.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/scenefile/JsonSettingsWriter.h"
+#include "platform/scenefile/JsonValues.h"
+
+namespace scenefile {
+
+using nlohmann::ordered_json;
+namespace jv = json_values;
+
+namespace {
+
+ordered_json Numbers(engine::Vector3 value) {
+    return ordered_json::array(
+        {jv::FromFloat(value.x), jv::FromFloat(value.y), jv::FromFloat(value.z)});
+}
+
+ordered_json WriteObject(const engine::GameObject& object, JsonSettingsWriter& settings) {
+    ordered_json data = ordered_json::object();
+    data["name"] = object.Name();
+    data["layer"] = object.Layer();
+    data["active"] = object.ActiveSelf();
+    const engine::Transform& transform = object.GetTransform();
+    ordered_json pose = ordered_json::object();
+    pose["position"] = Numbers(transform.LocalPosition());
+    pose["rotation"] = Numbers(jv::StableEulerDegrees(transform.LocalRotation()));
+    pose["scale"] = Numbers(transform.LocalScale());
+    data["transform"] = std::move(pose);
+
+    ordered_json components = ordered_json::array();
+    for (const auto& component : object.Components()) {
+        if (!component->IsDestroyed()) {
+            components.push_back(settings.WriteObject(*component, true));
+        }
+    }
+    if (!components.empty()) {
+        data["components"] = std::move(components);
+    }
+    ordered_json children = ordered_json::array();
+    for (const engine::Transform* child : transform.Children()) {
+        if (!child->GetGameObject().IsDestroying()) {
+            children.push_back(WriteObject(child->GetGameObject(), settings));
+        }
+    }
+    if (!children.empty()) {
+        data["children"] = std::move(children);
+    }
+    return data;
+}
+
+std::string WriteRoots(const std::vector<const engine::GameObject*>& roots,
+                       const TypeRegistry& registry) {
+    JsonSettingsWriter settings(registry, roots);
+    ordered_json objects = ordered_json::array();
+    for (const engine::GameObject* root : roots) {
+        objects.push_back(WriteObject(*root, settings));
+    }
+    ordered_json document = ordered_json::object();
+    document["objects"] = std::move(objects);
+    return jv::Format(document);
+}
+
+}  // namespace
+
+SceneWriter::SceneWriter(const TypeRegistry& registry) : registry_(registry) {}
+
+std::string SceneWriter::Write(const engine::Scene& scene) const {
+    std::vector<const engine::GameObject*> roots;
+    for (const engine::Transform* root : scene.RootTransforms()) {
+        if (!root->GetGameObject().IsDestroying()) {
+            roots.push_back(&root->GetGameObject());
+        }
+    }
+    return WriteRoots(roots, registry_);
+}
+
+std::string SceneWriter::Write(const engine::GameObject& object) const {
+    return WriteRoots({&object}, registry_);
+}
+
+bool SceneWriter::WriteFile(const engine::Scene& scene, const std::string& path) const {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) {
+        file << Write(scene);
+    }
+    if (!file) {
+        engine::Log::Error("Scene file: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace scenefile

@@ -1,0 +1,34 @@
+#pragma once
+// Writes a scene (every root) or one object's subtree as a scene file in the format
+// SceneLoader reads, with every declared setting of every component, so objects and
+// components made by code are kept with the scene. Loading what it wrote and writing again
+// gives the same text. Used by the simulator's editor commands and tests.
+
+#include <string>
+
+#include "platform/scenefile/TypeRegistry.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace scenefile {
+
+class SceneWriter {
+public:
+    explicit SceneWriter(const TypeRegistry& registry = TypeRegistry::Global());
+
+    std::string Write(const engine::Scene& scene) const;
+    // object and its children as the file's only root; references to objects inside it are
+    // written relative to it, others by their scene path.
+    std::string Write(const engine::GameObject& object) const;
+
+    // False (and a log line) when the file cannot be written.
+    bool WriteFile(const engine::Scene& scene, const std::string& path) const;
+
+private:
+    const TypeRegistry& registry_;
+};
+
+}  // namespace scenefile
