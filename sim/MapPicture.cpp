@@ -13,8 +13,10 @@ constexpr double kMargin = 40;
 constexpr double kTitleBand = 28;
 constexpr double kLargestSide = 1000;
 
-const Rgb kGrid{0.90, 0.90, 0.90};
-const Rgb kWallFill{0.55, 0.58, 0.62, 0.85};
+const Rgb kGrid{0.80, 0.82, 0.85, 0.6};
+const Rgb kWallFill{0.45, 0.48, 0.53, 0.9};
+const Rgb kStepFill{0.72, 0.75, 0.79, 0.9};
+const Rgb kFloorFill{0.93, 0.94, 0.95, 1.0};
 const Rgb kWallEdge{0.25, 0.27, 0.30};
 const Rgb kTrigger{0.30, 0.55, 0.30};
 const Rgb kPath{0.10, 0.35, 0.85};
@@ -175,15 +177,37 @@ Drawing MapPicture::Build(const MapInputs& inputs) {
     Drawing drawing;
     drawing.width = frame.Width();
     drawing.height = frame.Height();
-    DrawGrid(drawing, frame);
 
+    // Floors first and lightest, then what one steps onto, then walls on top; the grid goes
+    // over the floors so it stays visible.
+    float lowestTop = 1e30f;
     for (const MapShape& shape : shapes) {
+        lowestTop = std::min(lowestTop, shape.top);
+    }
+    auto fillOf = [&](const MapShape& shape) {
+        const float height = shape.top - lowestTop;
+        return height < 0.05f ? kFloorFill : height < 0.6f ? kStepFill : kWallFill;
+    };
+    std::vector<const MapShape*> ordered;
+    for (const MapShape& shape : shapes) {
+        ordered.push_back(&shape);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const MapShape* a, const MapShape* b) { return a->top < b->top; });
+    bool gridDrawn = false;
+
+    for (const MapShape* shapePointer : ordered) {
+        const MapShape& shape = *shapePointer;
+        if (!gridDrawn && shape.top - lowestTop >= 0.05f) {
+            DrawGrid(drawing, frame);
+            gridDrawn = true;
+        }
         if (shape.kind == MapShape::Kind::Circle) {
             CircleShape circle;
             circle.centre = frame.At(shape.centre.x, shape.centre.y);
             circle.radius = std::max(1.0, shape.radius * frame.Scale());
             circle.filled = !shape.trigger;
-            circle.fill = kWallFill;
+            circle.fill = fillOf(shape);
             circle.stroked = true;
             circle.stroke = Stroke{shape.trigger ? kTrigger : kWallEdge, 1.5, shape.trigger};
             drawing.Add(circle);
@@ -194,10 +218,14 @@ Drawing MapPicture::Build(const MapInputs& inputs) {
             }
             outline.closed = true;
             outline.filled = !shape.trigger;
-            outline.fill = kWallFill;
+            outline.fill = fillOf(shape);
             outline.stroke = Stroke{shape.trigger ? kTrigger : kWallEdge, 1.5, shape.trigger};
             drawing.Add(outline);
         }
+    }
+
+    if (!gridDrawn) {
+        DrawGrid(drawing, frame);
     }
 
     for (const DebugLine& line : lines) {

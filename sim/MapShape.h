@@ -17,6 +17,10 @@ struct MapShape {
     // World (x, z) centre and radius, for a circle.
     engine::Vector2 centre{0, 0};
     float radius = 0;
+    // World heights of the shape's lowest and highest points: floors and steps are drawn
+    // lighter than walls.
+    float bottom = 0;
+    float top = 0;
     // Triggers are drawn dashed and unfilled: they do not block.
     bool trigger = false;
     std::string name;

@@ -55,13 +55,16 @@ Drawing ProfilePicture::Build(const std::vector<HistoryPoint>& points,
     drawing.height = kHeight;
 
     const double heightStep = NiceStep((high - low) / 6);
-    for (double h = std::ceil(low / heightStep) * heightStep; h <= high; h += heightStep) {
+    for (double tick = std::ceil(low / heightStep); tick * heightStep <= high; tick += 1) {
+        // Ticks are counted, not summed, so 0 reads "0 m" and not "-0 m" or "1e-17 m".
+        const double h = tick == 0 ? 0.0 : tick * heightStep;
         drawing.Add(LineShape{at(0, h), at(seconds, h), Stroke{kGrid, 1}});
         drawing.Add(TextShape{Point{kLeft - 6, at(0, h).y + 4}, fmt::format("{:g} m", h), 11, kInk,
                               TextAnchor::End});
     }
     const double timeStep = NiceStep(seconds / 10);
-    for (double t = 0; t <= seconds + 1e-9; t += timeStep) {
+    for (double tick = 0; tick * timeStep <= seconds + 1e-9; tick += 1) {
+        const double t = tick * timeStep;
         drawing.Add(LineShape{at(t, low), at(t, high), Stroke{kGrid, 1}});
         drawing.Add(TextShape{Point{at(t, low).x, kHeight - kBottom + 16}, fmt::format("{:g} s", t),
                               11, kInk, TextAnchor::Middle});
