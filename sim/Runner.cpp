@@ -1,5 +1,6 @@
 #include "sim/Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -79,6 +80,8 @@ struct Session {
 }  // namespace
 
 RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const {
+    // Wall time covers loading and the frames: what the simulation costs, not writing files.
+    const auto started = std::chrono::steady_clock::now();
     RunResult result;
     if (!(options.rate >= kLowestRate && options.rate <= kHighestRate)) {
         result.failure = fmt::format("the frame rate must be from {} to {} Hz, got {}", kLowestRate,
@@ -180,7 +183,8 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             progress.Update(time, frame);
         }
         history.Finish();
-        const double wallSeconds = progress.Elapsed();
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         progress.Finish();
 
         std::vector<MapShape> shapes;
