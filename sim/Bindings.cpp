@@ -185,6 +185,14 @@ Bindings DefaultBindings() {
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);
+#if TOVRA_CHARACTERS_AVAILABLE
+        // The player character's own debug drawing (its units, the interaction mode's reach)
+        // as it stands at the end, drawn through the debug lines the map records.
+        if (characters::Character* player = characters::Character::PlayerCharacter();
+            player != nullptr && &player->GetScene() == &scene) {
+            player->OnDrawGizmosSelected();
+        }
+#endif
     };
 
 #if TOVRA_CHARACTERS_AVAILABLE

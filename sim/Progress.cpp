@@ -11,10 +11,6 @@ Progress::Progress(std::FILE* out, bool enabled, double totalSeconds)
       start_(Clock::now()),
       lastDraw_(start_) {}
 
-double Progress::Elapsed() const {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
-}
-
 void Progress::Update(double simulatedSeconds, long long frames) {
     // Reading the clock every frame costs more than the check; every 32nd frame is plenty.
     if (!enabled_ || (frames & 31) != 0) {

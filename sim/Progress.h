@@ -17,9 +17,6 @@ public:
     // Clears the line.
     void Finish();
 
-    // Wall seconds since construction.
-    double Elapsed() const;
-
 private:
     using Clock = std::chrono::steady_clock;
 
