@@ -1,6 +1,12 @@
 // The simulator over the real layers: the embedded default, the XR devices, the collider map
 // and the commands on scene files.
 
+// GCC 12 reports a false out-of-bounds access inside nlohmann/json's map when it inlines the
+// parsing of several documents into one function (a known false positive of -Warray-bounds).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -95,6 +101,42 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_NEAR(std::stof(head[90 * 10]) - std::stof(head[90 * 22]), 0.6f, 1e-4f);
 #endif
 }
+
+#if TOVRA_CHARACTERS_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
+TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
+    sim::RunInputs inputs = EmbeddedInputs();
+    inputs.recordingText = R"({
+        "duration": 1,
+        "actions": [
+            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
+             "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
+            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+             "unit": {"type": "UnitPlayerIdle"}},
+            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
+             "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
+        ]
+    })";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path();
+    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_TRUE(result.ok) << result.failure
+                           << (result.errors.empty() ? "" : result.errors[0].ToString());
+    std::vector<std::string> actions;
+    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event").get<std::string>() == "action") {
+            actions.push_back(std::string(event.at("applied").get<bool>() ? "applied: " : "not: ") +
+                              event.at("detail").get<std::string>());
+        }
+    }
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
+    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
+    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+}
+#endif
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
     TemporaryFolder folder;
