@@ -210,10 +210,9 @@ private:
                 continue;
             }
             CheckKeys(key, keyPointer, allowed);
-            std::optional<double> time = KeyTime(key, keyPointer, previous, i == 0);
-            if (time) {
-                readKey(key, keyPointer, *time);
-            }
+            // The rest of a key is checked even when its time is bad, so that every error
+            // of the file shows at once; only good keys are kept.
+            readKey(key, keyPointer, KeyTime(key, keyPointer, previous, i == 0));
         }
     }
 
@@ -255,7 +254,7 @@ private:
 
     void ReadPoses(const json& keys, const std::string& pointer, PoseTrack& track) {
         ReadKeys(keys, pointer, {"time", "position", "rotation"},
-                 [&](const json& key, const std::string& keyPointer, double time) {
+                 [&](const json& key, const std::string& keyPointer, std::optional<double> time) {
                      const json* position = Require(key, keyPointer, "position");
                      const json* rotation = Require(key, keyPointer, "rotation");
                      std::optional<std::array<float, 3>> p, r;
@@ -265,9 +264,9 @@ private:
                      if (rotation) {
                          r = Floats<3>(*rotation, ChildPointer(keyPointer, "rotation"));
                      }
-                     if (p && r) {
+                     if (p && r && time) {
                          PoseKey pose;
-                         pose.time = time;
+                         pose.time = *time;
                          pose.pose.position = engine::Vector3((*p)[0], (*p)[1], (*p)[2]);
                          pose.pose.rotation = engine::maths::Euler((*r)[0], (*r)[1], (*r)[2]);
                          track.keys.push_back(pose);
@@ -278,7 +277,7 @@ private:
     void ReadConnection(const json& keys, const std::string& pointer, StepTrack<bool>& track) {
         ReadKeys(
             keys, pointer, {"time", "event"},
-            [&](const json& key, const std::string& keyPointer, double time) {
+            [&](const json& key, const std::string& keyPointer, std::optional<double> time) {
                 const json* event = Require(key, keyPointer, "event");
                 if (event == nullptr) {
                     return;
@@ -293,7 +292,9 @@ private:
                          fmt::format("expected \"connect\" or \"disconnect\", got \"{}\"", *name));
                     return;
                 }
-                track.keys.push_back(StepKey<bool>{time, *name == "connect"});
+                if (time) {
+                    track.keys.push_back(StepKey<bool>{*time, *name == "connect"});
+                }
             });
     }
 
@@ -353,17 +354,17 @@ private:
     template <class T, class ReadValue>
     void ReadValues(const json& keys, const std::string& pointer, StepTrack<T>& track,
                     ReadValue readValue) {
-        ReadKeys(
-            keys, pointer, {"time", "value"},
-            [&](const json& key, const std::string& keyPointer, double time) {
-                const json* value = Require(key, keyPointer, "value");
-                if (value == nullptr) {
-                    return;
-                }
-                if (std::optional<T> read = readValue(*value, ChildPointer(keyPointer, "value"))) {
-                    track.keys.push_back(StepKey<T>{time, *read});
-                }
-            });
+        ReadKeys(keys, pointer, {"time", "value"},
+                 [&](const json& key, const std::string& keyPointer, std::optional<double> time) {
+                     const json* value = Require(key, keyPointer, "value");
+                     if (value == nullptr) {
+                         return;
+                     }
+                     std::optional<T> read = readValue(*value, ChildPointer(keyPointer, "value"));
+                     if (read && time) {
+                         track.keys.push_back(StepKey<T>{*time, *read});
+                     }
+                 });
     }
 
     // ---- actions -------------------------------------------------------------------------
