@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <fmt/format.h>
 
@@ -84,6 +85,15 @@ struct ShapePainter {
     }
 };
 
+// cairo and the font configuration it reads keep caches for the life of the process; handing
+// them back at exit keeps leak checkers quiet about memory that was never lost.
+struct StaticDataRelease {
+    ~StaticDataRelease() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
@@ -92,6 +102,7 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 bool PngRenderer::Render(const Drawing& drawing, std::string& png, std::string& error) {
+    static StaticDataRelease release;
     // cairo refuses surfaces above 32767 pixels a side.
     const int width = std::clamp(static_cast<int>(std::ceil(drawing.width)), 1, 32767);
     const int height = std::clamp(static_cast<int>(std::ceil(drawing.height)), 1, 32767);
