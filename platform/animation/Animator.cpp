@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/PoseStream.h"
 #include "platform/animation/TwoBoneIKSolver.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
@@ -172,13 +173,15 @@ void Animator::AdvancePlayback(float deltaTime) {
         SortEvents(*clip);
     }
     const unsigned generation = playGeneration_;
-    float length = clip->length;
+    const float length = clip->length;
+    const engine::Vector3 rootMotion = clip->rootMotion;
+    const bool loop = clip->loop;
     float advance = std::max(0.0f, deltaTime * speed);
     if (length <= 1e-4f) {
         // A clip without duration: its events fire once, when it starts.
         if (justStarted_) {
             justStarted_ = false;
-            FireEvents(*clip, 0.0f, 0.0f, true);
+            FireEvents(0.0f, 0.0f, true);
         }
         if (generation == playGeneration_) {
             playing_ = false;
@@ -191,11 +194,11 @@ void Animator::AdvancePlayback(float deltaTime) {
     bool includeFrom = justStarted_;
     justStarted_ = false;
     float played = 0.0f;
-    if (!clip->loop) {
+    if (!loop) {
         to = std::min(to, length);
         played = std::max(0.0f, to - from);
         playbackTime_ = to;
-        FireEvents(*clip, from, to, includeFrom);
+        FireEvents(from, to, includeFrom);
         if (to >= length && generation == playGeneration_) {
             playing_ = false;
         }
@@ -205,7 +208,7 @@ void Animator::AdvancePlayback(float deltaTime) {
         // its start; a very long frame is cut short after a bounded number of loops.
         for (int loops = 0;; ++loops) {
             float end = std::min(to, length);
-            FireEvents(*clip, from, end, includeFrom);
+            FireEvents(from, end, includeFrom);
             if (generation != playGeneration_ || to < length) {
                 break;
             }
@@ -220,30 +223,39 @@ void Animator::AdvancePlayback(float deltaTime) {
             playbackTime_ = to;
         }
     }
-    if (clip->rootMotion != engine::Vector3(0.0f) && played > 0.0f) {
-        deltaPosition_ = GetTransform().TransformDirection(clip->rootMotion * (played / length));
+    if (rootMotion != engine::Vector3(0.0f) && played > 0.0f) {
+        deltaPosition_ = GetTransform().TransformDirection(rootMotion * (played / length));
         if (applyRootMotion) {
             GetTransform().SetPosition(GetTransform().Position() + deltaPosition_);
         }
     }
 }
 
-void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom) {
-    // An operation called by an event may play or stop a clip; stop firing at once if it does.
+void Animator::FireEvents(float from, float to, bool includeFrom) {
+    // An operation called by an event may play or stop a clip, or edit the clip list; so the
+    // clip is looked up again for every event and firing stops once another clip plays.
     const unsigned generation = playGeneration_;
-    for (std::size_t i = 0; i < eventOrder_.size() && i < clip.events.size(); ++i) {
-        if (generation != playGeneration_) {
+    for (std::size_t i = 0; i < eventOrder_.size(); ++i) {
+        const AnimationClip* clip = CurrentClip();
+        if (generation != playGeneration_ || clip == nullptr) {
             return;
         }
-        const AnimationEvent& event = clip.events[static_cast<std::size_t>(eventOrder_[i])];
+        std::size_t index = static_cast<std::size_t>(eventOrder_[i]);
+        if (index >= clip->events.size()) {
+            continue;
+        }
+        const AnimationEvent& event = clip->events[index];
         bool after = includeFrom ? event.time >= from : event.time > from;
         if (after && event.time <= to) {
-            DispatchEvent(clip, event);
+            // Kept in the animator's own buffers while the operations run.
+            eventName_.assign(event.functionName);
+            eventArgument_.assign(event.stringParameter);
+            DispatchEvent(event.time);
         }
     }
 }
 
-void Animator::DispatchEvent(const AnimationClip& clip, const AnimationEvent& event) {
+void Animator::DispatchEvent(float time) {
     engine::GameObject& object = GetGameObject();
     int receivers = 0;
     // By index: an operation may add components to the object.
@@ -252,15 +264,17 @@ void Animator::DispatchEvent(const AnimationClip& clip, const AnimationEvent& ev
         if (component == nullptr || component->IsDestroyed() || !component->Enabled()) {
             continue;
         }
-        if (component->InvokeOperation(event.functionName, event.stringParameter)) {
+        if (component->InvokeOperation(eventName_, eventArgument_)) {
             ++receivers;
         }
     }
     if (receivers == 0) {
+        const AnimationClip* clip = CurrentClip();
+        std::string_view clipName = clip != nullptr ? std::string_view(clip->name) : "";
         engine::Log::Warning(fmt::format(
             "Animation event '{0}' at {1} s of clip '{2}' on '{3}' names no operation of a "
             "component on that object",
-            event.functionName, event.time, clip.name, GetScene().PathOf(object)));
+            eventName_, time, clipName, GetScene().PathOf(object)));
     }
 }
 
@@ -293,13 +307,11 @@ void Animator::SolveGoal(int goalIndex) {
                             "bones; the goal is skipped",
                             GetScene().PathOf(GetGameObject()), limb.name));
         }
-        for (DrivenPose& pose : goal.pose) {
-            pose.Reset();
-        }
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        goal.pose[static_cast<std::size_t>(i)].Begin(*bones[i]);
+    PoseStream& stream = GetScene().System<PoseStream>();
+    for (engine::Transform* bone : bones) {
+        stream.Begin(*bone);
     }
     if (active) {
         TwoBoneIKGoal solve;
@@ -312,8 +324,8 @@ void Animator::SolveGoal(int goalIndex) {
         solve.hintWeight = 1.0f;
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], solve);
     }
-    for (int i = 0; i < 3; ++i) {
-        goal.pose[static_cast<std::size_t>(i)].End(*bones[i]);
+    for (engine::Transform* bone : bones) {
+        stream.End(*bone);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "platform/animation/AnimatorParameter.h"
 #include "platform/animation/Avatar.h"
 #include "platform/animation/AvatarIKGoal.h"
-#include "platform/animation/DrivenPose.h"
 #include "platform/engine/Component.h"
 
 namespace animation {
@@ -44,6 +43,7 @@ public:
     engine::Quaternion GetIKRotation(AvatarIKGoal goal) const;
 
     // Plays the named clip from its start; false (and a warning) when there is no such clip.
+    // Events fire on the components of this object that are enabled, in component order.
     bool Play(std::string_view clipName);
     void Stop();
     const AnimationClip* CurrentClip() const;
@@ -64,8 +64,8 @@ public:
     Avatar avatar;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimationClip> clips;
-    std::string defaultClip;  // played from the start when non-empty
-    float speed = 1.0f;
+    std::string defaultClip;       // played from the start when non-empty
+    float speed = 1.0f;            // playback speed factor; below 0 counts as 0
     bool applyRootMotion = false;  // moves this object by the root motion itself
 
 private:
@@ -74,13 +74,12 @@ private:
         float rotationWeight = 0.0f;
         engine::Vector3 position{0.0f};
         engine::Quaternion rotation{1, 0, 0, 0};
-        std::array<DrivenPose, 3> pose;
     };
 
     void SortEvents(const AnimationClip& clip);
     void AdvancePlayback(float deltaTime);
-    void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
-    void DispatchEvent(const AnimationClip& clip, const AnimationEvent& event);
+    void FireEvents(float from, float to, bool includeFrom);
+    void DispatchEvent(float time);
     void RunIKPass();
     void SolveGoal(int goalIndex);
 
@@ -91,6 +90,8 @@ private:
     bool justStarted_ = false;
     unsigned playGeneration_ = 0;  // changes with every Play and Stop
     std::vector<int> eventOrder_;
+    std::string eventName_;
+    std::string eventArgument_;
     engine::Vector3 deltaPosition_{0.0f};
     unsigned missingLimbWarned_ = 0;
 };

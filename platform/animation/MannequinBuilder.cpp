@@ -8,7 +8,7 @@ namespace {
 
 using B = HumanBodyBones;
 
-struct BoneSpec {
+struct BoneLayout {
     B bone;
     B parent;  // LastBone: the model root
     // Offset from the parent joint, as a fraction of the height, for the left side or the
@@ -18,7 +18,7 @@ struct BoneSpec {
 
 // Joint heights come out as: hips 0.53, chest 0.66, neck 0.84, head 0.89, shoulders 0.81,
 // knees 0.275, ankles 0.04 of the height; the arm span is about the height.
-constexpr BoneSpec kTrunk[] = {
+constexpr BoneLayout kTrunk[] = {
     {B::Hips, B::LastBone, 0.0f, 0.53f, 0.0f},   {B::Spine, B::Hips, 0.0f, 0.05f, 0.0f},
     {B::Chest, B::Spine, 0.0f, 0.08f, 0.0f},     {B::UpperChest, B::Chest, 0.0f, 0.08f, 0.0f},
     {B::Neck, B::UpperChest, 0.0f, 0.10f, 0.0f}, {B::Head, B::Neck, 0.0f, 0.05f, 0.0f},
@@ -120,8 +120,8 @@ Animator& MannequinBuilder::Build(engine::Scene& scene, float height, std::strin
     engine::GameObject& root = scene.CreateObject(std::move(name), parent);
     Animator& animator = root.AddComponent<Animator>();
     Builder builder(scene, height, animator, root.GetTransform());
-    for (const BoneSpec& spec : kTrunk) {
-        builder.Add(spec.bone, builder.Bone(spec.parent), spec.x, spec.y, spec.z);
+    for (const BoneLayout& layout : kTrunk) {
+        builder.Add(layout.bone, builder.Bone(layout.parent), layout.x, layout.y, layout.z);
     }
     builder.AddSide(kLeft, 1.0f);
     builder.AddSide(kRight, -1.0f);

@@ -2,23 +2,25 @@
 
 #include <algorithm>
 
+#include "platform/animation/PoseStream.h"
+#include "platform/engine/Scene.h"
+
 namespace animation {
 
 void MultiParentConstraint::Bind() {
     RigConstraint::Bind();
     offsetsTaken_ = false;
     offsets_.clear();
-    pose_.Reset();
 }
 
 void MultiParentConstraint::Evaluate(float rigWeight) {
     engine::Transform* constrained = data.constrainedObject.Get();
     if (constrained == nullptr) {
         WarnSkipped("no constrained object");
-        pose_.Reset();
         return;
     }
-    pose_.Begin(*constrained);
+    PoseStream& stream = GetScene().System<PoseStream>();
+    stream.Begin(*constrained);
 
     if (!offsetsTaken_ || offsets_.size() != data.sourceObjects.size()) {
         offsets_.assign(data.sourceObjects.size(), Offset{});
@@ -41,7 +43,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         }
     }
     if (w <= 0.0f || total <= 0.0f) {
-        pose_.End(*constrained);
+        stream.End(*constrained);
         return;
     }
 
@@ -111,7 +113,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         }
         constrained->SetLocalPositionAndRotation(newPosition, newRotation);
     }
-    pose_.End(*constrained);
+    stream.End(*constrained);
 }
 
 void MultiParentConstraint::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/animation/DrivenPose.h"
 #include "platform/animation/MultiParentConstraintData.h"
 #include "platform/animation/RigConstraint.h"
 
@@ -26,7 +25,6 @@ private:
         engine::Quaternion rotation{1, 0, 0, 0};
     };
 
-    DrivenPose pose_;
     std::vector<Offset> offsets_;
     bool offsetsTaken_ = false;
 };

@@ -5,7 +5,7 @@ namespace animation {
 void RigBuilder::Build() {
     builtRigs_.clear();
     for (RigLayer& layer : layers) {
-        builtRigs_.push_back(layer.rig.Target());
+        builtRigs_.push_back(layer.rig);
         if (Rig* rig = layer.rig.Get()) {
             rig->GatherConstraints();
             for (const engine::Ref<RigConstraint>& constraint : rig->Constraints()) {
@@ -23,7 +23,7 @@ bool RigBuilder::LayersChanged() const {
         return true;
     }
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (builtRigs_[i] != layers[i].rig.Target()) {
+        if (!(builtRigs_[i] == layers[i].rig)) {
             return true;
         }
     }

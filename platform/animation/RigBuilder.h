@@ -2,7 +2,7 @@
 // The rig runtime's driver on a model: a list of rig layers, applied each frame in the animation
 // pass after the animator (higher execution order), layer by layer, each active layer's
 // constraints in hierarchy order. Build() rebuilds: rigs gather their constraints again and the
-// constraints drop their cached offsets and poses. A change of the layer list (a layer added or
+// constraints drop their cached offsets. A change of the layer list (a layer added or
 // a rig replaced) rebuilds by itself before the next evaluation.
 
 #include <vector>
@@ -31,7 +31,7 @@ public:
 private:
     bool LayersChanged() const;
 
-    std::vector<const engine::Object*> builtRigs_;
+    std::vector<engine::Ref<Rig>> builtRigs_;  // the rigs of the last build, by layer
     bool built_ = false;
 };
 

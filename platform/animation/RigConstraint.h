@@ -14,8 +14,8 @@ public:
     float Weight() const { return weight; }
     void SetWeight(float value) { weight = value; }
 
-    // Called by the rig builder on each build: drops cached offsets and remembered poses, so
-    // that they are taken again from the scene as it is now, and re-arms the warning.
+    // Called by the rig builder on each build: drops cached offsets, so that they are taken
+    // again from the pose the bones are given, and re-arms the warning.
     virtual void Bind();
     // Applies the constraint with its own weight times rigWeight (both clamped to [0, 1]).
     virtual void Evaluate(float rigWeight) = 0;

@@ -2,20 +2,15 @@
 
 #include <string>
 
+#include "platform/animation/PoseStream.h"
 #include "platform/animation/TwoBoneIKSolver.h"
+#include "platform/engine/Scene.h"
 
 namespace animation {
 
 void TwoBoneIKConstraint::Bind() {
     RigConstraint::Bind();
     offsetsTaken_ = false;
-    ResetPoses();
-}
-
-void TwoBoneIKConstraint::ResetPoses() {
-    for (DrivenPose& pose : poses_) {
-        pose.Reset();
-    }
 }
 
 void TwoBoneIKConstraint::Evaluate(float rigWeight) {
@@ -32,17 +27,16 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
             }
         }
         WarnSkipped(missing);
-        ResetPoses();
         return;
     }
     if (!TwoBoneIKSolver::IsChain(bones[0], bones[1], bones[2])) {
         WarnSkipped("root, mid and tip are not one chain of bones");
-        ResetPoses();
         return;
     }
 
-    for (int i = 0; i < 3; ++i) {
-        poses_[static_cast<std::size_t>(i)].Begin(*bones[i]);
+    PoseStream& stream = GetScene().System<PoseStream>();
+    for (engine::Transform* bone : bones) {
+        stream.Begin(*bone);
     }
     if (!offsetsTaken_) {
         // Offsets are taken from the pose the chain is given, before the constraint moves it.
@@ -72,8 +66,8 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
         }
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], goal);
     }
-    for (int i = 0; i < 3; ++i) {
-        poses_[static_cast<std::size_t>(i)].End(*bones[i]);
+    for (engine::Transform* bone : bones) {
+        stream.End(*bone);
     }
 }
 

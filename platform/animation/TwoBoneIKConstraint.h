@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "platform/animation/DrivenPose.h"
 #include "platform/animation/RigConstraint.h"
 #include "platform/animation/TwoBoneIKConstraintData.h"
 
@@ -21,9 +20,6 @@ public:
     TwoBoneIKConstraintData data;
 
 private:
-    void ResetPoses();
-
-    std::array<DrivenPose, 3> poses_;
     bool offsetsTaken_ = false;
     engine::Vector3 positionOffset_{0.0f};
     engine::Quaternion rotationOffset_{1, 0, 0, 0};

@@ -63,14 +63,17 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
     engine::Vector3 a = root.Position();
     engine::Vector3 b = mid.Position();
     engine::Vector3 c = tip.Position();
+    // The rotation goal blends from the tip's rotation before the bend, so a partial weight
+    // does not depend on how far the limb had to swing.
+    engine::Quaternion tipRotation = tip.Rotation();
     float upperLength = glm::length(b - a);
     float lowerLength = glm::length(c - b);
 
-    bool movesTip = positionWeight > 0.0f || (goal.hasHint && hintWeight > 0.0f);
     engine::Vector3 target = c + (goal.targetPosition - c) * positionWeight;
     engine::Vector3 toTarget = target - a;
     float distance = glm::length(toTarget);
-    if (movesTip && upperLength > kEpsilon && lowerLength > kEpsilon && distance > kEpsilon) {
+    if (positionWeight > 0.0f && upperLength > kEpsilon && lowerLength > kEpsilon &&
+        distance > kEpsilon) {
         engine::Vector3 direction = toTarget / distance;
         float reach = std::clamp(distance, std::abs(upperLength - lowerLength) + kEpsilon,
                                  upperLength + lowerLength);
@@ -104,7 +107,7 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
     }
 
     if (rotationWeight > 0.0f) {
-        tip.SetRotation(glm::slerp(tip.Rotation(), goal.targetRotation, rotationWeight));
+        tip.SetRotation(glm::slerp(tipRotation, goal.targetRotation, rotationWeight));
     }
 }
 

@@ -12,11 +12,13 @@ namespace animation {
 struct TwoBoneIKGoal {
     engine::Vector3 targetPosition{0.0f};
     engine::Quaternion targetRotation{1, 0, 0, 0};
-    float positionWeight = 1.0f;  // 0 keeps the tip where it is, 1 puts it on the target
+    // 0 leaves root and mid alone (the tip where it is), 1 puts the tip on the target.
+    float positionWeight = 1.0f;
     float rotationWeight = 0.0f;  // 0 keeps the tip's rotation, 1 takes the target's
     bool hasHint = false;
     engine::Vector3 hint{0.0f};  // world point the mid joint bends toward
-    float hintWeight = 1.0f;     // 0 keeps the current bend plane, 1 bends toward the hint
+    // 0 keeps the current bend plane, 1 bends toward the hint (when the position is solved).
+    float hintWeight = 1.0f;
 };
 
 class TwoBoneIKSolver {

@@ -190,6 +190,7 @@ void Scene::RunPass(Hook hook) {
 }
 
 void Scene::Step(float wallDeltaSeconds) {
+    Clock::CurrentGuard current(clock_);
     clock_.BeginFrame(wallDeltaSeconds);
     RunPendingStarts();
     while (clock_.BeginFixedStep()) {

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
@@ -51,45 +53,67 @@ int Collider::Layer() const {
     return GetGameObject().Layer();
 }
 
-Vector3 Collider::ShapePosition() const {
-    if (attached_ != nullptr) {
-        return attached_->Position() + attached_->Rotation() * posePosition_;
+void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
+    // Only a body in the world holds colliders.
+    if (attached_ == nullptr) {
+        position = posePosition_;
+        rotation = poseRotation_;
+        return;
     }
-    return posePosition_;
+    // Bullet's body sits at the body's frame moved by its offset; undo that, then place the shape.
+    btTransform local = detail::ToBullet(attached_->offsetPosition_, attached_->offsetRotation_)
+                            .inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
+    btTransform world = attached_->body_->getWorldTransform() * local;
+    position = detail::FromBullet(world.getOrigin());
+    rotation = glm::normalize(detail::FromBullet(world.getRotation()));
+}
+
+Vector3 Collider::ShapePosition() const {
+    Vector3 position;
+    Quaternion rotation;
+    ShapePose(position, rotation);
+    return position;
 }
 
 Quaternion Collider::ShapeRotation() const {
-    if (attached_ != nullptr) {
-        return attached_->Rotation() * poseRotation_;
-    }
-    return poseRotation_;
+    Vector3 position;
+    Quaternion rotation;
+    ShapePose(position, rotation);
+    return rotation;
 }
 
 Bounds Collider::GetBounds() const {
-    Vector3 position = ShapePosition();
+    Vector3 position;
+    Quaternion rotation;
+    ShapePose(position, rotation);
     if (shape_ == nullptr) {
         return Bounds{position, position};
     }
     btVector3 min;
     btVector3 max;
-    shape_->getAabb(detail::ToBullet(position, ShapeRotation()), min, max);
+    shape_->getAabb(detail::ToBullet(position, rotation), min, max);
     return Bounds{detail::FromBullet(min), detail::FromBullet(max)};
 }
 
 bool Collider::ContainsPoint(Vector3 point) const {
-    return LocalContains(glm::inverse(ShapeRotation()) * (point - ShapePosition()));
+    Vector3 position;
+    Quaternion rotation;
+    ShapePose(position, rotation);
+    return LocalContains(glm::inverse(rotation) * (point - position));
 }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {
-    Vector3 position = ShapePosition();
-    Quaternion rotation = ShapeRotation();
+    Vector3 position;
+    Quaternion rotation;
+    ShapePose(position, rotation);
     return position + rotation * LocalClosestPoint(glm::inverse(rotation) * (point - position));
 }
 
 bool Collider::Raycast(Vector3 origin, Vector3 direction, float maxDistance, float& distance,
                        Vector3& normal) const {
-    Vector3 position = ShapePosition();
-    Quaternion rotation = ShapeRotation();
+    Vector3 position;
+    Quaternion rotation;
+    ShapePose(position, rotation);
     Quaternion inverse = glm::inverse(rotation);
     Vector3 localOrigin = inverse * (origin - position);
     if (LocalContains(localOrigin)) {

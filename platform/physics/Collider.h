@@ -42,6 +42,7 @@ public:
     Bounds GetBounds() const;
     engine::Vector3 ShapePosition() const;
     engine::Quaternion ShapeRotation() const;
+    void ShapePose(engine::Vector3& position, engine::Quaternion& rotation) const;
     bool ContainsPoint(engine::Vector3 point) const;
     // The point of the shape nearest to `point` (the point itself when inside).
     engine::Vector3 ClosestPoint(engine::Vector3 point) const;

@@ -5,11 +5,14 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DeterministicPairCache.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace physics {
@@ -164,6 +167,41 @@ bool InWorld(const btCollisionObject& object) {
     return object.getBroadphaseHandle() != nullptr;
 }
 
+// The first solid thing a fast body's sweep meets, passing over the body itself, over what has
+// no contact response and over surfaces it moves away from.
+class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self_(self) {
+        m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != &self_ && other->hasContactResponse() &&
+               ClosestConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btCollisionObject* other = result.m_hitCollisionObject;
+        if (other == &self_ || !other->hasContactResponse()) {
+            return 1.0f;
+        }
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : other->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) {
+            return 1.0f;
+        }
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    const btCollisionObject& self_;
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
@@ -172,7 +210,8 @@ PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
     info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    pairs_ = std::make_unique<detail::DeterministicPairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairs_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     solver_->setRandSeed(0);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -205,6 +244,14 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- membership -------------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
+    for (Rigidbody* other : bodies_) {
+        if (&other->GetGameObject() == &body.GetGameObject()) {
+            engine::Log::Warning(
+                fmt::format("'{0}' has more than one Rigidbody; only the first holds its colliders",
+                            body.GetGameObject().Name()));
+            break;
+        }
+    }
     body.world_ = this;
     if (body.compound_ == nullptr) {
         body.compound_ = std::make_unique<btCompoundShape>(false, 4);
@@ -224,13 +271,25 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     TeleportBody(body);
     body.structureDirty_ = true;
     body.massDirty_ = true;
-    for (Collider* collider : colliders_) {
-        Rigidbody* owner = FindOwner(*collider);
-        if (owner != collider->attached_) {
-            Attach(*collider, owner);
+    ClaimColliders(body.GetTransform());
+    FlushStructure();
+}
+
+// The colliders under a body that was just added now belong to it, unless a nearer body holds
+// them.
+void PhysicsWorld::ClaimColliders(engine::Transform& node) {
+    for (const auto& component : node.GetGameObject().Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider != nullptr && collider->world_ == this) {
+            Rigidbody* owner = FindOwner(*collider);
+            if (owner != collider->attached_) {
+                Attach(*collider, owner);
+            }
         }
     }
-    FlushStructure();
+    for (engine::Transform* child : node.Children()) {
+        ClaimColliders(*child);
+    }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -365,7 +424,10 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* owner) {
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         }
         object.setCollisionFlags(flags);
-        object.setWorldTransform(ToBullet(collider.ShapePosition(), collider.ShapeRotation()));
+        Vector3 position;
+        Quaternion rotation;
+        collider.ShapePose(position, rotation);
+        object.setWorldTransform(ToBullet(position, rotation));
         // Triggers take part in queries only, so they need no broadphase pairs at all.
         if (collider.isTrigger_) {
             world_->addCollisionObject(&object, kGroupTrigger, 0);
@@ -404,10 +466,11 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
     }
     Vector3 scale = collider.GetTransform().LossyScale();
     bool changed = false;
+    bool resized = false;
     if (resize || scale != collider.appliedScale_) {
         collider.appliedScale_ = scale;
         collider.ResizeShape(*collider.shape_, scale);
-        changed = true;
+        changed = resized = true;
     }
     Vector3 position;
     Quaternion rotation;
@@ -428,18 +491,49 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
         if (index >= 0) {
             compound.updateChildTransform(index, ToBullet(position, rotation), true);
         }
+        btRigidBody& rigid = *owner->body_;
+        if (rigid.getCollisionShape() == collider.shape_.get()) {
+            // The body's only shape moved within it: Bullet's body moves, the frame stays.
+            owner->offsetPosition_ = position;
+            owner->offsetRotation_ = rotation;
+            btTransform pose = owner->BulletPose(owner->currentPosition_, owner->currentRotation_);
+            rigid.setWorldTransform(pose);
+            if (!owner->isKinematic_) {
+                rigid.setInterpolationWorldTransform(pose);
+            }
+        }
         owner->massDirty_ = true;
-        if (InWorld(*owner->body_)) {
-            world_->updateSingleAabb(owner->body_.get());
+        if (InWorld(rigid)) {
+            world_->updateSingleAabb(&rigid);
+        }
+        if (resized) {
+            ForgetContacts(rigid);
         }
     } else {
         PlaceStandalone(collider);
+        if (resized) {
+            ForgetContacts(*collider.object_);
+        }
+    }
+}
+
+// Contact points remember where they were on each shape; after a shape changed size they would
+// hold the body where the old surface was. Fresh points are found in the next step.
+void PhysicsWorld::ForgetContacts(const btCollisionObject& object) {
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+            manifold->clearManifold();
+        }
     }
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& collider) {
     btCollisionObject& object = *collider.object_;
-    object.setWorldTransform(ToBullet(collider.ShapePosition(), collider.ShapeRotation()));
+    Vector3 position;
+    Quaternion rotation;
+    collider.ShapePose(position, rotation);
+    object.setWorldTransform(ToBullet(position, rotation));
     if (InWorld(object)) {
         world_->updateSingleAabb(&object);
     }
@@ -461,6 +555,19 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         world_->removeRigidBody(&rigid);
     }
     body.compound_->recalculateLocalAabb();
+    if (body.solids_.size() == 1) {
+        const Collider& only = *body.solids_.front();
+        body.offsetPosition_ = only.posePosition_;
+        body.offsetRotation_ = only.poseRotation_;
+        rigid.setCollisionShape(only.shape_.get());
+    } else {
+        body.offsetPosition_ = Vector3(0.0f);
+        body.offsetRotation_ = engine::maths::Identity();
+        rigid.setCollisionShape(body.compound_.get());
+    }
+    btTransform pose = body.BulletPose(body.currentPosition_, body.currentRotation_);
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
     UpdateMass(body);
     Vector3 linear = LinearFactor(body.constraints_);
     Vector3 angular = AngularFactor(body.constraints_);
@@ -488,7 +595,7 @@ void PhysicsWorld::UpdateMass(Rigidbody& body) {
         rigid.setMassProps(0.0f, inertia);
     } else {
         if (!body.solids_.empty()) {
-            body.compound_->calculateLocalInertia(body.mass_, inertia);
+            rigid.getCollisionShape()->calculateLocalInertia(body.mass_, inertia);
         }
         rigid.setMassProps(body.mass_, inertia);
     }
@@ -500,17 +607,21 @@ void PhysicsWorld::UpdateMass(Rigidbody& body) {
     rigid.setCollisionFlags(flags);
 
     // Continuous detection sweeps a sphere that fits inside the shape whenever a step moves the
-    // body further than half of it.
-    float continuousRadius = 0.0f;
+    // body further than half of it. Bullet's own sweep is left off: it skips compounds.
+    body.sweepRadius_ = 0.0f;
+    body.sweepThreshold_ = 0.0f;
+    body.sweepCenter_ = Vector3(0.0f);
     if (body.collisionDetectionMode_ != CollisionDetectionMode::Discrete && !body.solids_.empty()) {
         btVector3 min;
         btVector3 max;
-        body.compound_->getAabb(btTransform::getIdentity(), min, max);
+        rigid.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
         btVector3 half = (max - min) * 0.5f;
-        continuousRadius = half[half.minAxis()];
+        float inner = half[half.minAxis()];
+        body.sweepRadius_ = inner * 0.8f;
+        body.sweepThreshold_ = inner * 0.5f;
+        body.sweepCenter_ = FromBullet((min + max) * 0.5f);
     }
-    rigid.setCcdMotionThreshold(continuousRadius * 0.5f);
-    rigid.setCcdSweptSphereRadius(continuousRadius * 0.8f);
+    rigid.setCcdMotionThreshold(0.0f);
     body.massDirty_ = false;
 }
 
@@ -518,7 +629,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& body) {
     engine::Transform& transform = body.GetTransform();
     Vector3 position = transform.Position();
     Quaternion rotation = transform.Rotation();
-    btTransform pose = ToBullet(position, rotation);
+    btTransform pose = body.BulletPose(position, rotation);
     btRigidBody& rigid = *body.body_;
     rigid.setWorldTransform(pose);
     // A kinematic body's velocity comes from the move; a dynamic one keeps its own.
@@ -559,12 +670,44 @@ void PhysicsWorld::ApplyVelocityChanges(Rigidbody& body, float delta) {
     rigid.setAngularVelocity(ToBullet(angular));
 }
 
+// Bullet sweeps only convex bodies, not compounds: the world sweeps the body's inner sphere over
+// the step itself and stops the body where the sphere meets something.
+// The contact made there in the next step takes the speed off.
+void PhysicsWorld::SweepFastBody(Rigidbody& body) {
+    btRigidBody& rigid = *body.body_;
+    float threshold = body.sweepThreshold_;
+    if (threshold <= 0.0f || body.isKinematic_ || body.solids_.empty()) {
+        return;
+    }
+    btTransform start = body.BulletPose(body.currentPosition_, body.currentRotation_);
+    btTransform end = rigid.getWorldTransform();
+    btVector3 center = ToBullet(body.sweepCenter_);
+    btVector3 from = start * center;
+    btVector3 to = end * center;
+    if ((to - from).length2() <= threshold * threshold) {
+        return;
+    }
+    btSphereShape sphere(body.sweepRadius_);
+    SweepCallback sweep(rigid, from, to);
+    world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), sweep,
+                            world_->getDispatchInfo().m_allowedCcdPenetration);
+    if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) {
+        return;
+    }
+    btTransform stopped = end;
+    stopped.setOrigin(start.getOrigin().lerp(end.getOrigin(), sweep.m_closestHitFraction));
+    rigid.setWorldTransform(stopped);
+    rigid.setInterpolationWorldTransform(stopped);
+}
+
 void PhysicsWorld::WriteBack(Rigidbody& body) {
-    const btTransform& pose = body.body_->getWorldTransform();
+    btTransform frame = body.body_->getWorldTransform() *
+                        ToBullet(body.offsetPosition_, body.offsetRotation_).inverse();
     body.previousPosition_ = body.currentPosition_;
     body.previousRotation_ = body.currentRotation_;
-    body.currentPosition_ = FromBullet(pose.getOrigin());
-    body.currentRotation_ = glm::normalize(FromBullet(pose.getRotation()));
+    body.currentPosition_ = FromBullet(frame.getOrigin());
+    body.currentRotation_ = glm::normalize(FromBullet(frame.getRotation()));
     bool moved = body.currentPosition_ != body.previousPosition_ ||
                  body.currentRotation_ != body.previousRotation_;
     if (!moved && !body.showingBlend_) {
@@ -625,6 +768,7 @@ void PhysicsWorld::Simulate(float delta) {
     world_->stepSimulation(delta, 1, delta);
     for (Rigidbody* body : bodies_) {
         if (!body->isKinematic_) {
+            SweepFastBody(*body);
             WriteBack(*body);
         }
     }

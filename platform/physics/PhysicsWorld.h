@@ -6,7 +6,8 @@
 //
 // Transforms moved by code are taken up before every step and by SyncTransforms(); queries see
 // the poses as of the last step or sync. Once the world is built, stepping and querying do not
-// allocate, and the same scene stepped alike gives the same poses bit for bit.
+// allocate (one exception: Bullet allocates when a body of several colliders first touches
+// something new), and the same scene stepped alike gives the same poses bit for bit.
 
 #include <memory>
 #include <span>
@@ -24,6 +25,11 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
+class btOverlappingPairCache;
+
+namespace engine {
+class Transform;
+}
 
 namespace physics {
 
@@ -85,15 +91,18 @@ private:
     void ColliderTriggerChanged(Collider& collider);
 
     Rigidbody* FindOwner(const Collider& collider) const;
+    void ClaimColliders(engine::Transform& node);
     void Attach(Collider& collider, Rigidbody* body);
     void Detach(Collider& collider);
     void ResizeAndPlace(Collider& collider, bool resize);
     void PlaceStandalone(Collider& collider);
+    void ForgetContacts(const btCollisionObject& object);
     void FlushStructure();
     void RebuildBody(Rigidbody& body);
     void UpdateMass(Rigidbody& body);
     void TeleportBody(Rigidbody& body);
     void ApplyVelocityChanges(Rigidbody& body, float delta);
+    void SweepFastBody(Rigidbody& body);
     void WriteBack(Rigidbody& body);
     void RecordStamps(Rigidbody& body);
 
@@ -102,6 +111,7 @@ private:
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairs_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -1,10 +1,14 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
 #include "platform/physics/BulletShapes.h"
@@ -37,8 +41,21 @@ const engine::EnumDescription& DescribeEnum(ForceMode) {
 }
 
 namespace {
+
 // Smallest mass a body takes; zero or negative masses would make the solver divide by zero.
 constexpr float kSmallestMass = 1e-7f;
+
+// A NaN or infinity handed to Bullet spreads to the body's pose and bounds, after which Bullet
+// drops the body from the simulation; such values are refused with a line in the log.
+bool Finite(const Rigidbody& body, Vector3 value, const char* what) {
+    if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) {
+        return true;
+    }
+    engine::Log::Warning(fmt::format("Rigidbody on '{0}' ignored a {1} that is not finite",
+                                     body.GetGameObject().Name(), what));
+    return false;
+}
+
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -50,6 +67,9 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
+    if (!Finite(*this, velocity, "velocity")) {
+        return;
+    }
     if (world_ != nullptr) {
         body_->setLinearVelocity(detail::ToBullet(velocity));
     } else {
@@ -62,6 +82,9 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+    if (!Finite(*this, velocity, "angular velocity")) {
+        return;
+    }
     if (world_ != nullptr) {
         body_->setAngularVelocity(detail::ToBullet(velocity));
     } else {
@@ -123,7 +146,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (isKinematic_) {
+    if (isKinematic_ || !Finite(*this, force, "force")) {
         return;
     }
     switch (mode) {
@@ -142,18 +165,26 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     }
 }
 
+btTransform Rigidbody::BulletPose(Vector3 position, Quaternion rotation) const {
+    return detail::ToBullet(position, rotation) *
+           detail::ToBullet(offsetPosition_, offsetRotation_);
+}
+
 Vector3 Rigidbody::Position() const {
     if (world_ == nullptr) {
         return GetTransform().Position();
     }
-    return detail::FromBullet(body_->getWorldTransform().getOrigin());
+    btTransform frame =
+        body_->getWorldTransform() * detail::ToBullet(offsetPosition_, offsetRotation_).inverse();
+    return detail::FromBullet(frame.getOrigin());
 }
 
 Quaternion Rigidbody::Rotation() const {
     if (world_ == nullptr) {
         return GetTransform().Rotation();
     }
-    return detail::FromBullet(body_->getWorldTransform().getRotation());
+    return glm::normalize(detail::FromBullet(body_->getWorldTransform().getRotation()) *
+                          glm::inverse(offsetRotation_));
 }
 
 void Rigidbody::DescribeSettings(engine::SettingsVisitor& settings) {

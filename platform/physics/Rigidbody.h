@@ -14,6 +14,7 @@
 
 class btCompoundShape;
 class btRigidBody;
+class btTransform;
 
 namespace physics {
 
@@ -109,7 +110,11 @@ public:
     void OnDisable() override;
 
 private:
+    friend class Collider;
     friend class PhysicsWorld;
+
+    // Where Bullet's body stands when the body's frame is at this pose.
+    btTransform BulletPose(engine::Vector3 position, engine::Quaternion rotation) const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -139,6 +144,16 @@ private:
     engine::Quaternion previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vector3 currentPosition_{0.0f};
     engine::Quaternion currentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // A body with one solid collider gives Bullet that collider's shape itself (Bullet's
+    // compound pairs allocate whenever they form); Bullet's body then sits at the shape's pose,
+    // this offset from the body's frame. With several colliders it is the compound, unmoved.
+    engine::Vector3 offsetPosition_{0.0f};
+    engine::Quaternion offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // Continuous detection: a sphere this big, at this point of Bullet's body, is swept over
+    // every step longer than the threshold.
+    engine::Vector3 sweepCenter_{0.0f};
+    float sweepRadius_ = 0.0f;
+    float sweepThreshold_ = 0.0f;
     std::uint64_t stamp_ = 0;
     bool showingBlend_ = false;
     // The blended pose last written to the transform, to tell what code changed since.

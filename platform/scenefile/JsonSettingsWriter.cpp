@@ -132,7 +132,8 @@ ordered_json JsonSettingsWriter::ReferenceText(const engine::Object* target) con
             if (other.get() == component) {
                 break;
             }
-            if (!other->IsDestroyed() && typeid(*other) == typeid(*component)) {
+            const engine::Component& held = *other;
+            if (!held.IsDestroyed() && typeid(held) == typeid(*component)) {
                 ++index;
             }
         }

@@ -54,7 +54,7 @@ nlohmann::ordered_json FromFloat(float value) {
     // The shortest text that reads back to the same float; stored as that double so the JSON
     // text shows it too (0.1f writes 0.1, not 0.10000000149011612).
     std::string text = fmt::format("{}", value);
-    if (text.find_first_of(".e") == std::string::npos) {
+    if (text.find_first_of(".e") == std::string::npos && text != "-0") {
         // Whole numbers stay whole in the file: 90, not 90.0.
         return std::strtoll(text.c_str(), nullptr, 10);
     }
@@ -172,20 +172,79 @@ void FormatInto(const nlohmann::ordered_json& value, int indent, std::string& ou
     out += Scalar(value);
 }
 
-float RoundDegrees(float degrees) {
-    // A ten-thousandth of a degree is far below anything visible and far above the error of
-    // the Euler -> quaternion -> Euler trip, so rounded angles come back to themselves.
-    double rounded = std::round(static_cast<double>(degrees) * 1e4) / 1e4;
-    if (rounded >= 360.0 || rounded == 0.0) {
-        rounded = 0.0;  // also folds -0
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kToRadians = kPi / 180.0;
+
+double Wrap(double degrees) {
+    double wrapped = std::fmod(degrees, 360.0);
+    if (wrapped < 0.0) {
+        wrapped += 360.0;
     }
-    return static_cast<float>(rounded);
+    return wrapped >= 360.0 ? 0.0 : wrapped;
 }
 
-engine::Vector3 RoundedEuler(engine::Quaternion rotation) {
-    engine::Vector3 degrees = engine::maths::EulerAngles(rotation);
-    return engine::Vector3(RoundDegrees(degrees.x), RoundDegrees(degrees.y),
-                           RoundDegrees(degrees.z));
+double RoundTo(double degrees, double quantum) {
+    double rounded = Wrap(std::round(degrees / quantum) * quantum);
+    // Quanta are powers of ten, so the nearest decimal text is the rounded value itself.
+    rounded = std::round(rounded * 1e4) / 1e4;
+    return rounded >= 360.0 || rounded == 0.0 ? 0.0 : rounded;  // also folds -0
+}
+
+glm::dquat EulerExact(double x, double y, double z) {
+    glm::dquat aboutX = glm::angleAxis(x * kToRadians, glm::dvec3(1, 0, 0));
+    glm::dquat aboutY = glm::angleAxis(y * kToRadians, glm::dvec3(0, 1, 0));
+    glm::dquat aboutZ = glm::angleAxis(z * kToRadians, glm::dvec3(0, 0, 1));
+    return aboutY * aboutX * aboutZ;
+}
+
+double Distance(const glm::dquat& a, const glm::dquat& b) {
+    return 1.0 - std::fabs(glm::dot(a, b));
+}
+
+// The engine's Euler decomposition (q = qy * qx * qz) in double precision, with the tilt taken
+// by atan2 rather than asin so that it stays exact next to straight up and down.
+glm::dvec3 EulerOf(const glm::dquat& rotation, double& cosX) {
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(rotation));
+    auto at = [&m](int row, int column) { return m[column][row]; };
+    cosX = std::sqrt(at(0, 2) * at(0, 2) + at(2, 2) * at(2, 2));
+    double x = std::atan2(-at(1, 2), cosX);
+    double y = 0;
+    double z = 0;
+    if (cosX > 1e-12) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else if (x > 0) {
+        y = std::atan2(at(0, 1), at(0, 0));
+    } else {
+        y = std::atan2(-at(0, 1), at(0, 0));
+    }
+    return glm::dvec3(x, y, z) / kToRadians;
+}
+
+// Rounded degrees for rotation. The tilt and the turn about up are kept to a ten-thousandth
+// of a degree; the roll, which the float rotation pins down less well the nearer the tilt is
+// to straight up or down, is rounded more coarsely there, the turn taking up the difference so
+// that the rotation itself hardly moves. Within a thousandth of a degree of straight up or
+// down the roll is folded into the turn altogether. Written rotations differ from the
+// rotation at hand by about a thousandth of a degree at most.
+engine::Vector3 RoundedEuler(const glm::dquat& rotation) {
+    double cosX = 1;
+    glm::dvec3 exact = EulerOf(rotation, cosX);
+    double quantum = 1e-4;
+    while (quantum < 100.0 && quantum * cosX < 0.99e-4) {
+        quantum *= 10;
+    }
+    double x = RoundTo(exact.x, 1e-4);
+    double z = quantum < 100.0 ? RoundTo(exact.z, quantum) : 0.0;
+    double shift = exact.z - z;
+    double plus = exact.y + shift;
+    double minus = exact.y - shift;
+    double y =
+        Distance(EulerExact(x, plus, z), rotation) <= Distance(EulerExact(x, minus, z), rotation)
+            ? plus
+            : minus;
+    return engine::Vector3(static_cast<float>(x), static_cast<float>(RoundTo(y, 1e-4)),
+                           static_cast<float>(z));
 }
 
 }  // namespace
@@ -199,14 +258,14 @@ std::string Format(const nlohmann::ordered_json& document) {
 
 engine::Vector3 StableEulerDegrees(engine::Quaternion rotation) {
     if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
-        !std::isfinite(rotation.w)) {
+        !std::isfinite(rotation.w) || glm::dot(rotation, rotation) == 0.0f) {
         return engine::Vector3(0.0f);
     }
-    engine::Vector3 degrees = RoundedEuler(rotation);
-    // Near gimbal lock one read-back may land on a neighbouring decomposition; a few rounds
-    // settle on angles that reproduce themselves.
+    engine::Vector3 degrees = RoundedEuler(glm::dquat(rotation));
+    // Reading degrees back goes through the engine's float rotation; a few rounds settle on
+    // degrees that reproduce themselves.
     for (int round = 0; round < 8; ++round) {
-        engine::Vector3 again = RoundedEuler(engine::maths::Euler(degrees));
+        engine::Vector3 again = RoundedEuler(glm::dquat(engine::maths::Euler(degrees)));
         if (again == degrees) {
             break;
         }

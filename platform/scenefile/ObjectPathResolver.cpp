@@ -37,31 +37,10 @@ engine::GameObject* ObjectPathResolver::FindObject(std::string_view path) const 
     return scene_ != nullptr ? scene_->Find(path) : nullptr;
 }
 
-bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess& reference,
-                                 std::string& error) const {
+bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t hash,
+                                          engine::ReferenceAccess& reference,
+                                          std::string& error) const {
     std::string expected = registry_.NameOf(std::type_index(reference.TargetType()));
-    if (text.empty()) {
-        error = "expected an object path, got an empty string";
-        return false;
-    }
-    // A whole path first: object names may contain '#'.
-    if (engine::GameObject* object = FindObject(text)) {
-        if (reference.Assign(object) || reference.Assign(&object->GetTransform())) {
-            return true;
-        }
-        for (const auto& component : object->Components()) {
-            if (!component->IsDestroyed() && reference.Assign(component.get())) {
-                return true;
-            }
-        }
-        error = "expected a " + expected + ", but \"" + std::string(text) + "\" has none";
-        return false;
-    }
-    std::size_t hash = text.rfind('#');
-    if (hash == std::string_view::npos) {
-        error = "no object at \"" + std::string(text) + "\"";
-        return false;
-    }
     std::string_view path = text.substr(0, hash);
     std::string_view type = text.substr(hash + 1);
     int index = 0;
@@ -71,8 +50,9 @@ bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess&
             std::string_view digits = type.substr(open + 1, type.size() - open - 2);
             auto [end, code] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
             if (code != std::errc() || end != digits.data() + digits.size() || index < 0) {
-                error = "expected a component index after \"#" + std::string(type.substr(0, open)) +
-                        "\", got \"" + std::string(type.substr(open)) + "\"";
+                error = "expected a component number after \"#" +
+                        std::string(type.substr(0, open)) + "\", got \"" +
+                        std::string(type.substr(open)) + "\"";
                 return false;
             }
             type = type.substr(0, open);
@@ -85,8 +65,8 @@ bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess&
     }
     int seen = 0;
     for (const auto& component : object->Components()) {
-        if (component->IsDestroyed() ||
-            registry_.NameOf(std::type_index(typeid(*component))) != type) {
+        const engine::Component& held = *component;
+        if (held.IsDestroyed() || registry_.NameOf(std::type_index(typeid(held))) != type) {
             continue;
         }
         if (seen++ < index) {
@@ -100,6 +80,37 @@ bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess&
     }
     error = "\"" + std::string(path) + "\" has no " + std::string(type) +
             (index > 0 ? " number " + std::to_string(index) : std::string());
+    return false;
+}
+
+bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess& reference,
+                                 std::string& error) const {
+    if (text.empty()) {
+        error = "expected an object path, got an empty string";
+        return false;
+    }
+    // "path#Type" first; an object whose own name holds a '#' is still found by its whole
+    // path when that reading names no component.
+    std::size_t hash = text.rfind('#');
+    std::string componentError;
+    if (hash != std::string_view::npos && ResolveComponent(text, hash, reference, componentError)) {
+        return true;
+    }
+    if (engine::GameObject* object = FindObject(text)) {
+        if (reference.Assign(object) || reference.Assign(&object->GetTransform())) {
+            return true;
+        }
+        for (const auto& component : object->Components()) {
+            if (!component->IsDestroyed() && reference.Assign(component.get())) {
+                return true;
+            }
+        }
+        error = "expected a " + registry_.NameOf(std::type_index(reference.TargetType())) +
+                ", but \"" + std::string(text) + "\" has none";
+        return false;
+    }
+    error = hash != std::string_view::npos ? componentError
+                                           : "no object at \"" + std::string(text) + "\"";
     return false;
 }
 

@@ -5,7 +5,8 @@
 // Forms: "Player/Camera Offset" names an object (a reference to a transform or a component
 // takes the object's transform or its first component of the reference's type);
 // "Player#XRCharacter" names the object's first component registered as XRCharacter, and
-// "Player#Collider[1]" its second.
+// "Player#Collider[1]" its second. At each level of a path the first child of that name is
+// taken, as in Scene::Find.
 
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     engine::GameObject* FindObject(std::string_view path) const;
 
 private:
+    bool ResolveComponent(std::string_view text, std::size_t hash,
+                          engine::ReferenceAccess& reference, std::string& error) const;
+
     const TypeRegistry& registry_;
     const engine::Scene* scene_;
     std::vector<engine::GameObject*> roots_;

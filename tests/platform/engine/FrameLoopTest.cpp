@@ -176,6 +176,34 @@ TEST_F(FrameLoopTest, TimeScaleScalesGameTimeButNotUnscaledTime) {
     EXPECT_NEAR(clock.DeltaTime(), 0.0f, 1e-7f);
 }
 
+// Records which clock is current in its frame pass, and can step a second scene from there.
+class ClockWatcher : public engine::Component {
+public:
+    void Update() override {
+        seen = engine::Clock::Current();
+        if (inner != nullptr) {
+            inner->Step(0.1f);
+            seenAfterInner = engine::Clock::Current();
+        }
+    }
+    const engine::Clock* seen = nullptr;
+    const engine::Clock* seenAfterInner = nullptr;
+    engine::Scene* inner = nullptr;
+};
+
+TEST_F(FrameLoopTest, CurrentClockIsTheSteppingScenesAndOnlyDuringItsFrame) {
+    engine::Scene inner;
+    ClockWatcher& innerWatcher = inner.CreateObject("Inner").AddComponent<ClockWatcher>();
+    ClockWatcher& watcher = scene.CreateObject("Outer").AddComponent<ClockWatcher>();
+    watcher.inner = &inner;
+    EXPECT_EQ(engine::Clock::Current(), nullptr);
+    scene.Step(0.1f);
+    EXPECT_EQ(watcher.seen, &scene.GetClock());
+    EXPECT_EQ(innerWatcher.seen, &inner.GetClock());
+    EXPECT_EQ(watcher.seenAfterInner, &scene.GetClock());
+    EXPECT_EQ(engine::Clock::Current(), nullptr);
+}
+
 class Spinner : public engine::Component {
 public:
     void Update() override {

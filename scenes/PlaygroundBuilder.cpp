@@ -1,0 +1,232 @@
+#include "scenes/PlaygroundBuilder.h"
+
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/HumanBodyBones.h"
+#include "platform/animation/MannequinBuilder.h"
+#include "platform/characters/Interactive.h"
+#include "platform/characters/Trigger.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/text/TextLabel.h"
+#include "platform/xr/TeleportationArea.h"
+#include "platform/xr/TeleportationProvider.h"
+#include "platform/xr/UIButton.h"
+#include "platform/xr/XRInteractionManager.h"
+#include "platform/xr/XROrigin.h"
+#include "platform/xr/XRSimpleInteractable.h"
+#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/embodiment/TestDisplay.h"
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
+#include "tovra/locomotion/units/UnitMotionControllerXR.h"
+#include "tovra/scene/ActivatableObject.h"
+#include "tovra/scene/BirdRandomizer.h"
+#include "tovra/scene/DetailedWaveAnimation.h"
+#include "tovra/scene/HandOnObject.h"
+#include "tovra/scene/MasterHierarchyController.h"
+#include "tovra/scene/ObjectAActivator.h"
+#include "tovra/scene/SyncHierarchyToMaster.h"
+#include "tovra/scene/TextRoller.h"
+#include "tovra/scene/ZeroGLimbAnimation.h"
+
+namespace playground {
+
+namespace {
+
+using animation::HumanBodyBones;
+using engine::Vector3;
+namespace maths = engine::maths;
+
+engine::GameObject& Box(engine::Scene& scene, const char* name, Vector3 center, Vector3 size,
+                        engine::Transform* parent = nullptr) {
+    engine::GameObject& box = scene.CreateObject(name, parent);
+    box.GetTransform().SetPosition(center);
+    box.AddComponent<physics::BoxCollider>().SetSize(size);
+    return box;
+}
+
+engine::GameObject& Marker(engine::Scene& scene, const char* name, Vector3 position,
+                           engine::Transform* parent) {
+    engine::GameObject& marker = scene.CreateObject(name, parent);
+    marker.GetTransform().SetLocalPosition(position);
+    return marker;
+}
+
+void BuildGeometry(engine::Scene& scene) {
+    engine::GameObject& level = scene.CreateObject("Level");
+    engine::Transform* root = &level.GetTransform();
+    Box(scene, "Floor", {0, -0.5f, 0}, {60, 1, 60}, root);
+    Box(scene, "Wall", {0, 1.5f, 12}, {10, 3, 0.3f}, root);
+    Box(scene, "Step", {-8, 0.1f, 6}, {3, 0.2f, 3}, root);
+    engine::GameObject& ramp = Box(scene, "Ramp", {8, 0.6f, 6}, {3, 0.2f, 8}, root);
+    ramp.GetTransform().SetRotation(maths::Euler(-8, 0, 0));
+}
+
+void BuildTeleportPad(engine::Scene& scene, xr::TeleportationProvider& provider) {
+    engine::GameObject& pad = Box(scene, "Teleport Pad", {-6, 0.05f, -6}, {4, 0.1f, 4});
+    pad.AddComponent<xr::TeleportationArea>().m_TeleportationProvider.Reset(&provider);
+}
+
+void BuildInteractiveCube(engine::Scene& scene) {
+    engine::GameObject& cube =
+        Box(scene, "Interactive Cube", {0.6f, 1.1f, 2.5f}, {0.3f, 0.3f, 0.3f});
+    cube.AddComponent<xr::XRSimpleInteractable>();
+    auto& interactive = cube.AddComponent<characters::Interactive>();
+    auto& trigger = cube.AddComponent<characters::Trigger>();
+    trigger.m_TriggerType = characters::Trigger::TriggerType::OnInteract;
+    trigger.m_Interactive.Reset(&interactive);
+    // The haptic instruction joins this trigger's list once the hands land (see BuildPlayer).
+}
+
+text::TextLabel& Label(engine::Scene& scene, const char* name, Vector3 position,
+                       engine::Transform& panel, const char* initial) {
+    auto& label = Marker(scene, name, position, &panel).AddComponent<text::TextLabel>();
+    label.SetText(initial);
+    return label;
+}
+
+void BuildCalibrationPanel(engine::Scene& scene) {
+    engine::GameObject& panel = scene.CreateObject("Calibration Panel");
+    panel.GetTransform().SetPosition({-1.2f, 1.3f, 3.0f});
+    auto& display = panel.AddComponent<tovra::TestDisplay>();
+    engine::Transform& frame = panel.GetTransform();
+    display.floorDistDisplay.Reset(&Label(scene, "Measured Height", {0, 0.35f, 0}, frame, ""));
+    display.charHeightDisplay.Reset(&Label(scene, "Character Height", {0, 0.25f, 0}, frame, ""));
+    display.charArmDisplay.Reset(&Label(scene, "Arm Length", {0, 0.15f, 0}, frame, ""));
+    const char* operations[] = {"IncreaseHeight", "DecreaseHeight", "IncreaseArm", "DecreaseArm",
+                                "SetHeight"};
+    for (int i = 0; i < 5; ++i) {
+        std::string name = std::string(operations[i]) + " Button";
+        engine::GameObject& button = scene.CreateObject(name, &frame);
+        button.GetTransform().SetLocalPosition({-0.4f + 0.2f * static_cast<float>(i), -0.1f, 0});
+        button.AddComponent<physics::BoxCollider>().SetSize({0.15f, 0.1f, 0.05f});
+        auto& ui = button.AddComponent<xr::UIButton>();
+        xr::UIOperationBinding binding;
+        binding.m_Target.Reset(&display);
+        binding.m_Operation = operations[i];
+        ui.m_OnClick.push_back(binding);
+    }
+}
+
+void BuildTextRoller(engine::Scene& scene) {
+    engine::GameObject& roller = scene.CreateObject("Text Roller");
+    roller.GetTransform().SetPosition({3, 2, 8});
+    auto& component = roller.AddComponent<tovra::TextRoller>();
+    const char* lines[] = {"Welcome", "Walk, jump and turn", "Teleport and fly"};
+    float durations[] = {3.0f, 4.0f, 5.0f};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& line = scene.CreateObject(lines[i], &roller.GetTransform());
+        line.AddComponent<text::TextLabel>().SetText(lines[i]);
+        line.SetActive(false);
+        tovra::ActivatableObject entry;
+        entry.objectToActivate.Reset(&line);
+        entry.activeDuration = durations[i];
+        component.objectsToActivate.push_back(entry);
+    }
+}
+
+void BuildBirds(engine::Scene& scene) {
+    engine::GameObject& flock = scene.CreateObject("Birds");
+    flock.GetTransform().SetPosition({-4, 4, 10});
+    auto& randomizer = flock.AddComponent<tovra::BirdRandomizer>();
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "Bird " + std::to_string(i + 1);
+        engine::GameObject& bird =
+            Marker(scene, name.c_str(), {static_cast<float>(i) * 0.8f, 0.2f * (i % 3), 0},
+                   &flock.GetTransform());
+        randomizer.birdObjects.push_back(engine::Ref<engine::GameObject>(&bird));
+    }
+    engine::GameObject& trigger = scene.CreateObject("Object A", &flock.GetTransform());
+    trigger.AddComponent<tovra::ObjectAActivator>().birdRandomizer.Reset(&randomizer);
+}
+
+void BuildMirroredHierarchy(engine::Scene& scene) {
+    engine::GameObject& master = scene.CreateObject("Master Lights");
+    master.AddComponent<tovra::MasterHierarchyController>();
+    engine::GameObject& mirror = scene.CreateObject("Mirrored Lights");
+    mirror.AddComponent<tovra::SyncHierarchyToMaster>();
+    for (const char* name : {"Lamp A", "Lamp B", "Lamp C"}) {
+        scene.CreateObject(name, &master.GetTransform());
+        scene.CreateObject(name, &mirror.GetTransform());
+    }
+    master.GetTransform().FindChild("Lamp B")->GetGameObject().SetActive(false);
+}
+
+void BuildFloater(engine::Scene& scene) {
+    animation::Animator& model =
+        animation::MannequinBuilder::Build(scene, 1.7f, "Floating Mannequin");
+    model.GetTransform().SetPosition({6, 2.5f, 10});
+    auto& limbs = model.GetGameObject().AddComponent<tovra::ZeroGLimbAnimation>();
+    auto bone = [&model](HumanBodyBones which) {
+        return engine::Ref<engine::Transform>(model.GetBoneTransform(which));
+    };
+    limbs.leftUpperArm = bone(HumanBodyBones::LeftUpperArm);
+    limbs.rightUpperArm = bone(HumanBodyBones::RightUpperArm);
+    limbs.leftLowerArm = bone(HumanBodyBones::LeftLowerArm);
+    limbs.rightLowerArm = bone(HumanBodyBones::RightLowerArm);
+    limbs.leftUpperLeg = bone(HumanBodyBones::LeftUpperLeg);
+    limbs.rightUpperLeg = bone(HumanBodyBones::RightUpperLeg);
+    limbs.leftLowerLeg = bone(HumanBodyBones::LeftLowerLeg);
+    limbs.rightLowerLeg = bone(HumanBodyBones::RightLowerLeg);
+}
+
+void BuildWaver(engine::Scene& scene) {
+    animation::Animator& model =
+        animation::MannequinBuilder::Build(scene, 1.7f, "Waving Mannequin");
+    model.GetTransform().SetPosition({-3, 0, 8});
+    model.GetTransform().SetRotation(maths::Euler(0, 180, 0));
+    auto& wave = model.GetGameObject().AddComponent<tovra::DetailedWaveAnimation>();
+    wave.upperArmBone.Reset(model.GetBoneTransform(HumanBodyBones::RightUpperArm));
+    wave.forearmBone.Reset(model.GetBoneTransform(HumanBodyBones::RightLowerArm));
+    wave.handBone.Reset(model.GetBoneTransform(HumanBodyBones::RightHand));
+    for (HumanBodyBones finger :
+         {HumanBodyBones::RightIndexProximal, HumanBodyBones::RightMiddleProximal,
+          HumanBodyBones::RightRingProximal, HumanBodyBones::RightLittleProximal}) {
+        if (engine::Transform* bone = model.GetBoneTransform(finger)) {
+            wave.fingerBones.push_back(engine::Ref<engine::Transform>(bone));
+        }
+    }
+}
+
+void BuildReacher(engine::Scene& scene) {
+    animation::Animator& model =
+        animation::MannequinBuilder::Build(scene, 1.7f, "Reaching Mannequin");
+    model.GetTransform().SetPosition({3, 0, 4});
+    model.GetTransform().SetRotation(maths::Euler(0, 180, 0));
+    engine::GameObject& target = scene.CreateObject("Reach Target");
+    target.GetTransform().SetPosition({2.7f, 1.1f, 3.6f});
+    target.AddComponent<physics::SphereCollider>().SetRadius(0.08f);
+    auto& hand = model.GetGameObject().AddComponent<tovra::HandOnObject>();
+    hand.targetObject.Reset(&target.GetTransform());
+    hand.distanceThreshold = 1.0f;
+}
+
+}  // namespace
+
+void PlaygroundBuilder::Build(engine::Scene& scene) {
+    auto batch = scene.BatchCreation();
+    BuildGeometry(scene);
+    scene.CreateObject("XR Interaction Manager").AddComponent<xr::XRInteractionManager>();
+
+    tovra::PlayerRigOptions options;
+    options.motion = std::make_unique<tovra::UnitMotionControllerXR>();
+    options.driver = std::make_unique<tovra::UnitDriverRigidbodyXR>();
+    tovra::PlayerRig player = tovra::PlayerRigBuilder::Build(scene, std::move(options));
+    auto& provider = player.root->AddComponent<xr::TeleportationProvider>();
+    provider.m_XROrigin.Reset(player.origin);
+
+    BuildTeleportPad(scene, provider);
+    BuildInteractiveCube(scene);
+    BuildCalibrationPanel(scene);
+    BuildTextRoller(scene);
+    BuildBirds(scene);
+    BuildMirroredHierarchy(scene);
+    BuildFloater(scene);
+    BuildWaver(scene);
+    BuildReacher(scene);
+}
+
+}  // namespace playground

@@ -1,0 +1,20 @@
+#pragma once
+// Builds the default playground in a scene: a floor with a wall, a ramp and a step, a teleport
+// pad, an interactive cube that buzzes the controllers when used, the calibration panel with its
+// ray buttons, and the scene behaviours (a text roller, random birds, a mirrored hierarchy,
+// floating and waving mannequins, a hand reaching for a nearby object), plus the player rig.
+// scenes/playground.json is this scene as the scene writer stores it: tovra-make-playground
+// writes it.
+
+namespace engine {
+class Scene;
+}
+
+namespace playground {
+
+class PlaygroundBuilder {
+public:
+    static void Build(engine::Scene& scene);
+};
+
+}  // namespace playground

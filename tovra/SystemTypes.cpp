@@ -1,0 +1,26 @@
+#include "tovra/SystemTypes.h"
+
+#include "platform/animation/RegisterAnimationTypes.h"
+#include "platform/characters/RegisterCharacterTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "platform/text/RegisterTextTypes.h"
+#include "platform/xr/RegisterXRTypes.h"
+#include "tovra/embodiment/EmbodimentTypes.h"
+#include "tovra/input/InputTypes.h"
+#include "tovra/scene/SceneBehaviourTypes.h"
+
+namespace tovra {
+
+void RegisterAllTypes(scenefile::TypeRegistry& registry) {
+    physics::RegisterPhysicsTypes(registry);
+    animation::RegisterAnimationTypes(registry);
+    characters::RegisterCharacterTypes(registry);
+    xr::RegisterXRTypes(registry);
+    text::RegisterTextTypes(registry);
+    RegisterEmbodimentTypes(registry);
+    RegisterInputTypes(registry);
+    RegisterSceneBehaviourTypes(registry);
+}
+
+}  // namespace tovra
