@@ -33,9 +33,8 @@
 #include "platform/characters/Unit.h"
 #endif
 #if TOVRA_SYSTEM_AVAILABLE
+#include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
-#include "tovra/embodiment/EmbodimentTypes.h"
-#include "tovra/scene/SceneBehaviourTypes.h"
 #endif
 #if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
     TOVRA_CHARACTERS_AVAILABLE
@@ -135,25 +134,25 @@ std::string DisplayName(const scenefile::TypeInfo& type) {
 Bindings DefaultBindings() {
     Bindings bindings;
     bindings.registerTypes = [](scenefile::TypeRegistry& registry) {
-    // Platform layers first, then the system's own types.
+#if TOVRA_SYSTEM_AVAILABLE
+        // Every layer's types, then the system's own.
+        tovra::RegisterAllTypes(registry);
+#else
 #if TOVRA_PHYSICS_AVAILABLE
         physics::RegisterPhysicsTypes(registry);
 #endif
 #if TOVRA_ANIMATION_AVAILABLE
         animation::RegisterAnimationTypes(registry);
 #endif
-#if TOVRA_TEXT_AVAILABLE
-        text::RegisterTextTypes(registry);
+#if TOVRA_CHARACTERS_AVAILABLE
+        characters::RegisterCharacterTypes(registry);
 #endif
 #if TOVRA_XR_AVAILABLE
         xr::RegisterXRTypes(registry);
 #endif
-#if TOVRA_CHARACTERS_AVAILABLE
-        characters::RegisterCharacterTypes(registry);
+#if TOVRA_TEXT_AVAILABLE
+        text::RegisterTextTypes(registry);
 #endif
-#if TOVRA_SYSTEM_AVAILABLE
-        tovra::RegisterEmbodimentTypes(registry);
-        tovra::RegisterSceneBehaviourTypes(registry);
 #endif
         (void)registry;
     };
