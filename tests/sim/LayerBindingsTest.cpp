@@ -29,6 +29,15 @@
 #include "platform/xr/SimulatedDeviceRegistry.h"
 #include "sim/XRDeviceDriver.h"
 #endif
+#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
+    TOVRA_CHARACTERS_AVAILABLE
+#include "platform/characters/Interactive.h"
+#include "platform/xr/ActionBasedController.h"
+#include "sim/FloatText.h"
+#include "sim/PlayerProbe.h"
+#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/embodiment/XRCharacter.h"
+#endif
 #if TOVRA_PHYSICS_AVAILABLE
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -270,6 +279,59 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
     std::vector<xr::InputDevice> left;
     xr::InputDevices::GetDevices(left);
     EXPECT_TRUE(left.empty());
+}
+#endif
+
+#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
+    TOVRA_CHARACTERS_AVAILABLE
+TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
+    engine::Scene scene;
+    sim::EventLog events;
+    const tovra::PlayerRig rig = tovra::PlayerRigBuilder::Build(scene);
+    engine::GameObject& lever = scene.CreateObject("Props");
+    engine::GameObject& handle = scene.CreateObject("Lever", &lever.GetTransform());
+    handle.GetTransform().SetPosition({1, 1, 2});
+    auto& interactive = handle.AddComponent<characters::Interactive>();
+    scene.Step(1.0f / 90.0f);
+
+    {
+        std::unique_ptr<sim::PlayerProbe> probe = sim::PlayerProbe::Attach(scene, events);
+        ASSERT_NE(probe, nullptr);
+        events.SetStamp(0.5f, 45);
+        rig.character->OnJump(5);
+        rig.character->OnLand(-4.5f);
+        rig.character->Interaction().Focus(&interactive);
+        rig.character->Interaction().Interact(&interactive);
+
+        sim::TraceSample sample;
+        probe->Sample(scene, 1.0f / 90.0f, sample);
+        EXPECT_EQ(sample.rootPosition, rig.root->GetTransform().Position());
+        EXPECT_EQ(sample.headPosition, rig.head->Position());
+        EXPECT_EQ(sample.rightHandPosition, rig.rightHand->GetTransform().Position());
+        EXPECT_EQ(sample.feetHeight, rig.character->Feet().y);
+        EXPECT_EQ(sample.motionHeight, rig.character->Motion()->Height());
+    }
+    std::vector<std::string> lines;
+    for (const sim::Event& event : events.Events()) {
+        lines.push_back(sim::EventLog::JsonLine(event));
+    }
+    const std::string feet = [&] {
+        std::string text;
+        sim::AppendJsonVector(text, rig.character->Feet());
+        return text;
+    }();
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"({"time":0.5,"frame":45,"event":"jump","position":)" + feet + "}",
+            R"({"time":0.5,"frame":45,"event":"landing","position":)" + feet +
+                R"(,"verticalSpeed":-4.5})",
+            R"({"time":0.5,"frame":45,"event":"focus","hand":"","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"interact","hand":"","object":"Props/Lever","position":[1,1,2]})",
+        }));
+    // Once the probe is gone, the player's events reach it no more.
+    rig.character->OnJump(5);
+    EXPECT_EQ(events.Events().size(), 4u);
 }
 #endif
 
