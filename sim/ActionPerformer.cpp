@@ -23,6 +23,15 @@ void ActionPerformer::Perform(const RecordedAction& action) {
     } else if (action.kind == ActionKind::Invoke) {
         event.detail = fmt::format("{}.{}", action.component, action.operation);
         event.applied = Invoke(action, *object, problem);
+    } else if (action.kind == ActionKind::ConfigureUnit) {
+        event.detail = action.operation.empty() ? action.slot
+                                                : fmt::format("{}.{}", action.slot, action.operation);
+        if (!configureUnit_) {
+            problem = "configuring units is not available in this build";
+        } else {
+            event.applied = configureUnit_(*object, action.slot, action.settings, action.operation,
+                                           action.argument, problem);
+        }
     } else {
         const auto type = action.unit.find("type");
         event.detail = type != action.unit.end() && type->is_string() ? type->get<std::string>()

@@ -28,12 +28,21 @@ class EventLog;
 
 using UnitSetter = std::function<bool(engine::GameObject& object, std::string_view slot,
                                       const nlohmann::json& unit, std::string& error)>;
+// Applies settings to the unit in a slot, then calls its named operation when one is given.
+using UnitConfigurer = std::function<bool(engine::GameObject& object, std::string_view slot,
+                                          const nlohmann::json& settings,
+                                          std::string_view operation, std::string_view argument,
+                                          std::string& error)>;
 
 class ActionPerformer : public ActionSink {
 public:
     ActionPerformer(engine::Scene& scene, const scenefile::TypeRegistry& registry, EventLog& events,
-                    UnitSetter setUnit)
-        : scene_(scene), registry_(registry), events_(events), setUnit_(std::move(setUnit)) {}
+                    UnitSetter setUnit, UnitConfigurer configureUnit = {})
+        : scene_(scene),
+          registry_(registry),
+          events_(events),
+          setUnit_(std::move(setUnit)),
+          configureUnit_(std::move(configureUnit)) {}
 
     void Perform(const RecordedAction& action) override;
 
@@ -44,6 +53,7 @@ private:
     const scenefile::TypeRegistry& registry_;
     EventLog& events_;
     UnitSetter setUnit_;
+    UnitConfigurer configureUnit_;
 };
 
 }  // namespace sim

@@ -58,6 +58,55 @@ FileError FromLoadError(const scenefile::LoadError& error) {
 // Puts the unit into the character's slot through the framework, which disposes the old unit
 // and starts the new one. The unit's settings are read as a scene file's polymorphic setting,
 // with references resolved in the running scene.
+characters::Unit* UnitInSlot(characters::Character& character, std::string_view slot) {
+    if (slot == "player") {
+        return character.Player();
+    }
+    if (slot == "motion") {
+        return character.Motion();
+    }
+    if (slot == "driver") {
+        return character.Driver();
+    }
+    if (slot == "facing") {
+        return character.Facing();
+    }
+    if (slot == "animation") {
+        return character.Animation();
+    }
+    return nullptr;
+}
+
+bool ConfigureUnit(engine::GameObject& object, std::string_view slot,
+                   const nlohmann::json& settings, std::string_view operation,
+                   std::string_view argument, std::string& error) {
+    auto* character = object.GetComponent<characters::Character>();
+    if (character == nullptr) {
+        error = fmt::format("\"{}\" has no character", object.Name());
+        return false;
+    }
+    characters::Unit* unit = UnitInSlot(*character, slot);
+    if (unit == nullptr) {
+        error = fmt::format("\"{}\" has no {} unit", object.Name(), slot);
+        return false;
+    }
+    if (settings.is_object() && !settings.empty()) {
+        std::vector<scenefile::LoadError> errors;
+        scenefile::ReadOptions options;
+        options.scene = &object.GetScene();
+        if (!scenefile::ReadSettings(settings, *unit, "/settings", errors, options)) {
+            error = errors.empty() ? "the settings are not valid"
+                                   : fmt::format("{}: {}", errors[0].pointer, errors[0].message);
+            return false;
+        }
+    }
+    if (!operation.empty() && !unit->InvokeOperation(operation, argument)) {
+        error = fmt::format("the {} unit has no operation \"{}\"", slot, operation);
+        return false;
+    }
+    return true;
+}
+
 bool SetUnit(engine::GameObject& object, std::string_view slot, const nlohmann::json& unit,
              std::string& error) {
     auto* character = object.GetComponent<characters::Character>();
@@ -196,6 +245,7 @@ Bindings DefaultBindings() {
 
 #if TOVRA_CHARACTERS_AVAILABLE
     bindings.setUnit = SetUnit;
+    bindings.configureUnit = ConfigureUnit;
     bindings.displayName = DisplayName;
 #endif
 

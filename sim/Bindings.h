@@ -76,6 +76,7 @@ struct Bindings {
     // Puts a unit (its settings as a scene file writes them) into a character's slot; false
     // with the reason in `error`.
     UnitSetter setUnit;
+    UnitConfigurer configureUnit;
 
     // By the editor's label: "Add IK Script", "Generate Rig", "Clear Rig", "Set Height".
     std::map<std::string, EditorCommand, std::less<>> editorCommands;

@@ -30,6 +30,8 @@ std::string_view ActionKindName(ActionKind kind) {
             return "setUnit";
         case ActionKind::Invoke:
             return "invoke";
+        case ActionKind::ConfigureUnit:
+            return "configureUnit";
     }
     return "invoke";
 }

@@ -72,7 +72,7 @@ struct DeviceTrack {
     }
 };
 
-enum class ActionKind { SetUnit, Invoke };
+enum class ActionKind { SetUnit, Invoke, ConfigureUnit };
 
 // Something done to the scene at a set time: switch a character's unit, or call a named
 // operation of a component (a panel button, a toggle).
@@ -90,6 +90,9 @@ struct RecordedAction {
     std::string component;
     std::string operation;
     std::string argument;
+    // ConfigureUnit: settings applied to the unit already in `slot` (only the keys given), then
+    // its named `operation` with `argument`, when one is given.
+    nlohmann::json settings;
 };
 
 std::string_view ActionKindName(ActionKind kind);

@@ -415,9 +415,34 @@ private:
                          fmt::format("unknown component type \"{}\"", read.component));
                     ok = false;
                 }
+            } else if (*kindName == "configureUnit") {
+                read.kind = ActionKind::ConfigureUnit;
+                CheckKeys(action, pointer,
+                          {"time", "action", "object", "slot", "settings", "operation", "argument"});
+                ok = ReadText(action, pointer, "object", read.object) && ok;
+                ok = ReadSlot(action, pointer, read.slot) && ok;
+                if (auto settings = action.find("settings"); settings != action.end()) {
+                    if (settings->is_object()) {
+                        read.settings = *settings;
+                    } else {
+                        Fail(ChildPointer(pointer, "settings"),
+                             fmt::format("expected an object, got {}", settings->type_name()));
+                        ok = false;
+                    }
+                }
+                if (action.contains("operation")) {
+                    ok = ReadText(action, pointer, "operation", read.operation) && ok;
+                }
+                if (auto argument = action.find("argument"); argument != action.end()) {
+                    std::optional<std::string> text =
+                        String(*argument, ChildPointer(pointer, "argument"));
+                    ok = text.has_value() && ok;
+                    read.argument = text.value_or("");
+                }
             } else {
                 Fail(ChildPointer(pointer, "action"),
-                     fmt::format("expected \"setUnit\" or \"invoke\", got \"{}\"", *kindName));
+                     fmt::format("expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"{}\"",
+                                 *kindName));
                 continue;
             }
             if (ok) {

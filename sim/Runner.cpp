@@ -160,7 +160,8 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             session.traceSource = std::move(byPath);
         }
 
-        ActionPerformer performer(scene, registry, session.events, bindings_.setUnit);
+        ActionPerformer performer(scene, registry, session.events, bindings_.setUnit,
+                                  bindings_.configureUnit);
         RecordingPlayer player(*recording, *session.driver, &performer, &session.events);
         TraceWriter writer(traceFile.Stream());
         TraceHistory history(static_cast<std::size_t>(frames));
