@@ -1,0 +1,219 @@
+#include "sim/Bindings.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/scenefile/SceneLoader.h"
+#include "platform/scenefile/SceneWriter.h"
+#include "platform/scenefile/SettingsJson.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "sim/ColliderMap.h"
+
+// Each layer plugs in here when the build has it (the build defines TOVRA_<LAYER>_AVAILABLE for
+// every layer library it links).
+#if TOVRA_PHYSICS_AVAILABLE
+#include "platform/physics/PhysicsTypes.h"
+#endif
+#if TOVRA_ANIMATION_AVAILABLE
+#include "platform/animation/RegisterAnimationTypes.h"
+#endif
+#if TOVRA_TEXT_AVAILABLE
+#include "platform/text/RegisterTextTypes.h"
+#endif
+#if TOVRA_XR_AVAILABLE
+#include "platform/xr/RegisterXRTypes.h"
+#include "sim/XRDeviceDriver.h"
+#endif
+#if TOVRA_CHARACTERS_AVAILABLE
+#include "platform/characters/Character.h"
+#include "platform/characters/Condition.h"
+#include "platform/characters/Instruction.h"
+#include "platform/characters/RegisterCharacterTypes.h"
+#include "platform/characters/Unit.h"
+#endif
+#if TOVRA_SYSTEM_AVAILABLE
+#include "tovra/SystemTypes.h"
+#include "tovra/embodiment/EditorCommands.h"
+#endif
+#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
+    TOVRA_CHARACTERS_AVAILABLE
+#define SIM_PLAYER_PROBE 1
+#include "sim/PlayerProbe.h"
+#endif
+
+namespace sim {
+
+namespace {
+
+FileError FromLoadError(const scenefile::LoadError& error) {
+    FileError converted{error.file, error.pointer, error.message};
+    converted.line = error.line;
+    converted.column = error.column;
+    return converted;
+}
+
+#if TOVRA_CHARACTERS_AVAILABLE
+
+// Puts the unit into the character's slot through the framework, which disposes the old unit
+// and starts the new one. The unit's settings are read as a scene file's polymorphic setting,
+// with references resolved in the running scene.
+bool SetUnit(engine::GameObject& object, std::string_view slot, const nlohmann::json& unit,
+             std::string& error) {
+    auto* character = object.GetComponent<characters::Character>();
+    if (character == nullptr) {
+        error = fmt::format("\"{}\" has no character", object.Name());
+        return false;
+    }
+    const std::string type = unit.value("type", std::string());
+    std::unique_ptr<engine::Reflectable> created = scenefile::TypeRegistry::Global().Create(type);
+    if (!created) {
+        error = fmt::format("no unit type \"{}\"", type);
+        return false;
+    }
+    std::vector<scenefile::LoadError> errors;
+    scenefile::ReadOptions options;
+    options.scene = &object.GetScene();
+    if (!scenefile::ReadSettings(unit, *created, "/unit", errors, options)) {
+        error = errors.empty() ? "the unit's settings are not valid"
+                               : fmt::format("{}: {}", errors[0].pointer, errors[0].message);
+        return false;
+    }
+    auto install = [&]<class U>(void (characters::Character::*set)(std::unique_ptr<U>)) {
+        auto* typed = dynamic_cast<U*>(created.get());
+        if (typed == nullptr) {
+            error = fmt::format("{} is not a {} unit", type, slot);
+            return false;
+        }
+        created.release();
+        (character->*set)(std::unique_ptr<U>(typed));
+        return true;
+    };
+    if (slot == "player") {
+        return install(&characters::Character::SetPlayer);
+    }
+    if (slot == "motion") {
+        return install(&characters::Character::SetMotion);
+    }
+    if (slot == "driver") {
+        return install(&characters::Character::SetDriver);
+    }
+    if (slot == "facing") {
+        return install(&characters::Character::SetFacing);
+    }
+    if (slot == "animation") {
+        return install(&characters::Character::SetAnimation);
+    }
+    error = fmt::format("no unit slot \"{}\"", slot);
+    return false;
+}
+
+// Units name themselves through ToString, instructions through their title and conditions
+// through their summary, each as a default-made instance shows it.
+std::string DisplayName(const scenefile::TypeInfo& type) {
+    if (!type.create) {
+        return {};
+    }
+    std::unique_ptr<engine::Reflectable> instance = type.create();
+    if (const auto* unit = dynamic_cast<const characters::Unit*>(instance.get())) {
+        return unit->ToString();
+    }
+    if (const auto* instruction = dynamic_cast<const characters::Instruction*>(instance.get())) {
+        return instruction->Title();
+    }
+    if (const auto* condition = dynamic_cast<const characters::Condition*>(instance.get())) {
+        return condition->Summary();
+    }
+    return {};
+}
+
+#endif
+
+}  // namespace
+
+Bindings DefaultBindings() {
+    Bindings bindings;
+    bindings.registerTypes = [](scenefile::TypeRegistry& registry) {
+#if TOVRA_SYSTEM_AVAILABLE
+        // Every layer's types, then the system's own.
+        tovra::RegisterAllTypes(registry);
+#else
+#if TOVRA_PHYSICS_AVAILABLE
+        physics::RegisterPhysicsTypes(registry);
+#endif
+#if TOVRA_ANIMATION_AVAILABLE
+        animation::RegisterAnimationTypes(registry);
+#endif
+#if TOVRA_CHARACTERS_AVAILABLE
+        characters::RegisterCharacterTypes(registry);
+#endif
+#if TOVRA_XR_AVAILABLE
+        xr::RegisterXRTypes(registry);
+#endif
+#if TOVRA_TEXT_AVAILABLE
+        text::RegisterTextTypes(registry);
+#endif
+#endif
+        (void)registry;
+    };
+
+    bindings.loadScene = [](std::string_view text, const std::string& file, engine::Scene& scene) {
+        const scenefile::LoadResult result = scenefile::SceneLoader().Load(scene, text, file);
+        FileErrors errors;
+        for (const scenefile::LoadError& error : result.errors) {
+            errors.push_back(FromLoadError(error));
+        }
+        return errors;
+    };
+    bindings.writeScene = [](engine::Scene& scene, std::string& text, std::string&) {
+        text = scenefile::SceneWriter().Write(scene);
+        return true;
+    };
+
+#if TOVRA_XR_AVAILABLE
+    bindings.makeDeviceDriver = [](engine::Scene& scene, EventLog& events) {
+        return std::make_unique<XRDeviceDriver>(scene, events);
+    };
+#endif
+
+#if SIM_PLAYER_PROBE
+    bindings.bindScene = [](RunContext& context) {
+        context.traceSource = PlayerProbe::Attach(context.scene, context.events);
+    };
+#endif
+
+    bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
+        ColliderMap::Collect(scene, shapes);
+#if TOVRA_CHARACTERS_AVAILABLE
+        // The player character's own debug drawing (its units, the interaction mode's reach)
+        // as it stands at the end, drawn through the debug lines the map records.
+        if (characters::Character* player = characters::Character::PlayerCharacter();
+            player != nullptr && &player->GetScene() == &scene) {
+            player->OnDrawGizmosSelected();
+        }
+#endif
+    };
+
+#if TOVRA_CHARACTERS_AVAILABLE
+    bindings.setUnit = SetUnit;
+    bindings.displayName = DisplayName;
+#endif
+
+#if TOVRA_SYSTEM_AVAILABLE
+    for (const tovra::EditorCommand& command : tovra::EditorCommands()) {
+        bindings.editorCommands.emplace(
+            std::string(command.label),
+            [run = command.run](engine::Scene&, engine::GameObject& object) {
+                return run(object);
+            });
+    }
+#endif
+
+    // The player rig's objects, for scenes without a player character.
+    bindings.tracePaths =
+        TracePaths{"Player", "Player/Camera Offset/Main Camera",
+                   "Player/Camera Offset/Left Controller", "Player/Camera Offset/Right Controller"};
+    return bindings;
+}
+
+}  // namespace sim

@@ -1,0 +1,222 @@
+#include "sim/Commands.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "sim/EmbeddedDefault.h"
+#include "sim/EventLog.h"
+#include "sim/JsonDocument.h"
+#include "sim/LogRecorder.h"
+#include "sim/OutputFile.h"
+#include "sim/RecordingLoader.h"
+#include "sim/Runner.h"
+
+namespace sim {
+
+namespace {
+
+void PrintErrors(const FileErrors& errors, std::ostream& err) {
+    for (const FileError& error : errors) {
+        err << error.ToString() << '\n';
+    }
+}
+
+bool ReadInput(const std::optional<std::string>& path, std::string_view embedded,
+               std::string_view embeddedName, std::string& text, std::string& name,
+               FileErrors& errors) {
+    if (!path) {
+        text = std::string(embedded);
+        name = std::string(embeddedName);
+        return true;
+    }
+    name = *path;
+    return ReadTextFile(*path, text, errors);
+}
+
+void PrintLogLines(const EventLog& events, std::size_t from, std::ostream& out) {
+    const std::vector<Event>& all = events.Events();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        if (const auto* line = std::get_if<LogEvent>(&all[i].data)) {
+            out << '[' << engine::LogLevelName(line->level) << "] " << line->text << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const {
+    RunInputs inputs;
+    FileErrors errors;
+    ReadInput(options.scene, EmbeddedDefault::PlaygroundScene(), EmbeddedDefault::kSceneName,
+              inputs.sceneText, inputs.sceneFile, errors);
+    ReadInput(options.input, EmbeddedDefault::TourRecording(), EmbeddedDefault::kRecordingName,
+              inputs.recordingText, inputs.recordingFile, errors);
+    if (!errors.empty()) {
+        PrintErrors(errors, err);
+        return 1;
+    }
+    RunOptions runOptions;
+    runOptions.outputFolder = options.out;
+    runOptions.rate = options.rate;
+    runOptions.seed = options.seed;
+    runOptions.progress = options.quiet ? nullptr : options.progress;
+
+    const RunResult result = Runner(bindings_).Run(inputs, runOptions);
+    if (!result.errors.empty()) {
+        PrintErrors(result.errors, err);
+        err << "tovra-sim: nothing was run; no output was written\n";
+        return 1;
+    }
+    if (!result.ok) {
+        err << "tovra-sim: " << result.failure << '\n';
+        return 1;
+    }
+    if (!options.quiet) {
+        out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
+                           inputs.recordingFile, options.out);
+        out << result.summary.Table();
+    }
+    return 0;
+}
+
+int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
+                    std::ostream& err) const {
+    const scenefile::TypeRegistry& registry = scenefile::TypeRegistry::Global();
+    bool allValid = true;
+    for (const std::string& file : files) {
+        FileErrors errors;
+        std::string text;
+        std::optional<nlohmann::json> document;
+        if (ReadTextFile(file, text, errors)) {
+            document = ParseJsonDocument(text, file, errors);
+        }
+        if (document) {
+            const bool scene = document->is_object() && document->contains("objects");
+            const bool recording = document->is_object() &&
+                                   (document->contains("duration") ||
+                                    document->contains("devices") || document->contains("actions"));
+            if (scene) {
+                if (!bindings_.loadScene) {
+                    errors.push_back(
+                        FileError{file, "", "cannot be checked: this build has no scene loader"});
+                } else {
+                    // Lines the scene's components write while loading are not the file's
+                    // errors; keep them off the terminal.
+                    EventLog ignored;
+                    LogRecorder quiet(ignored);
+                    engine::Scene probe;
+                    FileErrors sceneErrors = bindings_.loadScene(text, file, probe);
+                    errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
+                }
+            } else if (recording) {
+                RecordingLoader(&registry).LoadDocument(*document, file, errors);
+            } else {
+                errors.push_back(FileError{
+                    file, "",
+                    "is neither a scene (an object with \"objects\") nor a recording (an object "
+                    "with \"duration\")"});
+            }
+        }
+        if (errors.empty()) {
+            out << file << ": valid\n";
+        } else {
+            allValid = false;
+            PrintErrors(errors, err);
+        }
+    }
+    return allValid ? 0 : 1;
+}
+
+int Commands::Catalogue(std::ostream& out) const {
+    std::vector<const scenefile::TypeInfo*> entries;
+    for (const scenefile::TypeInfo& type : scenefile::TypeRegistry::Global().Types()) {
+        if (type.catalogue) {
+            entries.push_back(&type);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
+        return std::tie(a->catalogue->category, a->name) <
+               std::tie(b->catalogue->category, b->name);
+    });
+    if (entries.empty()) {
+        out << "No catalogued types are registered in this build.\n";
+        return 0;
+    }
+    for (const scenefile::TypeInfo* type : entries) {
+        out << type->name << '\n';
+        out << "  title: " << type->catalogue->title << '\n';
+        out << "  category: " << type->catalogue->category << '\n';
+        out << "  description: " << type->catalogue->description << '\n';
+        if (bindings_.displayName) {
+            const std::string name = bindings_.displayName(*type);
+            if (!name.empty()) {
+                out << "  display name: " << name << '\n';
+            }
+        }
+    }
+    return 0;
+}
+
+int Commands::Rig(const std::string& label, const std::string& sceneFile,
+                  const std::string& objectPath, const std::optional<std::string>& writeTo,
+                  std::ostream& out, std::ostream& err) const {
+    const auto command = bindings_.editorCommands.find(label);
+    if (command == bindings_.editorCommands.end() || !command->second) {
+        err << fmt::format("tovra-sim: the editor command \"{}\" is not available in this build\n",
+                           label);
+        return 1;
+    }
+    if (!bindings_.loadScene || !bindings_.writeScene) {
+        err << "tovra-sim: editing scene files needs the scene loader and writer, which this "
+               "build does not have\n";
+        return 1;
+    }
+    FileErrors errors;
+    std::string text;
+    if (!ReadTextFile(sceneFile, text, errors)) {
+        PrintErrors(errors, err);
+        return 1;
+    }
+    EventLog lines;
+    LogRecorder recorder(lines);
+    engine::Scene scene;
+    errors = bindings_.loadScene(text, sceneFile, scene);
+    if (!errors.empty()) {
+        PrintErrors(errors, err);
+        return 1;
+    }
+    engine::GameObject* object = scene.Find(objectPath);
+    if (object == nullptr) {
+        err << fmt::format("{}: no object \"{}\"\n", sceneFile, objectPath);
+        return 1;
+    }
+    // The command's own lines, not those the components wrote while the scene loaded.
+    const std::size_t firstLine = lines.Events().size();
+    const bool done = command->second(scene, *object);
+    PrintLogLines(lines, firstLine, out);
+    if (!done) {
+        err << fmt::format("tovra-sim: \"{}\" was not carried out; {} was not written\n", label,
+                           writeTo.value_or(sceneFile));
+        return 1;
+    }
+    std::string written;
+    std::string error;
+    if (!bindings_.writeScene(scene, written, error)) {
+        err << "tovra-sim: " << error << '\n';
+        return 1;
+    }
+    const std::string target = writeTo.value_or(sceneFile);
+    if (!OutputFile::WriteAtomically(target, written, error)) {
+        err << "tovra-sim: " << error << '\n';
+        return 1;
+    }
+    out << fmt::format("{} on {}: wrote {}\n", label, objectPath, target);
+    return 0;
+}
+
+}  // namespace sim

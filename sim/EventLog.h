@@ -1,0 +1,130 @@
+#pragma once
+// What happened during a run, in order, each stamped with the scene time and frame: the
+// player's landings, jumps, teleports, focus/blur/interact, haptic impulses, snap steps, roll
+// toggles and resets (recorded by whoever binds the player), device connections and recorded
+// actions (the recording player), and every engine log line (LogRecorder). Written out as
+// events.jsonl; counted for the summary; drawn on the map.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Maths.h"
+#include "sim/Devices.h"
+
+namespace sim {
+
+struct LandingEvent {
+    engine::Vector3 position{0, 0, 0};
+    // Vertical speed just before touching down (negative when falling).
+    float verticalSpeed = 0;
+};
+
+struct JumpEvent {
+    engine::Vector3 position{0, 0, 0};
+};
+
+struct TeleportEvent {
+    engine::Vector3 from{0, 0, 0};
+    engine::Vector3 to{0, 0, 0};
+};
+
+enum class InteractionPhase { Focus, Blur, Interact };
+
+struct InteractionEvent {
+    InteractionPhase phase = InteractionPhase::Focus;
+    // "left" or "right", or empty when the source is not a hand.
+    std::string hand;
+    // Path of the interactive's object in the scene.
+    std::string object;
+    engine::Vector3 position{0, 0, 0};
+};
+
+struct HapticEvent {
+    Device device = Device::RightHand;
+    float amplitude = 0;
+    float duration = 0;
+};
+
+struct SnapStepEvent {
+    // "yaw", "pitch" or "roll".
+    std::string axis;
+    float degrees = 0;
+};
+
+struct RollToggleEvent {
+    bool roll = false;
+};
+
+struct ResetEvent {
+    // What was reset ("rotation", ...).
+    std::string what;
+};
+
+struct LogEvent {
+    engine::LogLevel level = engine::LogLevel::Info;
+    std::string text;
+};
+
+struct DeviceEvent {
+    Device device = Device::Head;
+    bool connected = false;
+};
+
+struct ActionEvent {
+    std::string action;
+    std::string object;
+    bool applied = false;
+    // Unit type, "Component.Operation", or why it was not applied.
+    std::string detail;
+};
+
+using EventData =
+    std::variant<LandingEvent, JumpEvent, TeleportEvent, InteractionEvent, HapticEvent,
+                 SnapStepEvent, RollToggleEvent, ResetEvent, LogEvent, DeviceEvent, ActionEvent>;
+
+struct Event {
+    float time = 0;
+    int frame = 0;
+    EventData data;
+};
+
+// The "event" field of each kind in events.jsonl.
+std::string_view EventName(const EventData& data);
+
+class EventLog {
+public:
+    // Until the first SetStamp (while the scene loads), time and frame are 0.
+    void SetStamp(float time, int frame) {
+        time_ = time;
+        frame_ = frame;
+    }
+    void Record(EventData data);
+
+    const std::vector<Event>& Events() const { return events_; }
+
+    template <class T>
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const Event& event : events_) {
+            count += std::holds_alternative<T>(event.data) ? 1 : 0;
+        }
+        return count;
+    }
+    std::size_t CountInteractions(InteractionPhase phase) const;
+    std::size_t CountLogLines(engine::LogLevel level) const;
+
+    // One JSON object a line, fields in a fixed order, floats in shortest round-trip text.
+    static std::string JsonLine(const Event& event);
+    void WriteJsonLines(std::ostream& out) const;
+
+private:
+    float time_ = 0;
+    int frame_ = 0;
+    std::vector<Event> events_;
+};
+
+}  // namespace sim

@@ -1,0 +1,21 @@
+#pragma once
+// Number text for the simulator's outputs: a float's shortest text that reads back to the same
+// float, so outputs are exact and identical from run to run. JSON has no NaN or infinity; they
+// are written as null there.
+
+#include <string>
+
+#include "platform/engine/Maths.h"
+
+namespace sim {
+
+void AppendFloat(std::string& out, float value);
+void AppendJsonFloat(std::string& out, float value);
+// [x,y,z] with JSON floats.
+void AppendJsonVector(std::string& out, engine::Vector3 value);
+// A JSON string literal with quotes and escapes.
+void AppendJsonString(std::string& out, std::string_view text);
+
+std::string FloatText(float value);
+
+}  // namespace sim

@@ -1,0 +1,149 @@
+#include "sim/PlayerProbe.h"
+
+#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
+    TOVRA_CHARACTERS_AVAILABLE
+
+#include "platform/characters/Character.h"
+#include "platform/characters/IInteractive.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/xr/ActionBasedController.h"
+#include "platform/xr/TeleportationProvider.h"
+#include "sim/EventLog.h"
+#include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/embodiment/XRCharacter.h"
+
+namespace sim {
+
+namespace {
+
+tovra::TovraInteraction* InteractionOf(characters::Character& character) {
+    auto* xrCharacter = dynamic_cast<tovra::XRCharacter*>(&character);
+    return xrCharacter != nullptr ? xrCharacter->InteractionPart() : nullptr;
+}
+
+std::string PathOfInteractive(engine::Scene& scene, characters::IInteractive* interactive) {
+    auto* component = dynamic_cast<engine::Component*>(interactive);
+    return component != nullptr ? scene.PathOf(component->GetGameObject()) : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<PlayerProbe> PlayerProbe::Attach(engine::Scene& scene, EventLog& events) {
+    tovra::TovraCharacter* rig = tovra::TovraCharacter::playerInstance.Get();
+    if (rig == nullptr || &rig->GetScene() != &scene || !rig->character) {
+        return nullptr;
+    }
+    return std::make_unique<PlayerProbe>(scene, events, *rig, *rig->character);
+}
+
+PlayerProbe::PlayerProbe(engine::Scene& scene, EventLog& events, tovra::TovraCharacter& rig,
+                         characters::Character& character)
+    : scene_(scene), events_(events), rig_(&rig), character_(&character) {
+    body_.Reset(character.GetGameObject().GetComponent<physics::Rigidbody>());
+    land_ = character.EventLand.Add([this](float speed) { OnLand(speed); });
+    jump_ = character.EventJump.Add([this](float force) { OnJump(force); });
+    if (tovra::TovraInteraction* interaction = InteractionOf(character)) {
+        haveInteraction_ = true;
+        focus_ = interaction->EventFocus.Add(
+            [this](characters::Character*, characters::IInteractive* target) {
+                OnInteraction(0, target);
+            });
+        blur_ = interaction->EventBlur.Add(
+            [this](characters::Character*, characters::IInteractive* target) {
+                OnInteraction(1, target);
+            });
+        interact_ = interaction->EventInteract.Add(
+            [this](characters::Character*, characters::IInteractive* target) {
+                OnInteraction(2, target);
+            });
+    }
+    teleportation_.Reset(xr::TeleportationProvider::FindIn(scene));
+    if (teleportation_) {
+        teleport_ = teleportation_->teleported.Add([this](const xr::TeleportRequest& request) {
+            // The provider reports after the move: where the player stood is the last frame's
+            // root; where it went is the spot for the feet.
+            events_.Record(TeleportEvent{lastRoot_, request.destinationPosition});
+        });
+    }
+}
+
+PlayerProbe::~PlayerProbe() {
+    if (characters::Character* character = character_.Get()) {
+        character->EventLand.Remove(land_);
+        character->EventJump.Remove(jump_);
+        if (tovra::TovraInteraction* interaction = InteractionOf(*character);
+            interaction != nullptr && haveInteraction_) {
+            interaction->EventFocus.Remove(focus_);
+            interaction->EventBlur.Remove(blur_);
+            interaction->EventInteract.Remove(interact_);
+        }
+    }
+    if (xr::TeleportationProvider* provider = teleportation_.Get()) {
+        provider->teleported.Remove(teleport_);
+    }
+}
+
+void PlayerProbe::OnLand(float verticalSpeed) {
+    const characters::Character* character = character_.Get();
+    events_.Record(LandingEvent{character ? character->Feet() : engine::Vector3(0), verticalSpeed});
+}
+
+void PlayerProbe::OnJump(float) {
+    const characters::Character* character = character_.Get();
+    events_.Record(JumpEvent{character ? character->Feet() : engine::Vector3(0)});
+}
+
+void PlayerProbe::OnInteraction(int phase, characters::IInteractive* interactive) {
+    InteractionEvent event;
+    event.phase = static_cast<InteractionPhase>(phase);
+    event.object = PathOfInteractive(scene_, interactive);
+    if (interactive != nullptr) {
+        event.position = interactive->InteractivePosition();
+    }
+    events_.Record(std::move(event));
+}
+
+void PlayerProbe::Sample(engine::Scene&, float deltaTime, TraceSample& sample) {
+    sample = TraceSample{};
+    characters::Character* character = character_.Get();
+    if (character == nullptr) {
+        return;
+    }
+    const engine::Transform& root = character->GetTransform();
+    sample.rootPosition = root.Position();
+    if (physics::Rigidbody* body = body_.Get()) {
+        sample.rootVelocity = body->Velocity();
+    } else if (haveLastRoot_ && deltaTime > 0) {
+        sample.rootVelocity = (sample.rootPosition - lastRoot_) / deltaTime;
+    }
+    lastRoot_ = sample.rootPosition;
+    haveLastRoot_ = true;
+    sample.feetHeight = character->Feet().y;
+    if (const characters::UnitDriver* driver = character->Driver()) {
+        sample.grounded = driver->IsGrounded();
+    }
+    if (const characters::UnitMotion* motion = character->Motion()) {
+        sample.motionHeight = motion->Height();
+    }
+    const engine::Vector3 euler = root.EulerAngles();
+    sample.pitch = euler.x;
+    sample.yaw = euler.y;
+    sample.roll = euler.z;
+    if (tovra::TovraCharacter* rig = rig_.Get()) {
+        if (rig->head) {
+            sample.headPosition = rig->head->Position();
+        }
+        if (rig->leftHand) {
+            sample.leftHandPosition = rig->leftHand->GetTransform().Position();
+        }
+        if (rig->rightHand) {
+            sample.rightHandPosition = rig->rightHand->GetTransform().Position();
+        }
+    }
+}
+
+}  // namespace sim
+
+#endif

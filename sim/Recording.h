@@ -1,0 +1,107 @@
+#pragma once
+// A recording of headset and controller input: per device, keyframed poses, step values of
+// every button and axis and connect/disconnect times, plus timed actions on the scene and the
+// duration. RecordingLoader reads it from a file; RecordingPlayer evaluates it frame by frame.
+// Times are seconds from the start of the run.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Maths.h"
+#include "sim/Devices.h"
+
+namespace sim {
+
+struct Pose {
+    engine::Vector3 position{0, 0, 0};
+    engine::Quaternion rotation{1, 0, 0, 0};
+};
+
+struct PoseKey {
+    double time = 0;
+    Pose pose;
+};
+
+// Position interpolated linearly and rotation by normalised lerp between the two keys around
+// a time; the first key holds before it, the last after it. Two keys at the same time make a
+// jump: the later one holds from that time on.
+struct PoseTrack {
+    std::vector<PoseKey> keys;
+
+    bool Empty() const { return keys.empty(); }
+    // The pose at `time`; the identity pose at the origin for an empty track.
+    Pose Evaluate(double time) const;
+};
+
+template <class T>
+struct StepKey {
+    double time = 0;
+    T value{};
+};
+
+// A value that holds from its key until the next key; `before` until the first key. Of keys
+// at the same time the last one wins.
+template <class T>
+struct StepTrack {
+    std::vector<StepKey<T>> keys;
+
+    T Evaluate(double time, T before) const {
+        auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                      [](double t, const StepKey<T>& key) { return t < key.time; });
+        return after == keys.begin() ? before : std::prev(after)->value;
+    }
+};
+
+struct DeviceTrack {
+    // Whether the recording names the device at all; an unnamed one stays disconnected.
+    bool present = false;
+    bool connectedAtStart = true;
+    PoseTrack poses;
+    std::array<StepTrack<bool>, kButtonCount> buttons;
+    std::array<StepTrack<float>, kAxisCount> axes;
+    std::array<StepTrack<engine::Vector2>, kStickCount> sticks;
+    // true at a connect event, false at a disconnect event.
+    StepTrack<bool> connection;
+
+    bool ConnectedAt(double time) const {
+        return present && connection.Evaluate(time, connectedAtStart);
+    }
+};
+
+enum class ActionKind { SetUnit, Invoke };
+
+// Something done to the scene at a set time: switch a character's unit, or call a named
+// operation of a component (a panel button, a toggle).
+struct RecordedAction {
+    double time = 0;
+    ActionKind kind = ActionKind::Invoke;
+    // Where the action stands in the file ("/actions/2"), for messages at run time.
+    std::string pointer;
+    std::string object;
+    // SetUnit: the unit slot ("player", "motion", "driver", "facing", "animation") and the
+    // unit's settings as a scene file writes a polymorphic setting ({"type": ..., ...}).
+    std::string slot;
+    nlohmann::json unit;
+    // Invoke: the component's registered type name, the operation and its text argument.
+    std::string component;
+    std::string operation;
+    std::string argument;
+};
+
+std::string_view ActionKindName(ActionKind kind);
+
+struct Recording {
+    double duration = 0;
+    std::array<DeviceTrack, kDeviceCount> devices;
+    // In time order; of actions at the same time, file order.
+    std::vector<RecordedAction> actions;
+
+    const DeviceTrack& Track(Device device) const { return devices[Index(device)]; }
+    DeviceTrack& Track(Device device) { return devices[Index(device)]; }
+};
+
+}  // namespace sim

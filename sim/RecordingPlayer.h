@@ -1,0 +1,44 @@
+#pragma once
+// Plays a recording into the simulated devices: each frame, before the scene steps, the runner
+// calls Advance with the frame's time; the player connects and disconnects devices as the
+// recording says, sets the pose, buttons and axes of every connected device, and hands the
+// actions that fell due to an ActionSink.
+
+#include <array>
+#include <cstddef>
+
+#include "sim/DeviceDriver.h"
+#include "sim/Recording.h"
+
+namespace sim {
+
+class EventLog;
+
+class ActionSink {
+public:
+    virtual ~ActionSink() = default;
+    virtual void Perform(const RecordedAction& action) = 0;
+};
+
+class RecordingPlayer {
+public:
+    // The recording, driver, sink and log must outlive the player; sink and log may be null.
+    RecordingPlayer(const Recording& recording, DeviceDriver& driver, ActionSink* actions = nullptr,
+                    EventLog* events = nullptr);
+
+    // Times must not go back. Actions at or before `time` not yet performed are performed now,
+    // after the devices are set.
+    void Advance(double time);
+
+private:
+    void DriveDevice(Device device, const DeviceTrack& track, double time);
+
+    const Recording& recording_;
+    DeviceDriver& driver_;
+    ActionSink* actions_;
+    EventLog* events_;
+    std::array<bool, kDeviceCount> connected_{};
+    std::size_t nextAction_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,253 @@
+#include "sim/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "sim/ActionPerformer.h"
+#include "sim/DebugLineRecorder.h"
+#include "sim/DeviceStateTable.h"
+#include "sim/EventLog.h"
+#include "sim/LogRecorder.h"
+#include "sim/MapPicture.h"
+#include "sim/OutputFile.h"
+#include "sim/PathTraceSource.h"
+#include "sim/PngRenderer.h"
+#include "sim/ProfilePicture.h"
+#include "sim/Progress.h"
+#include "sim/RecordingLoader.h"
+#include "sim/RecordingPlayer.h"
+#include "sim/SvgRenderer.h"
+#include "sim/TraceHistory.h"
+#include "sim/TraceWriter.h"
+
+namespace sim {
+
+const std::vector<std::string>& OutputFileNames() {
+    static const std::vector<std::string> names = {"trace.csv",  "events.jsonl", "summary.json",
+                                                   "map.svg",    "profile.svg",  "map.png",
+                                                   "profile.png"};
+    return names;
+}
+
+namespace {
+
+// Commits every file or none: when one rename fails, the files already renamed in this call
+// are removed again, so the folder never holds a mix of this run's outputs and gaps.
+bool CommitAll(std::vector<std::unique_ptr<OutputFile>>& files, std::string& failure,
+               std::vector<std::filesystem::path>& committed) {
+    for (auto& file : files) {
+        if (!file->Commit()) {
+            failure = file->Error();
+            for (const auto& path : committed) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+            committed.clear();
+            return false;
+        }
+        committed.push_back(file->FinalPath());
+    }
+    return true;
+}
+
+// Everything of a run that lives while frames are stepped. The scene goes before the driver
+// (see Bindings::makeDeviceDriver); the log and debug-line recorders outlive both.
+struct Session {
+    EventLog events;
+    std::optional<LogRecorder> logRecorder;
+    DebugLineRecorder debugLines;
+    std::unique_ptr<DeviceDriver> driver;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<TraceSource> traceSource;
+
+    ~Session() {
+        traceSource.reset();
+        scene.reset();
+        driver.reset();
+    }
+};
+
+}  // namespace
+
+RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const {
+    // Wall time covers loading and the frames: what the simulation costs, not writing files.
+    const auto started = std::chrono::steady_clock::now();
+    RunResult result;
+    if (!(options.rate >= kLowestRate && options.rate <= kHighestRate)) {
+        result.failure = fmt::format("the frame rate must be from {} to {} Hz, got {}", kLowestRate,
+                                     kHighestRate, options.rate);
+        return result;
+    }
+    const scenefile::TypeRegistry& registry = scenefile::TypeRegistry::Global();
+
+    RecordingLoader recordingLoader(&registry);
+    std::optional<Recording> recording =
+        recordingLoader.Load(inputs.recordingText, inputs.recordingFile, result.errors);
+
+    Session session;
+    session.logRecorder.emplace(session.events);
+    // Scenes draw from the shared generator from their first Awake on.
+    engine::Random::Seed(options.seed);
+    session.scene = std::make_unique<engine::Scene>();
+    engine::Scene& scene = *session.scene;
+    const float frameDelta = static_cast<float>(1.0 / options.rate);
+    scene.GetClock().SetFixedDeltaTime(frameDelta);
+    scene.GetClock().SetMaximumDeltaTime(std::max(1.0f / 3.0f, 2 * frameDelta));
+
+    // The devices exist before the scene loads, so that what its components look up while they
+    // wake is what they will read during the run.
+    try {
+        if (bindings_.makeDeviceDriver) {
+            session.driver = bindings_.makeDeviceDriver(scene, session.events);
+        }
+    } catch (const std::exception& error) {
+        result.failure = fmt::format("the simulated devices could not be made: {}", error.what());
+        return result;
+    }
+    if (!session.driver) {
+        session.driver = std::make_unique<DeviceStateTable>();
+    }
+
+    if (!bindings_.loadScene) {
+        result.errors.push_back(
+            FileError{inputs.sceneFile, "", "cannot be loaded: this build has no scene loader"});
+    } else {
+        FileErrors sceneErrors = bindings_.loadScene(inputs.sceneText, inputs.sceneFile, scene);
+        result.errors.insert(result.errors.end(), sceneErrors.begin(), sceneErrors.end());
+    }
+    if (!result.errors.empty() || !recording) {
+        return result;
+    }
+
+    std::error_code folderError;
+    std::filesystem::create_directories(options.outputFolder, folderError);
+    if (folderError) {
+        result.failure = fmt::format("cannot make the output folder {}: {}",
+                                     options.outputFolder.string(), folderError.message());
+        return result;
+    }
+
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const std::string& name : OutputFileNames()) {
+        files.push_back(std::make_unique<OutputFile>(options.outputFolder / name));
+    }
+    OutputFile& traceFile = *files[0];
+    if (!traceFile.Open()) {
+        result.failure = traceFile.Error();
+        return result;
+    }
+
+    const auto frames =
+        static_cast<long long>(std::ceil(recording->duration * options.rate - 1e-9));
+    Progress progress(options.progress, options.progress != nullptr, recording->duration);
+    long long frame = 0;
+    try {
+        RunContext context{scene, session.events, *session.driver, nullptr};
+        if (bindings_.bindScene) {
+            bindings_.bindScene(context);
+        }
+        session.traceSource = std::move(context.traceSource);
+        if (!session.traceSource) {
+            auto byPath = std::make_unique<PathTraceSource>(bindings_.tracePaths);
+            std::vector<std::string> missing;
+            byPath->Resolve(scene, missing);
+            for (const std::string& path : missing) {
+                engine::Log::Warning(
+                    fmt::format("Trace: no object \"{}\" in the scene; its columns read 0", path));
+            }
+            session.traceSource = std::move(byPath);
+        }
+
+        ActionPerformer performer(scene, registry, session.events, bindings_.setUnit);
+        RecordingPlayer player(*recording, *session.driver, &performer, &session.events);
+        TraceWriter writer(traceFile.Stream());
+        TraceHistory history(static_cast<std::size_t>(frames));
+        TraceSample sample;
+
+        for (frame = 1; frame <= frames; ++frame) {
+            const double time = static_cast<double>(frame) / options.rate;
+            session.events.SetStamp(static_cast<float>(time), static_cast<int>(frame));
+            player.Advance(time);
+            const std::size_t eventsBefore = session.events.Events().size();
+            scene.Step(frameDelta);
+            bool teleported = false;
+            const auto& events = session.events.Events();
+            for (std::size_t i = eventsBefore; i < events.size(); ++i) {
+                teleported = teleported || std::holds_alternative<TeleportEvent>(events[i].data);
+            }
+            session.traceSource->Sample(scene, frameDelta, sample);
+            writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
+            history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
+            progress.Update(time, frame);
+        }
+        history.Finish();
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        progress.Finish();
+
+        std::vector<MapShape> shapes;
+        if (bindings_.mapGeometry) {
+            bindings_.mapGeometry(scene, shapes);
+        }
+        // Lines the scene writes while it is taken down belong to the run too.
+        session.traceSource.reset();
+        session.scene.reset();
+
+        result.summary = Summary::From(history, session.events);
+        result.summary.simulatedSeconds = static_cast<double>(frames) / options.rate;
+        result.summary.wallSeconds = wallSeconds;
+        result.summary.traceSha256 = writer.Sha256Hex();
+
+        const std::string title = fmt::format("{} with {}", inputs.sceneFile, inputs.recordingFile);
+        MapInputs map{&history.Points(), &shapes, &session.debugLines.Lines(),
+                      &session.events.Events(), title};
+        const Drawing mapDrawing = MapPicture::Build(map);
+        const Drawing profileDrawing = ProfilePicture::Build(
+            history.Points(), session.events.Events(), result.summary.simulatedSeconds, title);
+
+        std::ostringstream eventLines;
+        session.events.WriteJsonLines(eventLines);
+        std::string mapPng, profilePng, pictureError;
+        if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
+            !PngRenderer::Render(profileDrawing, profilePng, pictureError)) {
+            result.failure = pictureError;
+            return result;
+        }
+        const std::string contents[] = {"",
+                                        eventLines.str(),
+                                        result.summary.Json(),
+                                        SvgRenderer::Render(mapDrawing),
+                                        SvgRenderer::Render(profileDrawing),
+                                        mapPng,
+                                        profilePng};
+        for (std::size_t i = 1; i < files.size(); ++i) {
+            if (!files[i]->Open()) {
+                result.failure = files[i]->Error();
+                return result;
+            }
+            files[i]->Write(contents[i]);
+        }
+    } catch (const std::exception& error) {
+        progress.Finish();
+        result.failure = fmt::format("the run stopped at frame {}: {}", frame, error.what());
+        return result;
+    }
+
+    if (!CommitAll(files, result.failure, result.outputs)) {
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace sim

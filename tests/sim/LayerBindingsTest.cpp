@@ -1,0 +1,371 @@
+// The simulator over the real layers: the embedded default, the XR devices, the collider map
+// and the commands on scene files.
+
+// GCC 12 reports a false out-of-bounds access inside nlohmann/json's map when it inlines the
+// parsing of several documents into one function (a known false positive of -Warray-bounds).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "SimFixture.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "sim/Bindings.h"
+#include "sim/ColliderMap.h"
+#include "sim/Commands.h"
+#include "sim/EmbeddedDefault.h"
+#include "sim/EventLog.h"
+#include "sim/OutputFile.h"
+#include "sim/Runner.h"
+
+#if TOVRA_XR_AVAILABLE
+#include "platform/xr/InputDevices.h"
+#include "platform/xr/SimulatedDeviceRegistry.h"
+#include "sim/XRDeviceDriver.h"
+#endif
+#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
+    TOVRA_CHARACTERS_AVAILABLE
+#include "platform/characters/Interactive.h"
+#include "platform/xr/ActionBasedController.h"
+#include "sim/FloatText.h"
+#include "sim/PlayerProbe.h"
+#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/embodiment/XRCharacter.h"
+#endif
+#if TOVRA_PHYSICS_AVAILABLE
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#endif
+
+namespace {
+
+using simtest::ReadFile;
+using simtest::TemporaryFolder;
+
+const sim::Bindings& Defaults() {
+    static const sim::Bindings bindings = [] {
+        sim::Bindings made = sim::DefaultBindings();
+        made.registerTypes(scenefile::TypeRegistry::Global());
+        return made;
+    }();
+    return bindings;
+}
+
+sim::RunInputs EmbeddedInputs() {
+    return sim::RunInputs{std::string(sim::EmbeddedDefault::PlaygroundScene()), "playground.json",
+                          std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"};
+}
+
+std::vector<std::string> Column(const std::string& csv, const std::string& name) {
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::size_t index = 0;
+    {
+        std::istringstream header(line);
+        std::string cell;
+        while (std::getline(header, cell, ',') && cell != name) {
+            ++index;
+        }
+    }
+    std::vector<std::string> values;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string cell;
+        for (std::size_t i = 0; i <= index && std::getline(row, cell, ','); ++i) {
+        }
+        values.push_back(cell);
+    }
+    return values;
+}
+
+TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
+    TemporaryFolder first, second;
+    sim::RunOptions options;
+    options.outputFolder = first.Path();
+    const sim::RunResult a = sim::Runner(Defaults()).Run(EmbeddedInputs(), options);
+    ASSERT_TRUE(a.errors.empty()) << a.errors[0].ToString();
+    ASSERT_TRUE(a.ok) << a.failure;
+    options.outputFolder = second.Path();
+    const sim::RunResult b = sim::Runner(Defaults()).Run(EmbeddedInputs(), options);
+    ASSERT_TRUE(b.ok) << b.failure;
+
+    EXPECT_EQ(a.summary.frames, 5400);
+    EXPECT_EQ(a.summary.traceSha256, b.summary.traceSha256);
+    EXPECT_EQ(ReadFile(first.Path() / "events.jsonl"), ReadFile(second.Path() / "events.jsonl"));
+    EXPECT_EQ(a.summary.logErrors, 0);
+    EXPECT_EQ(a.summary.logWarnings, 0);
+
+#if TOVRA_XR_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
+    // The recorded crouch (head 0.6 m down from 21 s to 23 s) reaches the tracked head.
+    const std::vector<std::string> head = Column(ReadFile(first.Path() / "trace.csv"), "head_y");
+    ASSERT_EQ(head.size(), 5400u);
+    EXPECT_NEAR(std::stof(head[90 * 10]) - std::stof(head[90 * 22]), 0.6f, 1e-4f);
+#endif
+}
+
+#if TOVRA_CHARACTERS_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
+TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
+    sim::RunInputs inputs = EmbeddedInputs();
+    inputs.recordingText = R"({
+        "duration": 1,
+        "actions": [
+            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
+             "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
+            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+             "unit": {"type": "UnitPlayerIdle"}},
+            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
+             "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
+        ]
+    })";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path();
+    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_TRUE(result.ok) << result.failure
+                           << (result.errors.empty() ? "" : result.errors[0].ToString());
+    std::vector<std::string> actions;
+    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event").get<std::string>() == "action") {
+            actions.push_back(std::string(event.at("applied").get<bool>() ? "applied: " : "not: ") +
+                              event.at("detail").get<std::string>());
+        }
+    }
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
+    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
+    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+}
+#endif
+
+TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path());
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::string error;
+        EXPECT_TRUE(sim::OutputFile::WriteAtomically(folder.Path() / name, text, error));
+        return (folder.Path() / name).string();
+    };
+    const std::string goodScene =
+        write("scene.json", std::string(sim::EmbeddedDefault::PlaygroundScene()));
+    const std::string goodRecording =
+        write("tour.json", std::string(sim::EmbeddedDefault::TourRecording()));
+    const std::string badRecording =
+        write("bad.json", R"({"duration": 5, "devices": {"hed": {}}})");
+    const std::string neither = write("neither.json", R"({"speed": 1})");
+    const std::string badScene = write(
+        "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nothing"}]}]})");
+
+    const sim::Commands commands(Defaults());
+    std::ostringstream out, err;
+    EXPECT_EQ(commands.Check({goodScene, goodRecording}, out, err), 0);
+    EXPECT_EQ(out.str(), goodScene + ": valid\n" + goodRecording + ": valid\n");
+    EXPECT_EQ(err.str(), "");
+
+    out.str("");
+    EXPECT_EQ(commands.Check({goodRecording, badRecording, neither, badScene,
+                              (folder.Path() / "missing.json").string()},
+                             out, err),
+              1);
+    const std::string errors = err.str();
+    EXPECT_NE(errors.find(badRecording + ": /devices/hed: unknown device \"hed\""),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(neither + ": is neither a scene"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(badScene + ": /objects/0/components/0"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("missing.json: cannot be opened"), std::string::npos) << errors;
+}
+
+TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
+    std::ostringstream out;
+    EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
+#if TOVRA_SYSTEM_AVAILABLE
+    EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
+                             "Ray\n  description: Selects the interactive hit by raycast from XR "
+                             "Hand\n"),
+              std::string::npos)
+        << out.str();
+#endif
+}
+
+TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path());
+    const std::filesystem::path scene = folder.Path() / "scene.json";
+    const std::filesystem::path result = folder.Path() / "result.json";
+    std::string error;
+    ASSERT_TRUE(sim::OutputFile::WriteAtomically(
+        scene, std::string(sim::EmbeddedDefault::PlaygroundScene()), error));
+
+    sim::Bindings none;
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        sim::Commands(none).Rig("Clear Rig", scene.string(), "Player", result.string(), out, err),
+        1);
+    EXPECT_EQ(err.str(),
+              "tovra-sim: the editor command \"Clear Rig\" is not available in this build\n");
+
+#if TOVRA_SYSTEM_AVAILABLE
+    err.str("");
+    const sim::Commands commands(Defaults());
+    EXPECT_EQ(commands.Rig("Clear Rig", scene.string(), "Nobody", result.string(), out, err), 1);
+    EXPECT_EQ(err.str(), scene.string() + ": no object \"Nobody\"\n");
+    EXPECT_FALSE(std::filesystem::exists(result));
+
+    err.str("");
+    out.str("");
+    ASSERT_EQ(commands.Rig("Clear Rig", scene.string(), "Player", result.string(), out, err), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("Clear Rig on Player: wrote " + result.string()), std::string::npos);
+    const std::string cleared = ReadFile(result);
+    EXPECT_LT(cleared.size(), ReadFile(scene).size());
+    // What was written loads again, and the scene given was left alone.
+    std::ostringstream checkOut, checkErr;
+    EXPECT_EQ(commands.Check({result.string(), scene.string()}, checkOut, checkErr), 0)
+        << checkErr.str();
+#endif
+}
+
+#if TOVRA_XR_AVAILABLE
+TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
+    engine::Scene scene;
+    sim::EventLog events;
+    {
+        sim::XRDeviceDriver driver(scene, events);
+        driver.Connect(sim::Device::Head);
+        driver.Connect(sim::Device::RightHand);
+        driver.SetPose(sim::Device::Head, {0, 1.6f, 0}, engine::maths::Identity());
+        driver.SetButton(sim::Device::RightHand, sim::Button::PrimaryButton, true);
+        driver.SetAxis(sim::Device::RightHand, sim::Axis::Grip, 0.5f);
+        driver.SetStick(sim::Device::RightHand, sim::Stick::Primary2DAxis, {0, -1});
+
+        std::vector<xr::InputDevice> found;
+        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
+                                                        found);
+        ASSERT_EQ(found.size(), 1u);
+        xr::SimulatedDevice* right = driver.DeviceFor(sim::Device::RightHand);
+        bool pressed = false;
+        float grip = 0;
+        engine::Vector2 stick{0, 0};
+        EXPECT_TRUE(right->Get(xr::FeatureUsage::PrimaryButton, pressed) && pressed);
+        EXPECT_TRUE(right->Get(xr::FeatureUsage::Grip, grip) && grip == 0.5f);
+        EXPECT_TRUE(right->Get(xr::FeatureUsage::Primary2DAxis, stick) && stick.y == -1);
+        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::HeadMounted,
+                                                        found);
+        EXPECT_EQ(found.size(), 1u);
+
+        events.SetStamp(1.5f, 135);
+        xr::SimulatedDeviceRegistry::Instance().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
+        ASSERT_EQ(events.Events().size(), 1u);
+        EXPECT_EQ(
+            sim::EventLog::JsonLine(events.Events()[0]),
+            R"({"time":1.5,"frame":135,"event":"haptic","device":"right","amplitude":0.75,"duration":0.25})");
+
+        driver.Disconnect(sim::Device::RightHand);
+        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
+                                                        found);
+        EXPECT_TRUE(found.empty());
+    }
+    // A finished run leaves no devices behind for the next.
+    std::vector<xr::InputDevice> left;
+    xr::InputDevices::GetDevices(left);
+    EXPECT_TRUE(left.empty());
+}
+#endif
+
+#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
+    TOVRA_CHARACTERS_AVAILABLE
+TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
+    engine::Scene scene;
+    sim::EventLog events;
+    const tovra::PlayerRig rig = tovra::PlayerRigBuilder::Build(scene);
+    engine::GameObject& lever = scene.CreateObject("Props");
+    engine::GameObject& handle = scene.CreateObject("Lever", &lever.GetTransform());
+    handle.GetTransform().SetPosition({1, 1, 2});
+    auto& interactive = handle.AddComponent<characters::Interactive>();
+    scene.Step(1.0f / 90.0f);
+
+    {
+        std::unique_ptr<sim::PlayerProbe> probe = sim::PlayerProbe::Attach(scene, events);
+        ASSERT_NE(probe, nullptr);
+        events.SetStamp(0.5f, 45);
+        rig.character->OnJump(5);
+        rig.character->OnLand(-4.5f);
+        rig.character->Interaction().Focus(&interactive);
+        rig.character->Interaction().Interact(&interactive);
+
+        sim::TraceSample sample;
+        probe->Sample(scene, 1.0f / 90.0f, sample);
+        EXPECT_EQ(sample.rootPosition, rig.root->GetTransform().Position());
+        EXPECT_EQ(sample.headPosition, rig.head->Position());
+        EXPECT_EQ(sample.rightHandPosition, rig.rightHand->GetTransform().Position());
+        EXPECT_EQ(sample.feetHeight, rig.character->Feet().y);
+        EXPECT_EQ(sample.motionHeight, rig.character->Motion()->Height());
+    }
+    std::vector<std::string> lines;
+    for (const sim::Event& event : events.Events()) {
+        lines.push_back(sim::EventLog::JsonLine(event));
+    }
+    const std::string feet = [&] {
+        std::string text;
+        sim::AppendJsonVector(text, rig.character->Feet());
+        return text;
+    }();
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"({"time":0.5,"frame":45,"event":"jump","position":)" + feet + "}",
+            R"({"time":0.5,"frame":45,"event":"landing","position":)" + feet +
+                R"(,"verticalSpeed":-4.5})",
+            R"({"time":0.5,"frame":45,"event":"focus","hand":"","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"interact","hand":"","object":"Props/Lever","position":[1,1,2]})",
+        }));
+    // Once the probe is gone, the player's events reach it no more.
+    rig.character->OnJump(5);
+    EXPECT_EQ(events.Events().size(), 4u);
+}
+#endif
+
+#if TOVRA_PHYSICS_AVAILABLE
+TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
+    engine::Scene scene;
+    engine::GameObject& wall = scene.CreateObject("Wall");
+    wall.GetTransform().SetPosition({2, 1, 0});
+    wall.GetTransform().SetEulerAngles({0, 90, 0});
+    wall.AddComponent<physics::BoxCollider>().SetSize({4, 2, 0.5f});
+    engine::GameObject& ball = scene.CreateObject("Ball");
+    ball.AddComponent<physics::Rigidbody>();
+    ball.AddComponent<physics::CapsuleCollider>();
+    scene.Step(0.02f);
+
+    std::vector<sim::MapShape> shapes;
+    sim::ColliderMap::Collect(scene, shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].name, "Wall");
+    EXPECT_NEAR(shapes[0].bottom, 0, 1e-5f);
+    EXPECT_NEAR(shapes[0].top, 2, 1e-5f);
+    // Turned a quarter about up, the 4 m by 0.5 m box lies 0.5 m along x and 4 m along z.
+    ASSERT_EQ(shapes[0].outline.size(), 4u);
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (engine::Vector2 corner : shapes[0].outline) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minZ = std::min(minZ, corner.y);
+        maxZ = std::max(maxZ, corner.y);
+    }
+    EXPECT_NEAR(maxX - minX, 0.5f, 1e-4f);
+    EXPECT_NEAR(maxZ - minZ, 4.0f, 1e-4f);
+    EXPECT_NEAR((maxX + minX) / 2, 2.0f, 1e-4f);
+}
+#endif
+
+}  // namespace

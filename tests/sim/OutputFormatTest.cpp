@@ -1,0 +1,120 @@
+// The text of trace rows, event lines and the summary: exact, so that identical runs give
+// identical bytes and other tools can read them.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "sim/EventLog.h"
+#include "sim/FloatText.h"
+#include "sim/Summary.h"
+#include "sim/TraceWriter.h"
+
+namespace {
+
+TEST(FloatText, IsTheShortestTextThatReadsBackToTheSameFloat) {
+    EXPECT_EQ(sim::FloatText(0.1f), "0.1");
+    EXPECT_EQ(sim::FloatText(1.0f / 90.0f), "0.011111111");
+    EXPECT_EQ(sim::FloatText(1.7f), "1.7");
+    EXPECT_EQ(sim::FloatText(-0.0f), "-0");
+    EXPECT_EQ(sim::FloatText(1e20f), "1e+20");
+    std::string json;
+    sim::AppendJsonFloat(json, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(json, "null");
+    for (float value : {0.3f, 123.456f, 1e-7f, 3.4028235e38f, 1.0f / 3.0f}) {
+        EXPECT_EQ(std::stof(sim::FloatText(value)), value);
+    }
+}
+
+TEST(TraceWriter, WritesAHeaderAndOneRowAFrame) {
+    sim::TraceSample sample;
+    sample.rootPosition = {1.5f, 0, -2};
+    sample.rootVelocity = {0.1f, 0, 0};
+    sample.feetHeight = 0;
+    sample.grounded = true;
+    sample.motionHeight = 1.7f;
+    sample.yaw = 90;
+    sample.headPosition = {1.5f, 1.7f, -2};
+    std::ostringstream out;
+    sim::TraceWriter writer(out);
+    writer.WriteRow(1.0f / 90.0f, 1, sample);
+    const std::string expected =
+        std::string(sim::TraceWriter::Header()) +
+        "0.011111111,1,1.5,0,-2,0.1,0,0,0,1,1.7,90,0,0,1.5,1.7,-2,0,0,0,0,0,0\n";
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(writer.Sha256Hex(), sim::Sha256::Of(expected));
+    // As many columns in each row as in the header.
+    const auto commas = [](std::string_view text) {
+        return std::count(text.begin(), text.end(), ',');
+    };
+    EXPECT_EQ(commas(sim::TraceWriter::Header()), commas(sim::TraceWriter::Row(0, 0, sample)));
+}
+
+TEST(EventLog, WritesOneJsonObjectALineInAFixedOrder) {
+    sim::EventLog log;
+    log.Record(sim::LogEvent{engine::LogLevel::Warning, "Body \"collider\" required\n"});
+    log.SetStamp(2.5f, 225);
+    log.Record(sim::LandingEvent{{0, 0.5f, 1}, -3.25f});
+    log.Record(sim::TeleportEvent{{0, 0, 0}, {4, 0, 2}});
+    log.Record(
+        sim::InteractionEvent{sim::InteractionPhase::Interact, "right", "Props/Cube", {1, 1, 1}});
+    log.Record(sim::HapticEvent{sim::Device::LeftHand, 0.5f, 0.25f});
+    log.Record(sim::RollToggleEvent{true});
+    std::ostringstream out;
+    log.WriteJsonLines(out);
+    EXPECT_EQ(
+        out.str(),
+        "{\"time\":0,\"frame\":0,\"event\":\"log\",\"level\":\"warning\",\"text\":\"Body "
+        "\\\"collider\\\" required\\n\"}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"landing\",\"position\":[0,0.5,1],"
+        "\"verticalSpeed\":-3.25}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"teleport\",\"from\":[0,0,0],\"to\":[4,0,2]}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"interact\",\"hand\":\"right\",\"object\":"
+        "\"Props/Cube\",\"position\":[1,1,1]}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"haptic\",\"device\":\"left\",\"amplitude\":"
+        "0.5,\"duration\":0.25}\n"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"rollToggle\",\"roll\":true}\n");
+    // Every line is JSON on its own.
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+    EXPECT_EQ(log.Count<sim::LandingEvent>(), 1u);
+    EXPECT_EQ(log.CountInteractions(sim::InteractionPhase::Interact), 1u);
+    EXPECT_EQ(log.CountLogLines(engine::LogLevel::Warning), 1u);
+}
+
+TEST(Summary, HasEveryKeyInItsOrder) {
+    sim::Summary summary;
+    summary.frames = 90;
+    summary.simulatedSeconds = 1;
+    summary.finalPosition = {1, 0, 2.5f};
+    summary.traceSha256 = "ab";
+    const std::string text = summary.Json();
+    const nlohmann::json parsed = nlohmann::json::parse(text);
+    const std::vector<std::string> keys = {"frames",
+                                           "simulated_seconds",
+                                           "wall_seconds",
+                                           "distance_m",
+                                           "max_horizontal_speed_mps",
+                                           "jumps",
+                                           "landings",
+                                           "teleports",
+                                           "focus_events",
+                                           "interact_events",
+                                           "haptic_impulses",
+                                           "log_warnings",
+                                           "log_errors",
+                                           "final_position",
+                                           "trace_sha256"};
+    std::size_t at = 0;
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(parsed.contains(key)) << key;
+        const std::size_t found = text.find("\"" + key + "\"");
+        EXPECT_GT(found, at) << key << " out of order";
+        at = found;
+    }
+    EXPECT_EQ(parsed.size(), keys.size());
+    EXPECT_EQ(parsed["final_position"], nlohmann::json::parse("[1,0,2.5]"));
+}
+
+}  // namespace

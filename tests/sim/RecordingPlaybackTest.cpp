@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "sim/DeviceStateTable.h"
+#include "sim/EventLog.h"
+#include "sim/Recording.h"
+#include "sim/RecordingLoader.h"
+#include "sim/RecordingPlayer.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+using sim::Device;
+
+float AngleBetween(Quaternion a, Quaternion b) {
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
+}
+
+TEST(PoseTrack, InterpolatesPositionLinearlyAndRotationAlongTheShortArc) {
+    sim::PoseTrack track;
+    track.keys = {
+        {1.0, {Vector3(0, 1, 0), engine::maths::Euler(0, 0, 0)}},
+        {3.0, {Vector3(4, 1, -2), engine::maths::Euler(0, 90, 0)}},
+        // Two keys at one time: a jump; the later one holds from then on.
+        {3.0, {Vector3(10, 0, 0), engine::maths::Euler(0, 350, 0)}},
+        {5.0, {Vector3(10, 0, 0), engine::maths::Euler(0, 10, 0)}},
+    };
+    struct Case {
+        double time;
+        Vector3 position;
+        // Below 0: not checked (nlerp is exact only halfway and at the keys).
+        float yaw;
+    };
+    const Case cases[] = {
+        {0.0, {0, 1, 0}, 0},  // before the first key: the first holds
+        {1.5, {1, 1, -0.5f}, -1},
+        {2.0, {2, 1, -1}, 45},  // nlerp of 90 degrees at one half is exactly halfway
+        {2.999, {3.998f, 1, -1.999f}, -1},
+        {3.0, {10, 0, 0}, 350},
+        {4.0, {10, 0, 0}, 0},   // 350 to 10 turns through 0, the shorter way
+        {9.0, {10, 0, 0}, 10},  // after the last key: the last holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        const sim::Pose pose = track.Evaluate(c.time);
+        EXPECT_NEAR(glm::distance(pose.position, c.position), 0, 1e-4f);
+        if (c.yaw >= 0) {
+            EXPECT_NEAR(AngleBetween(pose.rotation, engine::maths::Euler(0, c.yaw, 0)), 0, 0.05f);
+        }
+        EXPECT_NEAR(glm::length(pose.rotation), 1, 1e-6f);
+    }
+    EXPECT_EQ(sim::PoseTrack{}.Evaluate(1).position, Vector3(0, 0, 0));
+}
+
+TEST(StepTrack, HoldsEachValueUntilTheNextKey) {
+    sim::StepTrack<float> track;
+    track.keys = {{1.0, 0.5f}, {2.0, 1.0f}, {2.0, 0.25f}, {4.0, 0.0f}};
+    EXPECT_EQ(track.Evaluate(0.999, -1.0f), -1.0f);
+    EXPECT_EQ(track.Evaluate(1.0, -1.0f), 0.5f);
+    EXPECT_EQ(track.Evaluate(1.999, -1.0f), 0.5f);
+    EXPECT_EQ(track.Evaluate(2.0, -1.0f), 0.25f);  // of keys at one time the last wins
+    EXPECT_EQ(track.Evaluate(100, -1.0f), 0.0f);
+    EXPECT_EQ(sim::StepTrack<bool>{}.Evaluate(5, true), true);
+}
+
+class ActionList : public sim::ActionSink {
+public:
+    void Perform(const sim::RecordedAction& action) override {
+        performed.push_back(action.operation);
+    }
+    std::vector<std::string> performed;
+};
+
+sim::Recording Parse(const std::string& text) {
+    sim::FileErrors errors;
+    auto recording = sim::RecordingLoader().Load(text, "r.json", errors);
+    EXPECT_TRUE(recording) << (errors.empty() ? "" : errors[0].ToString());
+    return recording.value_or(sim::Recording{});
+}
+
+TEST(RecordingPlayer, DrivesConnectedDevicesAndReportsConnectionEdges) {
+    const sim::Recording recording = Parse(R"({
+        "duration": 10,
+        "devices": {
+            "head": {"poses": [{"time": 0, "position": [0, 1.6, 0], "rotation": [0, 0, 0]},
+                               {"time": 2, "position": [0, 1.8, 0], "rotation": [0, 0, 0]}]},
+            "left": {
+                "events": [{"time": 3, "event": "disconnect"}, {"time": 5, "event": "connect"}],
+                "inputs": {"gripButton": [{"time": 1, "value": true}],
+                           "trigger": [{"time": 1, "value": 0.75}],
+                           "primary2DAxis": [{"time": 1, "value": [0.5, -0.5]}]}
+            }
+        }
+    })");
+    sim::DeviceStateTable devices;
+    sim::EventLog events;
+    sim::RecordingPlayer player(recording, devices, nullptr, &events);
+
+    player.Advance(1.0);
+    const sim::DeviceState& head = devices.State(Device::Head);
+    const sim::DeviceState& left = devices.State(Device::LeftHand);
+    EXPECT_TRUE(head.connected);
+    EXPECT_NEAR(head.position.y, 1.7f, 1e-6f);
+    EXPECT_TRUE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    EXPECT_EQ(left.axes[sim::Index(sim::Axis::Trigger)], 0.75f);
+    EXPECT_EQ(left.sticks[0], engine::Vector2(0.5f, -0.5f));
+    // A device the recording does not name is never connected.
+    EXPECT_EQ(devices.State(Device::RightHand).connects, 0);
+
+    player.Advance(1.5);
+    player.Advance(3.0);
+    EXPECT_FALSE(left.connected);
+    EXPECT_FALSE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    player.Advance(4.0);
+    player.Advance(5.0);
+    EXPECT_TRUE(left.connected);
+    // The state is set again on the frame the device comes back.
+    EXPECT_TRUE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    EXPECT_EQ(left.connects, 2);
+    EXPECT_EQ(left.disconnects, 1);
+    EXPECT_EQ(head.connects, 1);
+
+    std::vector<std::string> lines;
+    for (const sim::Event& event : events.Events()) {
+        lines.push_back(sim::EventLog::JsonLine(event));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"time":0,"frame":0,"event":"connect","device":"head"})",
+                         R"({"time":0,"frame":0,"event":"connect","device":"left"})",
+                         R"({"time":0,"frame":0,"event":"disconnect","device":"left"})",
+                         R"({"time":0,"frame":0,"event":"connect","device":"left"})",
+                     }));
+}
+
+TEST(RecordingPlayer, PerformsEachActionOnceWhenItsTimeComes) {
+    const sim::Recording recording = Parse(R"({
+        "duration": 10,
+        "actions": [
+            {"time": 1, "action": "invoke", "object": "A", "component": "C", "operation": "first"},
+            {"time": 1, "action": "invoke", "object": "A", "component": "C", "operation": "second"},
+            {"time": 2.5, "action": "invoke", "object": "A", "component": "C", "operation": "third"}
+        ]
+    })");
+    sim::DeviceStateTable devices;
+    ActionList actions;
+    sim::RecordingPlayer player(recording, devices, &actions);
+    player.Advance(0.5);
+    EXPECT_TRUE(actions.performed.empty());
+    player.Advance(1.0);
+    EXPECT_EQ(actions.performed, (std::vector<std::string>{"first", "second"}));
+    player.Advance(2.0);
+    player.Advance(7.0);
+    EXPECT_EQ(actions.performed, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+}  // namespace
