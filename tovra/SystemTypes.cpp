@@ -8,6 +8,7 @@
 #include "platform/xr/RegisterXRTypes.h"
 #include "tovra/embodiment/EmbodimentTypes.h"
 #include "tovra/input/InputTypes.h"
+#include "tovra/interaction/HandTypes.h"
 #include "tovra/scene/SceneBehaviourTypes.h"
 
 namespace tovra {
@@ -20,6 +21,7 @@ void RegisterAllTypes(scenefile::TypeRegistry& registry) {
     text::RegisterTextTypes(registry);
     RegisterEmbodimentTypes(registry);
     RegisterInputTypes(registry);
+    RegisterHandTypes(registry);
     RegisterSceneBehaviourTypes(registry);
 }
 

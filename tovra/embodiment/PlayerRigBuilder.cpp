@@ -10,10 +10,13 @@
 #include "platform/xr/ActionBasedController.h"
 #include "platform/xr/InputDeviceCharacteristics.h"
 #include "platform/xr/TrackedPoseDriver.h"
+#include "platform/xr/XRDirectInteractor.h"
 #include "platform/xr/XROrigin.h"
+#include "platform/xr/XRRayInteractor.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 
 namespace tovra {
@@ -56,6 +59,30 @@ engine::Transform* AddFootTarget(engine::Scene& scene, animation::Animator& mode
     engine::Transform& modelRoot = model.GetTransform();
     engine::Vector3 local = modelRoot.InverseTransformPoint(bone->Position());
     return &AddTarget(scene, modelRoot, name, local);
+}
+
+// The hand's touch, pointing and teleport interactors on objects of their own (the teleport one
+// off until a teleport is aimed), tied to the character by the bridge on the controller.
+PlayerRigHand AddHandInteraction(engine::Scene& scene, xr::ActionBasedController& controller,
+                                 XRCharacter& character) {
+    PlayerRigHand hand;
+    engine::Transform& parent = controller.GetTransform();
+    hand.direct =
+        &scene.CreateObject("Direct Interactor", &parent).AddComponent<xr::XRDirectInteractor>();
+    hand.ray = &scene.CreateObject("Ray Interactor", &parent).AddComponent<xr::XRRayInteractor>();
+    engine::GameObject& teleportObject = scene.CreateObject("Teleport Interactor", &parent);
+    hand.teleport = &teleportObject.AddComponent<xr::XRRayInteractor>();
+    hand.teleport->m_SelectInput = xr::RaySelectInput::Teleport;
+    teleportObject.SetActive(false);
+    hand.direct->m_Controller.Reset(&controller);
+    hand.ray->m_Controller.Reset(&controller);
+    hand.teleport->m_Controller.Reset(&controller);
+    hand.bridge = &controller.GetGameObject().AddComponent<TovraInteractorManager>();
+    hand.bridge->directInteractor.Reset(hand.direct);
+    hand.bridge->rayInteractor.Reset(hand.ray);
+    hand.bridge->teleportInteractor.Reset(hand.teleport);
+    hand.bridge->character.Reset(&character);
+    return hand;
 }
 
 }  // namespace
@@ -141,6 +168,8 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
         character.Animation()->SetAnimator(&model);
     }
     parts.character = &character;
+    parts.leftInteraction = AddHandInteraction(scene, *parts.leftHand, character);
+    parts.rightInteraction = AddHandInteraction(scene, *parts.rightHand, character);
 
     auto& rig = root.AddComponent<TovraCharacter>();
     rig.isPlayer = options.isPlayer;

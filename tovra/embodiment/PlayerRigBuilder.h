@@ -3,7 +3,9 @@
 // root with its XR character, player rig, XR origin and IK component; the camera offset with the
 // tracked head and both hand controllers; the body collider's object; and a mannequin model under
 // the character's animation unit, with IK targets that follow the head and the hands, its IK rig
-// generated as the editor's "Generate Rig" would.
+// generated as the editor's "Generate Rig" would. Each hand carries a direct, a ray and a teleport
+// interactor (the teleport one switched off) and the bridge that ties them to the character; the
+// teleportation provider that moves the rig is the scene's to add.
 
 #include <memory>
 #include <string>
@@ -27,13 +29,16 @@ class CapsuleCollider;
 }
 namespace xr {
 class ActionBasedController;
+class XRDirectInteractor;
 class XROrigin;
+class XRRayInteractor;
 }  // namespace xr
 
 namespace tovra {
 
 class TovraCharacter;
 class TovraIK;
+class TovraInteractorManager;
 class XRCharacter;
 
 struct PlayerRigOptions {
@@ -50,6 +55,14 @@ struct PlayerRigOptions {
     std::unique_ptr<characters::UnitFacing> facing;
 };
 
+// One hand's interactors and the bridge on its controller.
+struct PlayerRigHand {
+    TovraInteractorManager* bridge = nullptr;
+    xr::XRDirectInteractor* direct = nullptr;
+    xr::XRRayInteractor* ray = nullptr;
+    xr::XRRayInteractor* teleport = nullptr;
+};
+
 struct PlayerRig {
     engine::GameObject* root = nullptr;
     XRCharacter* character = nullptr;
@@ -60,6 +73,8 @@ struct PlayerRig {
     engine::Transform* head = nullptr;
     xr::ActionBasedController* leftHand = nullptr;
     xr::ActionBasedController* rightHand = nullptr;
+    PlayerRigHand leftInteraction;
+    PlayerRigHand rightInteraction;
     physics::CapsuleCollider* bodyCollider = nullptr;
     engine::Transform* mannequin = nullptr;
     animation::Animator* model = nullptr;

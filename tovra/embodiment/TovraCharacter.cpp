@@ -3,9 +3,12 @@
 #include "platform/characters/Character.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SettingsVisitor.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/xr/ActionBasedController.h"
+#include "platform/xr/TeleportationProvider.h"
 #include "platform/xr/XROrigin.h"
 #include "tovra/embodiment/TovraIK.h"
 
@@ -21,6 +24,39 @@ void TovraCharacter::Awake() {
         playerInstance.Reset(this);
     }
     character.Reset(object.GetComponent<characters::Character>());
+}
+
+// Once every object of the scene is awake: the provider may stand on another object and name
+// this rig's origin.
+void TovraCharacter::Start() {
+    xr::TeleportationProvider* provider = GetGameObject().GetComponent<xr::TeleportationProvider>();
+    if (provider == nullptr) {
+        provider = xr::TeleportationProvider::FindIn(GetScene());
+    }
+    if (provider != nullptr && myXRRig && provider->Origin() == myXRRig.Get()) {
+        teleportation_.Reset(provider);
+        provider->teleported.Add<&TovraCharacter::OnTeleported>(this);
+    }
+}
+
+void TovraCharacter::OnDestroy() {
+    if (xr::TeleportationProvider* provider = teleportation_.Get()) {
+        provider->teleported.Remove<&TovraCharacter::OnTeleported>(this);
+    }
+}
+
+void TovraCharacter::OnTeleported(const xr::TeleportRequest& request) {
+    (void)request;
+    characters::Character* owner = character.Get();
+    xr::XROrigin* origin = myXRRig.Get();
+    if (owner == nullptr || origin == nullptr || &origin->Origin() != &GetGameObject()) {
+        return;
+    }
+    engine::Transform& root = owner->GetTransform();
+    root.SetPosition(root.Position() + (root.Position() - owner->Feet()));
+    if (auto* world = GetScene().FindSystem<physics::PhysicsWorld>()) {
+        world->SyncTransforms();
+    }
 }
 
 void TovraCharacter::ReportOnce(bool& reported, const char* line) {

@@ -17,7 +17,9 @@ class Transform;
 }
 namespace xr {
 class ActionBasedController;
+class TeleportationProvider;
 class XROrigin;
+struct TeleportRequest;
 }  // namespace xr
 
 namespace tovra {
@@ -30,7 +32,9 @@ public:
     static engine::Ref<TovraCharacter> playerInstance;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void AdjustHeight(float newValue);
     void AdjustArmLength(float newValue);
@@ -54,10 +58,15 @@ public:
     engine::Ref<xr::XROrigin> myXRRig;
     engine::Ref<TovraIK> myIK;
 
+    // After a teleport of this rig: the provider put the origin, which is the character's root
+    // half a body above the feet, on the destination; the body is lifted so the feet stand there.
+    void OnTeleported(const xr::TeleportRequest& request);
+
 private:
     void ReportOnce(bool& reported, const char* line);
     void FollowBodyCollider();
 
+    engine::Ref<xr::TeleportationProvider> teleportation_;
     bool reportedNoIK_ = false;
     bool reportedNoModel_ = false;
     bool reportedNoOrigin_ = false;

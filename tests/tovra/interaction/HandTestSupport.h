@@ -1,0 +1,72 @@
+#pragma once
+// Shared pieces of the hand tests: an interactive that writes what reaches it into a journal,
+// a journal that also listens to an XR character's focus, blur and interact events, and the
+// simulated controllers' characteristics.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/characters/Character.h"
+#include "platform/characters/IInteractive.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/xr/InputDeviceCharacteristics.h"
+#include "tovra/embodiment/XRCharacter.h"
+
+namespace hand_testing {
+
+inline constexpr auto kRightController =
+    xr::InputDeviceCharacteristics::HeldInHand | xr::InputDeviceCharacteristics::Controller |
+    xr::InputDeviceCharacteristics::TrackedDevice | xr::InputDeviceCharacteristics::Right;
+inline constexpr auto kLeftController =
+    xr::InputDeviceCharacteristics::HeldInHand | xr::InputDeviceCharacteristics::Controller |
+    xr::InputDeviceCharacteristics::TrackedDevice | xr::InputDeviceCharacteristics::Left;
+inline constexpr auto kHeadset =
+    xr::InputDeviceCharacteristics::HeadMounted | xr::InputDeviceCharacteristics::TrackedDevice;
+
+using Lines = std::vector<std::string>;
+
+inline std::string NameOf(const characters::Character* character) {
+    return character != nullptr ? character->GetGameObject().Name() : "nobody";
+}
+
+inline std::string NameOf(const characters::IInteractive* interactive) {
+    auto* component = dynamic_cast<const engine::Component*>(interactive);
+    return component != nullptr ? component->GetGameObject().Name() : "?";
+}
+
+struct Journal {
+    Lines lines;
+
+    Lines Take() { return std::exchange(lines, {}); }
+
+    // "focus Lever by Player", "blur ...", "interact ..." from the character's interaction part.
+    void Listen(tovra::XRCharacter& character) {
+        tovra::TovraInteraction& part = character.Interaction();
+        part.EventFocus.Add([this](characters::Character* who, characters::IInteractive* what) {
+            lines.push_back("focus " + NameOf(what) + " by " + NameOf(who));
+        });
+        part.EventBlur.Add([this](characters::Character* who, characters::IInteractive* what) {
+            lines.push_back("blur " + NameOf(what) + " by " + NameOf(who));
+        });
+        part.EventInteract.Add([this](characters::Character* who, characters::IInteractive* what) {
+            lines.push_back("interact " + NameOf(what) + " by " + NameOf(who));
+        });
+    }
+};
+
+// "Lever used by Player", "Lever stopped".
+class RecordingInteractive : public engine::Component, public characters::IInteractive {
+public:
+    Journal* journal = nullptr;
+
+    engine::Vector3 InteractivePosition() const override { return GetTransform().Position(); }
+    void Interact(characters::Character* character) override {
+        journal->lines.push_back(GetGameObject().Name() + " used by " + NameOf(character));
+    }
+    void Stop() override { journal->lines.push_back(GetGameObject().Name() + " stopped"); }
+};
+
+}  // namespace hand_testing

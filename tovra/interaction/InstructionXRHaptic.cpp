@@ -1,0 +1,54 @@
+#include "tovra/interaction/InstructionXRHaptic.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/xr/ActionBasedController.h"
+#include "tovra/embodiment/TovraCharacter.h"
+
+namespace tovra {
+
+std::string InstructionXRHaptic::Title() const {
+    return fmt::format("Haptic feedback on {0} controller (Seconds: {1}, Strength: {2})",
+                       engine::EnumName(target), duration, amplitude);
+}
+
+characters::InstructionResult InstructionXRHaptic::Run(characters::Args& args) {
+    (void)args;
+    TovraCharacter* rig = TovraCharacter::playerInstance.Get();
+    if (rig == nullptr) {
+        return characters::InstructionResult::Finished;
+    }
+    switch (target) {
+        case HapticTargets::Right:
+            Pulse(rig->rightHand.Get(), "rightHand");
+            break;
+        case HapticTargets::Left:
+            Pulse(rig->leftHand.Get(), "leftHand");
+            break;
+        case HapticTargets::Both:
+            Pulse(rig->rightHand.Get(), "rightHand");
+            Pulse(rig->leftHand.Get(), "leftHand");
+            break;
+    }
+    return characters::InstructionResult::Finished;
+}
+
+void InstructionXRHaptic::Pulse(xr::ActionBasedController* controller, const char* hand) const {
+    if (controller == nullptr) {
+        engine::Log::Warning(fmt::format(
+            "XR Haptic: the player rig's {0} is not set; no haptic feedback on it", hand));
+        return;
+    }
+    // Whether the device took the impulse is of no concern to the script.
+    controller->SendHapticImpulse(amplitude, duration);
+}
+
+void InstructionXRHaptic::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("target", target);
+    settings("duration", duration);
+    settings("amplitude", amplitude);
+}
+
+}  // namespace tovra

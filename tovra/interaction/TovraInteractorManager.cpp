@@ -1,0 +1,250 @@
+#include "tovra/interaction/TovraInteractorManager.h"
+
+#include <fmt/format.h>
+
+#include "platform/characters/IInteractive.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/OperationVisitor.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "platform/xr/XRBaseInteractable.h"
+#include "platform/xr/XRDirectInteractor.h"
+#include "platform/xr/XRRayInteractor.h"
+#include "tovra/embodiment/XRCharacter.h"
+
+namespace tovra {
+
+void TovraInteractorManager::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("directInteractor", directInteractor);
+    settings("rayInteractor", rayInteractor);
+    settings("teleportInteractor", teleportInteractor);
+    settings("character", character);
+}
+
+void TovraInteractorManager::DescribeOperations(engine::OperationVisitor& operations) {
+    operations("StartTeleport", [this](std::string_view) { StartTeleport(); });
+    operations("CancelTeleport", [this](std::string_view) { CancelTeleport(); });
+}
+
+void TovraInteractorManager::OnEnable() {
+    reportedNoCharacter_ = false;
+    routine_ = StartRoutine(OnAfterInteractionEvents());
+    SetupInteractorEvents();
+}
+
+void TovraInteractorManager::OnDisable() {
+    StopRoutine(routine_);
+    TeardownInteractorEvents();
+}
+
+TovraInteractorManager::RayInteractorChangedEvent&
+TovraInteractorManager::AddRayInteractorChanged() {
+    if (!rayInteractorChanged) {
+        rayInteractorChanged = std::make_unique<RayInteractorChangedEvent>();
+    }
+    return *rayInteractorChanged;
+}
+
+void TovraInteractorManager::StartTeleport() {
+    if (xr::XRRayInteractor* teleport = teleportInteractor.Get()) {
+        teleport->GetGameObject().SetActive(true);
+    }
+    if (xr::XRRayInteractor* ray = rayInteractor.Get()) {
+        ray->GetGameObject().SetActive(false);
+    }
+    if (rayInteractorChanged) {
+        rayInteractorChanged->Invoke(teleportInteractor.Get());
+    }
+}
+
+void TovraInteractorManager::CancelTeleport() {
+    // The teleport ray stays on for the rest of this per-frame pass: its selection may still be
+    // ending with the teleport that the release asked for.
+    if (teleportInteractor.Get() != nullptr) {
+        queuedDeactivateTeleport = true;
+    }
+    if (xr::XRRayInteractor* ray = rayInteractor.Get()) {
+        ray->GetGameObject().SetActive(true);
+    }
+    if (rayInteractorChanged) {
+        rayInteractorChanged->Invoke(rayInteractor.Get());
+    }
+}
+
+engine::Routine TovraInteractorManager::OnAfterInteractionEvents() {
+    while (true) {
+        co_await engine::NextFrame{};
+        if (queuedDeactivateTeleport) {
+            if (xr::XRRayInteractor* teleport = teleportInteractor.Get()) {
+                teleport->GetGameObject().SetActive(false);
+            }
+            queuedDeactivateTeleport = false;
+        }
+    }
+}
+
+characters::IInteractive* TovraInteractorManager::CheckTargetForInteractable(
+    const engine::GameObject* target) const {
+    return target != nullptr ? target->GetComponent<characters::IInteractive>() : nullptr;
+}
+
+void TovraInteractorManager::SetupInteractorEvents() {
+    if (subscribed_) {
+        // A second subscription would leave listeners behind that no teardown removes.
+        TeardownInteractorEvents();
+    }
+    xr::XRRayInteractor* ray = rayInteractor.Get();
+    if (ray == nullptr) {
+        return;
+    }
+    xr::XRDirectInteractor* direct = directInteractor.Get();
+    ray->selectEntered.Add<&TovraInteractorManager::OnRaySelectEntered>(this);
+    ray->selectExited.Add<&TovraInteractorManager::OnRaySelectExited>(this);
+    ray->hoverEntered.Add<&TovraInteractorManager::OnRayHoverEntered>(this);
+    ray->hoverExited.Add<&TovraInteractorManager::OnRayHoverExited>(this);
+    ray->uiHoverEntered.Add<&TovraInteractorManager::OnUIHoverEntered>(this);
+    ray->uiHoverExited.Add<&TovraInteractorManager::OnUIHoverExited>(this);
+    if (direct != nullptr) {
+        direct->selectEntered.Add<&TovraInteractorManager::OnDirectSelectEntered>(this);
+        direct->selectExited.Add<&TovraInteractorManager::OnDirectSelectExited>(this);
+        direct->hoverEntered.Add<&TovraInteractorManager::OnDirectHoverEntered>(this);
+        direct->hoverExited.Add<&TovraInteractorManager::OnDirectHoverExited>(this);
+    } else {
+        engine::Log::Warning(fmt::format(
+            "TovraInteractorManager on '{0}': rayInteractor is set but directInteractor is not; "
+            "only the ray's events are bridged",
+            GetGameObject().Name()));
+    }
+    subscribedRay_.Reset(ray);
+    subscribedDirect_.Reset(direct);
+    subscribed_ = true;
+}
+
+void TovraInteractorManager::TeardownInteractorEvents() {
+    if (!subscribed_) {
+        return;
+    }
+    subscribed_ = false;
+    if (xr::XRRayInteractor* ray = subscribedRay_.Get()) {
+        ray->selectEntered.Remove<&TovraInteractorManager::OnRaySelectEntered>(this);
+        ray->selectExited.Remove<&TovraInteractorManager::OnRaySelectExited>(this);
+        ray->hoverEntered.Remove<&TovraInteractorManager::OnRayHoverEntered>(this);
+        ray->hoverExited.Remove<&TovraInteractorManager::OnRayHoverExited>(this);
+        ray->uiHoverEntered.Remove<&TovraInteractorManager::OnUIHoverEntered>(this);
+        ray->uiHoverExited.Remove<&TovraInteractorManager::OnUIHoverExited>(this);
+    }
+    if (xr::XRDirectInteractor* direct = subscribedDirect_.Get()) {
+        direct->selectEntered.Remove<&TovraInteractorManager::OnDirectSelectEntered>(this);
+        direct->selectExited.Remove<&TovraInteractorManager::OnDirectSelectExited>(this);
+        direct->hoverEntered.Remove<&TovraInteractorManager::OnDirectHoverEntered>(this);
+        direct->hoverExited.Remove<&TovraInteractorManager::OnDirectHoverExited>(this);
+    }
+    subscribedRay_.Reset();
+    subscribedDirect_.Reset();
+}
+
+engine::GameObject* TovraInteractorManager::ObjectOf(const xr::BaseInteractionEventArgs& args) {
+    return args.interactableObject != nullptr ? &args.interactableObject->GetGameObject() : nullptr;
+}
+
+void TovraInteractorManager::ReportMissingCharacter() {
+    if (reportedNoCharacter_) {
+        return;
+    }
+    reportedNoCharacter_ = true;
+    engine::Log::Warning(fmt::format(
+        "TovraInteractorManager on '{0}': character is not set; focus, blur and interact reach "
+        "no character",
+        GetGameObject().Name()));
+}
+
+void TovraInteractorManager::Focus(characters::IInteractive* target) {
+    if (target == nullptr) {
+        return;
+    }
+    XRCharacter* owner = character.Get();
+    if (owner == nullptr) {
+        ReportMissingCharacter();
+        return;
+    }
+    if (TovraInteraction* part = owner->InteractionPart()) {
+        part->Focus(target);
+    }
+}
+
+void TovraInteractorManager::Blur(characters::IInteractive* target) {
+    if (target == nullptr) {
+        return;
+    }
+    XRCharacter* owner = character.Get();
+    if (owner == nullptr) {
+        ReportMissingCharacter();
+        return;
+    }
+    if (TovraInteraction* part = owner->InteractionPart()) {
+        part->Blur(target);
+    }
+}
+
+void TovraInteractorManager::Select(characters::IInteractive* target) {
+    if (target == nullptr) {
+        return;
+    }
+    XRCharacter* owner = character.Get();
+    if (owner == nullptr) {
+        // The thing is still used, by nobody in particular, as the interactive allows.
+        ReportMissingCharacter();
+    } else if (TovraInteraction* part = owner->InteractionPart()) {
+        part->Interact(target);
+    }
+    target->Interact(owner);
+}
+
+void TovraInteractorManager::Deselect(characters::IInteractive* target) {
+    if (target != nullptr) {
+        target->Stop();
+    }
+}
+
+void TovraInteractorManager::OnRaySelectEntered(const xr::SelectEnterEventArgs& args) {
+    Select(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnRaySelectExited(const xr::SelectExitEventArgs& args) {
+    Deselect(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnRayHoverEntered(const xr::HoverEnterEventArgs& args) {
+    Focus(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnRayHoverExited(const xr::HoverExitEventArgs& args) {
+    Blur(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnUIHoverEntered(const xr::UIHoverEventArgs& args) {
+    Focus(CheckTargetForInteractable(args.uiObject));
+}
+
+void TovraInteractorManager::OnUIHoverExited(const xr::UIHoverEventArgs& args) {
+    Blur(CheckTargetForInteractable(args.uiObject));
+}
+
+void TovraInteractorManager::OnDirectSelectEntered(const xr::SelectEnterEventArgs& args) {
+    Select(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnDirectSelectExited(const xr::SelectExitEventArgs& args) {
+    Deselect(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnDirectHoverEntered(const xr::HoverEnterEventArgs& args) {
+    Focus(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+void TovraInteractorManager::OnDirectHoverExited(const xr::HoverExitEventArgs& args) {
+    Blur(CheckTargetForInteractable(ObjectOf(args)));
+}
+
+}  // namespace tovra

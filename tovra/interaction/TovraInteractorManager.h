@@ -1,0 +1,98 @@
+#pragma once
+// The bridge on one hand controller of the player rig: turns the hand's direct and ray
+// interactors' hover, select and UI-hover events into focus, blur and interact calls on the XR
+// character's interaction part and on the interactive itself, and switches the hand between its
+// pointing ray and its teleport ray for the teleport movement (a cancelled aim's teleport ray
+// goes off after the frame's per-frame pass, by a routine resumed once per frame).
+
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/xr/InteractionEventArgs.h"
+
+namespace characters {
+class IInteractive;
+}
+namespace engine {
+class GameObject;
+}
+namespace xr {
+class IXRRayProvider;
+class XRDirectInteractor;
+class XRRayInteractor;
+}  // namespace xr
+
+namespace tovra {
+
+class XRCharacter;
+
+class TovraInteractorManager : public engine::Component {
+public:
+    // Raised with the interactor that serves the hand after a switch of rays (none possible).
+    using RayInteractorChangedEvent = engine::Event<xr::IXRRayProvider*>;
+
+    engine::Ref<xr::XRDirectInteractor> directInteractor;
+    engine::Ref<xr::XRRayInteractor> rayInteractor;
+    engine::Ref<xr::XRRayInteractor> teleportInteractor;
+    engine::Ref<XRCharacter> character;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeOperations(engine::OperationVisitor& operations) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Called by the teleport movement as its stick leaves and re-enters its dead zone.
+    void StartTeleport();
+    void CancelTeleport();
+
+    // The interactive on that very object (not its parents or children), or nullptr.
+    characters::IInteractive* CheckTargetForInteractable(const engine::GameObject* target) const;
+
+    void SetupInteractorEvents();
+    void TeardownInteractorEvents();
+    engine::Routine OnAfterInteractionEvents();
+
+    void OnRaySelectEntered(const xr::SelectEnterEventArgs& args);
+    void OnRaySelectExited(const xr::SelectExitEventArgs& args);
+    void OnRayHoverEntered(const xr::HoverEnterEventArgs& args);
+    void OnRayHoverExited(const xr::HoverExitEventArgs& args);
+    void OnUIHoverEntered(const xr::UIHoverEventArgs& args);
+    void OnUIHoverExited(const xr::UIHoverEventArgs& args);
+    void OnDirectSelectEntered(const xr::SelectEnterEventArgs& args);
+    void OnDirectSelectExited(const xr::SelectExitEventArgs& args);
+    void OnDirectHoverEntered(const xr::HoverEnterEventArgs& args);
+    void OnDirectHoverExited(const xr::HoverExitEventArgs& args);
+
+    // The scene's "which ray serves" event; nullptr while the scene has given none.
+    RayInteractorChangedEvent* RayInteractorChanged() const { return rayInteractorChanged.get(); }
+    // Gives the bridge its event (once; later calls return the same event) for listeners.
+    RayInteractorChangedEvent& AddRayInteractorChanged();
+    void RemoveRayInteractorChanged() { rayInteractorChanged.reset(); }
+
+    // Set by CancelTeleport, consumed by the routine after the frame's per-frame pass.
+    bool QueuedDeactivateTeleport() const { return queuedDeactivateTeleport; }
+
+private:
+    void Focus(characters::IInteractive* target);
+    void Blur(characters::IInteractive* target);
+    void Select(characters::IInteractive* target);
+    void Deselect(characters::IInteractive* target);
+    static engine::GameObject* ObjectOf(const xr::BaseInteractionEventArgs& args);
+    void ReportMissingCharacter();
+
+    std::unique_ptr<RayInteractorChangedEvent> rayInteractorChanged;
+    bool queuedDeactivateTeleport = false;
+    engine::RoutineHandle routine_;
+    // The interactors the listeners were added to, so they come off those very interactors
+    // even when the scene re-points the settings while the bridge is enabled.
+    engine::Ref<xr::XRRayInteractor> subscribedRay_;
+    engine::Ref<xr::XRDirectInteractor> subscribedDirect_;
+    bool subscribed_ = false;
+    bool reportedNoCharacter_ = false;
+};
+
+}  // namespace tovra

@@ -1,0 +1,83 @@
+#include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
+
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/characters/UnitMotion.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/interaction/TovraInteractorManager.h"
+
+namespace tovra {
+
+UnitPlayerXRTeleportMovement::UnitPlayerXRTeleportMovement()
+    : movementInput(InputValueXRControllerJoystick::Create()) {}
+
+void UnitPlayerXRTeleportMovement::OnStartup(characters::Character& character) {
+    characters::UnitPlayer::OnStartup(character);
+    movementInput.OnStartup();
+}
+
+void UnitPlayerXRTeleportMovement::OnDispose(characters::Character& character) {
+    characters::UnitPlayer::OnDispose(character);
+    movementInput.OnDispose();
+}
+
+// The aim is left as it is: a disabled unit only stops asking the character to move.
+void UnitPlayerXRTeleportMovement::OnDisable() {
+    characters::UnitPlayer::OnDisable();
+    characters::Character* owner = Character();
+    if (owner != nullptr && owner->Motion() != nullptr) {
+        owner->Motion()->MoveToDirection(engine::Vector3(0.0f), characters::Space::World, 0);
+    }
+}
+
+void UnitPlayerXRTeleportMovement::OnUpdate() {
+    characters::UnitPlayer::OnUpdate();
+    movementInput.OnUpdate();
+    SetInputDirection(engine::Vector3(0.0f));
+    characters::Character* owner = Character();
+    if (owner == nullptr || !owner->IsPlayer()) {
+        return;
+    }
+    engine::Vector2 stick = IsControllable() ? movementInput.Read() : engine::Vector2(0.0f);
+    float ax = std::fabs(stick.x);
+    float ay = std::fabs(stick.y);
+    // Each axis on its own, strictly: a stick exactly at the dead zone changes nothing.
+    if ((ax > deadZone || ay > deadZone) && !teleporting) {
+        teleporting = true;
+        if (TovraInteractorManager* hand = teleportAimHand.Get()) {
+            hand->StartTeleport();
+        } else {
+            ReportMissingHand();
+        }
+    }
+    if (teleporting && ax < deadZone && ay < deadZone) {
+        teleporting = false;
+        if (TovraInteractorManager* hand = teleportAimHand.Get()) {
+            hand->CancelTeleport();
+        } else {
+            ReportMissingHand();
+        }
+    }
+}
+
+void UnitPlayerXRTeleportMovement::ReportMissingHand() {
+    if (reportedNoHand_) {
+        return;
+    }
+    reportedNoHand_ = true;
+    engine::Log::Warning(
+        "XR Teleport Movement: teleportAimHand is not set; the stick cannot switch a hand to its "
+        "teleport ray");
+}
+
+void UnitPlayerXRTeleportMovement::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitPlayer::DescribeSettings(settings);
+    settings("movementInput", movementInput);
+    settings("teleportAimHand", teleportAimHand);
+    settings("deadZone", deadZone);
+}
+
+}  // namespace tovra
