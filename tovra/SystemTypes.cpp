@@ -9,6 +9,7 @@
 #include "tovra/embodiment/EmbodimentTypes.h"
 #include "tovra/input/InputTypes.h"
 #include "tovra/interaction/HandTypes.h"
+#include "tovra/locomotion/units/MovementTypes.h"
 #include "tovra/scene/SceneBehaviourTypes.h"
 
 namespace tovra {
@@ -21,6 +22,7 @@ void RegisterAllTypes(scenefile::TypeRegistry& registry) {
     text::RegisterTextTypes(registry);
     RegisterEmbodimentTypes(registry);
     RegisterInputTypes(registry);
+    RegisterMovementTypes(registry);
     RegisterHandTypes(registry);
     RegisterSceneBehaviourTypes(registry);
 }

@@ -1,0 +1,59 @@
+#include "tovra/locomotion/units/UnitFacingXRSmoothTurn.h"
+
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+
+namespace tovra {
+
+UnitFacingXRSmoothTurn::UnitFacingXRSmoothTurn()
+    : m_Input(InputValueXRControllerJoystick::Create()),
+      m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+
+engine::Vector3 UnitFacingXRSmoothTurn::GetDefaultDirection() {
+    characters::Character* character = Character();
+    if (character == nullptr) {
+        return engine::Vector3(0.0f);
+    }
+    if (m_Args.IsEmpty()) {
+        m_Args = characters::Args(&character->GetGameObject(), &character->GetGameObject());
+    }
+    engine::Vector2 stick = m_Input.Read();
+    float x = stick.x * sensitivity;
+    if (!(std::fabs(x) > deadZone)) {
+        x = 0.0f;
+    }
+    float y = stick.y * sensitivity;
+    if (!(std::fabs(y) > deadZone)) {
+        y = 0.0f;
+    }
+    const engine::Transform* pivotTransform = pivot.GetTransform(m_Args);
+    if (pivotTransform == nullptr) {
+        if (!reportedNoPivot_) {
+            reportedNoPivot_ = true;
+            engine::Log::Warning(
+                "UnitFacingXRSmoothTurn: the scene must set pivot; the stick does not turn the "
+                "character");
+        }
+        return DecideDirection(engine::Vector3(0.0f));
+    }
+    engine::Vector3 direction =
+        engine::maths::Flatten(pivotTransform->TransformDirection(engine::Vector3(x, 0.0f, y)));
+    return DecideDirection(direction);
+}
+
+void UnitFacingXRSmoothTurn::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitFacing::DescribeSettings(settings);
+    settings("m_Input", m_Input);
+    settings("pivot", pivot);
+    settings("sensitivity", sensitivity);
+    settings("deadZone", deadZone);
+    settings("m_Axonometry", m_Axonometry);
+}
+
+}  // namespace tovra

@@ -1,0 +1,152 @@
+#include "tovra/locomotion/units/UnitFacingXRSmoothTurn6DOF.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/OperationVisitor.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/input/InputXRButtonPress.h"
+#include "tovra/locomotion/units/TimedUprightReset.h"
+
+namespace tovra {
+
+UnitFacingXRSmoothTurn6DOF::UnitFacingXRSmoothTurn6DOF()
+    : m_Input(InputValueXRControllerJoystick::Create()),
+      rollToggleInput(InputXRButtonPress::Create(XRButtons::GripButton)),
+      resetRotationInput(InputXRButtonPress::Create(XRButtons::GripButton)),
+      m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+
+void UnitFacingXRSmoothTurn6DOF::OnStartup(characters::Character& character) {
+    characters::UnitFacing::OnStartup(character);
+    rollToggleInput.OnStartup();
+    resetRotationInput.OnStartup();
+}
+
+void UnitFacingXRSmoothTurn6DOF::OnDispose(characters::Character& character) {
+    characters::UnitFacing::OnDispose(character);
+    rollToggleInput.OnDispose();
+    resetRotationInput.OnDispose();
+}
+
+void UnitFacingXRSmoothTurn6DOF::OnEnable() {
+    characters::UnitFacing::OnEnable();
+    rollToggleInput.RegisterStart<&UnitFacingXRSmoothTurn6DOF::ToggleRoll>(this);
+    resetRotationInput.RegisterStart<&UnitFacingXRSmoothTurn6DOF::ResetRotation>(this);
+}
+
+void UnitFacingXRSmoothTurn6DOF::OnDisable() {
+    characters::UnitFacing::OnDisable();
+    rollToggleInput.ForgetStart<&UnitFacingXRSmoothTurn6DOF::ToggleRoll>(this);
+    resetRotationInput.ForgetStart<&UnitFacingXRSmoothTurn6DOF::ResetRotation>(this);
+}
+
+void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
+    characters::Character* character = Character();
+    if (character == nullptr) {
+        return;
+    }
+    if (m_Args.IsEmpty()) {
+        m_Args = characters::Args(&character->GetGameObject(), &character->GetGameObject());
+    }
+    engine::Transform& transform = character->GetTransform();
+    const float frameTime = character->GetClock().DeltaTime();
+    if (resetting) {
+        // While resetting nothing else happens: no button is polled and the stick is not read.
+        resetting = timed_upright_reset::Advance(transform, resetStart, resetEnd, resetDuration,
+                                                 resetTimer, frameTime);
+        return;
+    }
+
+    rollToggleInput.OnUpdate();
+    resetRotationInput.OnUpdate();
+
+    engine::Vector2 stick = m_Input.Read();
+    const engine::Transform* headTransform = head.Get();
+    if (headTransform == nullptr) {
+        if (!reportedNoHead_) {
+            reportedNoHead_ = true;
+            engine::Log::Warning(
+                "UnitFacingXRSmoothTurn6DOF: the scene must set head; the stick does not turn "
+                "the character");
+        }
+        return;
+    }
+    // The head's heading alone sets the axes, so they stay horizontal whatever its pitch and roll.
+    engine::Quaternion heading =
+        engine::maths::AngleAxis(engine::maths::Yaw(headTransform->Rotation()), engine::maths::kUp);
+    engine::Vector3 forward = heading * engine::maths::kForward;
+    engine::Vector3 right = heading * engine::maths::kRight;
+
+    float xs = 0.0f;
+    float ys = 0.0f;
+    if (std::fabs(stick.x) > std::fabs(stick.y)) {
+        xs = stick.x;
+    } else {
+        ys = stick.y;
+    }
+    const bool turnX = std::fabs(xs) > deadzoneX;
+    const bool turnY = std::fabs(ys) > deadzoneY;
+    if (!turnX && !turnY) {
+        return;
+    }
+    const engine::Transform* pivotTransform = pivot.GetTransform(m_Args);
+    if (pivotTransform == nullptr) {
+        if (!reportedNoPivot_) {
+            reportedNoPivot_ = true;
+            engine::Log::Warning(
+                "UnitFacingXRSmoothTurn6DOF: the scene must set pivot; the stick does not turn "
+                "the character");
+        }
+        return;
+    }
+    const engine::Vector3 point = pivotTransform->Position();
+    if (turnX) {
+        transform.RotateAround(point, roll ? forward : engine::maths::kUp,
+                               xs * sensitivity * frameTime);
+    }
+    if (turnY) {
+        transform.RotateAround(point, right, -ys * sensitivity * frameTime);
+    }
+}
+
+void UnitFacingXRSmoothTurn6DOF::ToggleRoll() {
+    roll = !roll;
+    engine::Log::Info(fmt::format("Toggled roll to {0}", roll ? "True" : "False"));
+}
+
+void UnitFacingXRSmoothTurn6DOF::ResetRotation() {
+    characters::Character* character = Character();
+    if (character == nullptr) {
+        return;
+    }
+    resetting = timed_upright_reset::Begin(character->GetTransform(), resetStart, resetEnd,
+                                           resetDuration, resetTimer);
+}
+
+void UnitFacingXRSmoothTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitFacing::DescribeSettings(settings);
+    settings("m_Input", m_Input);
+    settings("rollToggleInput", rollToggleInput);
+    settings("resetRotationInput", resetRotationInput);
+    settings("resetDuration", resetDuration);
+    settings("pivot", pivot);
+    settings("sensitivity", sensitivity);
+    settings("deadzoneX", deadzoneX);
+    settings("deadzoneY", deadzoneY);
+    settings("head", head);
+    settings("m_Axonometry", m_Axonometry);
+}
+
+void UnitFacingXRSmoothTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {
+    operations("ToggleRoll", [this](std::string_view) { ToggleRoll(); });
+    operations("ResetRotation", [this](std::string_view) { ResetRotation(); });
+}
+
+}  // namespace tovra

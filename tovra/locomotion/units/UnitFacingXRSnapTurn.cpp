@@ -1,0 +1,54 @@
+#include "tovra/locomotion/units/UnitFacingXRSnapTurn.h"
+
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+
+namespace tovra {
+
+UnitFacingXRSnapTurn::UnitFacingXRSnapTurn()
+    : m_Input(InputValueXRControllerJoystick::Create()),
+      m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+
+void UnitFacingXRSnapTurn::OnUpdate() {
+    characters::Character* character = Character();
+    if (character == nullptr) {
+        return;
+    }
+    if (m_Args.IsEmpty()) {
+        m_Args = characters::Args(&character->GetGameObject(), &character->GetGameObject());
+    }
+    engine::Vector2 stick = m_Input.Read();
+    if (std::fabs(inputLastFrame.x) < snapDeadzone && std::fabs(stick.x) > snapDeadzone &&
+        stick.x != 0.0f) {
+        const engine::Transform* pivotTransform = pivot.GetTransform(m_Args);
+        if (pivotTransform != nullptr) {
+            float angle = stick.x > 0.0f ? snapAngle : -snapAngle;
+            character->GetTransform().RotateAround(pivotTransform->Position(), engine::maths::kUp,
+                                                   angle);
+        } else if (!reportedNoPivot_) {
+            reportedNoPivot_ = true;
+            engine::Log::Warning(
+                "UnitFacingXRSnapTurn: the scene must set pivot; the stick does not turn the "
+                "character");
+        }
+    }
+    // Written on every frame, stepping or not, so a push needs a frame inside the band first.
+    inputLastFrame = stick;
+}
+
+void UnitFacingXRSnapTurn::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitFacing::DescribeSettings(settings);
+    settings("m_Input", m_Input);
+    settings("pivot", pivot);
+    settings("snapAngle", snapAngle);
+    settings("snapDeadzone", snapDeadzone);
+    settings("m_Axonometry", m_Axonometry);
+}
+
+}  // namespace tovra

@@ -1,0 +1,117 @@
+#include "tovra/locomotion/units/UnitFacingXRSnapTurn6DOF.h"
+
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/OperationVisitor.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/input/InputXRButtonPress.h"
+#include "tovra/locomotion/units/TimedUprightReset.h"
+
+namespace tovra {
+
+namespace {
+// The stick must be more than 0.1 from the centre to step, and less to arm the next step.
+constexpr float kArmedRadiusSquared = 0.01f;
+}  // namespace
+
+UnitFacingXRSnapTurn6DOF::UnitFacingXRSnapTurn6DOF()
+    : m_Input(InputValueXRControllerJoystick::Create()),
+      resetRotationInput(InputXRButtonPress::Create(XRButtons::GripButton)),
+      toggleRollInput(InputXRButtonPress::Create(XRButtons::GripButton)),
+      m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+
+void UnitFacingXRSnapTurn6DOF::OnStartup(characters::Character& character) {
+    characters::UnitFacing::OnStartup(character);
+    resetRotationInput.OnStartup();
+    toggleRollInput.OnStartup();
+}
+
+void UnitFacingXRSnapTurn6DOF::OnDispose(characters::Character& character) {
+    characters::UnitFacing::OnDispose(character);
+    resetRotationInput.OnDispose();
+    toggleRollInput.OnDispose();
+}
+
+void UnitFacingXRSnapTurn6DOF::OnEnable() {
+    characters::UnitFacing::OnEnable();
+    resetRotationInput.RegisterStart<&UnitFacingXRSnapTurn6DOF::ResetRotation>(this);
+    toggleRollInput.RegisterStart<&UnitFacingXRSnapTurn6DOF::ToggleRoll>(this);
+}
+
+void UnitFacingXRSnapTurn6DOF::OnDisable() {
+    characters::UnitFacing::OnDisable();
+    resetRotationInput.ForgetStart<&UnitFacingXRSnapTurn6DOF::ResetRotation>(this);
+    toggleRollInput.ForgetStart<&UnitFacingXRSnapTurn6DOF::ToggleRoll>(this);
+}
+
+void UnitFacingXRSnapTurn6DOF::OnUpdate() {
+    characters::Character* character = Character();
+    if (character == nullptr) {
+        return;
+    }
+    engine::Transform& transform = character->GetTransform();
+    if (resetting) {
+        // While resetting the stick is not read, so the armed state keeps its value.
+        resetting = timed_upright_reset::Advance(transform, resetStart, resetEnd, resetDuration,
+                                                 resetTimer, character->GetClock().DeltaTime());
+        return;
+    }
+
+    resetRotationInput.OnUpdate();
+    toggleRollInput.OnUpdate();
+
+    engine::Vector2 stick = m_Input.Read();
+    float q = stick.x * stick.x + stick.y * stick.y;
+    if (joystickReset && q > kArmedRadiusSquared) {
+        float a = std::fabs(std::atan2(stick.y, stick.x)) * engine::maths::kRadiansToDegrees;
+        engine::Vector3 euler(0.0f);
+        if (a <= 45.0f || a >= 135.0f) {
+            float angle = stick.x >= 0.0f ? snapAngle : -snapAngle;
+            (isRollMode ? euler.z : euler.y) = angle;
+        } else {
+            euler.x = stick.y >= 0.0f ? -snapAngle : snapAngle;
+        }
+        // Taken in the character's own axes: the step multiplies on the right.
+        transform.SetRotation(transform.Rotation() * engine::maths::Euler(euler));
+        joystickReset = false;
+    }
+    if (q < kArmedRadiusSquared) {
+        joystickReset = true;
+    }
+}
+
+void UnitFacingXRSnapTurn6DOF::ResetRotation() {
+    characters::Character* character = Character();
+    if (character == nullptr) {
+        return;
+    }
+    resetting = timed_upright_reset::Begin(character->GetTransform(), resetStart, resetEnd,
+                                           resetDuration, resetTimer);
+}
+
+void UnitFacingXRSnapTurn6DOF::ToggleRoll() {
+    isRollMode = !isRollMode;
+}
+
+void UnitFacingXRSnapTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitFacing::DescribeSettings(settings);
+    settings("m_Input", m_Input);
+    settings("resetRotationInput", resetRotationInput);
+    settings("toggleRollInput", toggleRollInput);
+    settings("resetDuration", resetDuration);
+    settings("snapAngle", snapAngle);
+    settings("pivot", pivot);
+    settings("head", head);
+    settings("m_Axonometry", m_Axonometry);
+}
+
+void UnitFacingXRSnapTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {
+    operations("ToggleRoll", [this](std::string_view) { ToggleRoll(); });
+    operations("ResetRotation", [this](std::string_view) { ResetRotation(); });
+}
+
+}  // namespace tovra

@@ -1,0 +1,157 @@
+#include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
+
+#include <cmath>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/OperationVisitor.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/input/InputXRButtonHeld.h"
+
+namespace tovra {
+
+UnitPlayerXRFlyingMovement::UnitPlayerXRFlyingMovement()
+    : movementInput(InputValueXRControllerJoystick::Create()),
+      heaveUpInput(InputXRButtonHeld::Create(XRButtons::GripButton)),
+      heaveDownInput(InputXRButtonHeld::Create(XRButtons::GripButton)) {}
+
+void UnitPlayerXRFlyingMovement::OnStartup(characters::Character& character) {
+    characters::UnitPlayer::OnStartup(character);
+    movementInput.OnStartup();
+    heaveUpInput.OnStartup();
+    heaveDownInput.OnStartup();
+    ToggleNoclip(noclip);
+}
+
+void UnitPlayerXRFlyingMovement::OnDispose(characters::Character& character) {
+    characters::UnitPlayer::OnDispose(character);
+    movementInput.OnDispose();
+    heaveUpInput.OnDispose();
+    heaveDownInput.OnDispose();
+}
+
+void UnitPlayerXRFlyingMovement::OnEnable() {
+    characters::UnitPlayer::OnEnable();
+    heaveUpInput.RegisterPerform<&UnitPlayerXRFlyingMovement::OnHeaveUp>(this);
+    heaveDownInput.RegisterPerform<&UnitPlayerXRFlyingMovement::OnHeaveDown>(this);
+}
+
+void UnitPlayerXRFlyingMovement::OnDisable() {
+    characters::UnitPlayer::OnDisable();
+    heaveUpInput.ForgetPerform<&UnitPlayerXRFlyingMovement::OnHeaveUp>(this);
+    heaveDownInput.ForgetPerform<&UnitPlayerXRFlyingMovement::OnHeaveDown>(this);
+    characters::Character* character = Character();
+    if (character != nullptr && character->Motion() != nullptr) {
+        character->Motion()->MoveToDirection(engine::Vector3(0.0f), characters::Space::World, 0);
+    }
+}
+
+void UnitPlayerXRFlyingMovement::OnUpdate() {
+    characters::UnitPlayer::OnUpdate();
+    // Heave handlers run inside these calls, so their requests come before the stick's.
+    movementInput.OnUpdate();
+    heaveUpInput.OnUpdate();
+    heaveDownInput.OnUpdate();
+
+    SetInputDirection(engine::Vector3(0.0f));
+    characters::Character* character = Character();
+    if (character == nullptr || !character->IsPlayer()) {
+        return;
+    }
+    engine::Vector2 stick = IsControllable() ? movementInput.Read() : engine::Vector2(0.0f);
+    engine::Vector3 direction = GetMoveDirection(engine::Vector3(stick.x, stick.y, 0.0f));
+    SetInputDirection(direction);
+    if (characters::UnitMotion* motion = character->Motion()) {
+        motion->MoveToDirection(direction * motion->LinearSpeed(), characters::Space::World, 0);
+    }
+}
+
+engine::Vector3 UnitPlayerXRFlyingMovement::GetMoveDirection(engine::Vector3 input) {
+    const engine::Transform* controller = directionController.Get();
+    if (controller == nullptr) {
+        if (!reportedNoDirectionController_) {
+            reportedNoDirectionController_ = true;
+            engine::Log::Warning(
+                "UnitPlayerXRFlyingMovement: the scene must set directionController; the stick "
+                "does not move the character");
+        }
+        return engine::Vector3(0.0f);
+    }
+    engine::Vector3 direction =
+        controller->TransformDirection(engine::Vector3(input.x, 0, input.y));
+    float length = glm::length(direction);
+    engine::Vector3 unit = length > 0.00001f ? direction / length : engine::Vector3(0.0f);
+    return unit * std::sqrt(input.x * input.x + input.y * input.y);
+}
+
+void UnitPlayerXRFlyingMovement::Heave(float sign) {
+    characters::Character* character = Character();
+    if (character == nullptr || !character->IsPlayer() || !IsControllable()) {
+        return;
+    }
+    if (characters::UnitMotion* motion = character->Motion()) {
+        // Along the character's own up, which a 6DOF turning unit may have tilted.
+        motion->MoveToDirection(engine::Vector3(0.0f, sign * motion->LinearSpeed(), 0.0f),
+                                characters::Space::Self, 0);
+    }
+}
+
+void UnitPlayerXRFlyingMovement::OnHeaveUp() {
+    Heave(1.0f);
+}
+
+void UnitPlayerXRFlyingMovement::OnHeaveDown() {
+    Heave(-1.0f);
+}
+
+void UnitPlayerXRFlyingMovement::ToggleNoclip(bool newState) {
+    noclip = newState;
+    for (engine::Ref<physics::Collider>& entry : colliders) {
+        physics::Collider* collider = entry.Get();
+        if (collider == nullptr) {
+            if (!reportedMissingCollider_) {
+                reportedMissingCollider_ = true;
+                engine::Log::Warning(
+                    "UnitPlayerXRFlyingMovement: the scene must set every entry of colliders; "
+                    "empty entries are skipped by noclip");
+            }
+            continue;
+        }
+        collider->SetIsTrigger(newState);
+    }
+}
+
+void UnitPlayerXRFlyingMovement::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitPlayer::DescribeSettings(settings);
+    settings("movementInput", movementInput);
+    settings("heaveUpInput", heaveUpInput);
+    settings("heaveDownInput", heaveDownInput);
+    settings("directionController", directionController);
+    settings("noclip", noclip);
+    settings("colliders", colliders);
+}
+
+void UnitPlayerXRFlyingMovement::DescribeOperations(engine::OperationVisitor& operations) {
+    operations("ToggleNoclip", [this](std::string_view argument) {
+        if (argument.empty()) {
+            ToggleNoclip(!noclip);
+        } else if (argument == "True" || argument == "true" || argument == "1") {
+            ToggleNoclip(true);
+        } else if (argument == "False" || argument == "false" || argument == "0") {
+            ToggleNoclip(false);
+        } else {
+            engine::Log::Warning(fmt::format(
+                "UnitPlayerXRFlyingMovement: ToggleNoclip expects True or False, got \"{}\"; "
+                "noclip stays {}",
+                argument, noclip ? "True" : "False"));
+        }
+    });
+}
+
+}  // namespace tovra

@@ -1,0 +1,66 @@
+#pragma once
+// The XR character's flying player unit: the stick flies along the direction controller's
+// pointing direction in three dimensions (not flattened), two held buttons heave the character
+// along its own up axis, and noclip turns the listed colliders into triggers so that they stop
+// blocking. The driver's `flying` setting decides whether the vertical part moves the body.
+// The character's unit kernel runs it in the player slot; scene wiring may call ToggleNoclip.
+
+#include <string>
+#include <vector>
+
+#include "platform/characters/InputPropertyButton.h"
+#include "platform/characters/InputPropertyVector2.h"
+#include "platform/characters/UnitPlayer.h"
+#include "platform/engine/Maths.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+class Transform;
+}
+namespace physics {
+class Collider;
+}
+
+namespace tovra {
+
+class UnitPlayerXRFlyingMovement : public characters::UnitPlayer {
+public:
+    UnitPlayerXRFlyingMovement();
+
+    void OnStartup(characters::Character& character) override;
+    void OnDispose(characters::Character& character) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+
+    // The stick (x, y; z unused) mapped by the direction controller, as long as the stick is
+    // pushed; keeps its vertical part.
+    virtual engine::Vector3 GetMoveDirection(engine::Vector3 input);
+
+    void OnHeaveUp();
+    void OnHeaveDown();
+
+    // Sets noclip and makes every listed collider a trigger (true) or solid again (false).
+    // Scene wiring calls it by name; its text argument is True/False (1/0), empty flips it.
+    void ToggleNoclip(bool newState);
+
+    std::string ToString() const override { return "Directional"; }
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeOperations(engine::OperationVisitor& operations) override;
+
+    characters::InputPropertyVector2 movementInput;
+    characters::InputPropertyButton heaveUpInput;
+    characters::InputPropertyButton heaveDownInput;
+    engine::Ref<engine::Transform> directionController;
+    bool noclip = false;
+    std::vector<engine::Ref<physics::Collider>> colliders;
+
+private:
+    void Heave(float sign);
+
+    bool reportedNoDirectionController_ = false;
+    bool reportedMissingCollider_ = false;
+};
+
+}  // namespace tovra

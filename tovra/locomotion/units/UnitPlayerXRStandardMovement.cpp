@@ -1,0 +1,130 @@
+#include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/input/InputXRButtonPress.h"
+
+namespace tovra {
+
+UnitPlayerXRStandardMovement::UnitPlayerXRStandardMovement()
+    : movementInput(InputValueXRControllerJoystick::Create()),
+      jumpInput(InputXRButtonPress::Create(XRButtons::GripButton)),
+      crouchInput(InputXRButtonPress::Create(XRButtons::GripButton)) {}
+
+void UnitPlayerXRStandardMovement::ReportNoMotion() {
+    if (!reportedNoMotion_) {
+        reportedNoMotion_ = true;
+        engine::Log::Warning(
+            "UnitPlayerXRStandardMovement: the scene must give the character a motion unit; "
+            "without one the unit does not walk, jump or crouch");
+    }
+}
+
+void UnitPlayerXRStandardMovement::OnStartup(characters::Character& character) {
+    characters::UnitPlayer::OnStartup(character);
+    movementInput.OnStartup();
+    jumpInput.OnStartup();
+    crouchInput.OnStartup();
+    if (characters::UnitMotion* motion = character.Motion()) {
+        baseHeight = motion->Height();
+    } else {
+        ReportNoMotion();
+    }
+}
+
+void UnitPlayerXRStandardMovement::OnDispose(characters::Character& character) {
+    characters::UnitPlayer::OnDispose(character);
+    movementInput.OnDispose();
+    jumpInput.OnDispose();
+    crouchInput.OnDispose();
+}
+
+void UnitPlayerXRStandardMovement::OnEnable() {
+    characters::UnitPlayer::OnEnable();
+    jumpInput.RegisterStart<&UnitPlayerXRStandardMovement::Jump>(this);
+    crouchInput.RegisterStart<&UnitPlayerXRStandardMovement::Crouch>(this);
+}
+
+void UnitPlayerXRStandardMovement::OnDisable() {
+    characters::UnitPlayer::OnDisable();
+    // The handlers stay registered: the inputs are not polled while the unit is disabled.
+    characters::Character* character = Character();
+    if (character != nullptr && character->Motion() != nullptr) {
+        character->Motion()->MoveToDirection(engine::Vector3(0.0f), characters::Space::World, 0);
+    }
+}
+
+void UnitPlayerXRStandardMovement::OnUpdate() {
+    characters::UnitPlayer::OnUpdate();
+    // Buttons first, so that a jump or crouch of this frame happens before the stick's request.
+    movementInput.OnUpdate();
+    jumpInput.OnUpdate();
+    crouchInput.OnUpdate();
+
+    SetInputDirection(engine::Vector3(0.0f));
+    characters::Character* character = Character();
+    if (character == nullptr || !character->IsPlayer()) {
+        return;
+    }
+    engine::Vector2 stick = IsControllable() ? movementInput.Read() : engine::Vector2(0.0f);
+    engine::Vector3 direction = GetMoveDirection(engine::Vector3(stick.x, stick.y, 0.0f));
+    SetInputDirection(direction);
+    characters::UnitMotion* motion = character->Motion();
+    if (motion == nullptr) {
+        return;
+    }
+    motion->MoveToDirection(direction * motion->LinearSpeed(), characters::Space::World, 0);
+}
+
+engine::Vector3 UnitPlayerXRStandardMovement::GetMoveDirection(engine::Vector3 input) {
+    const engine::Transform* controller = directionController.Get();
+    if (controller == nullptr) {
+        // Without a reference frame the stick means nothing: the character is asked to rest.
+        if (!reportedNoDirectionController_) {
+            reportedNoDirectionController_ = true;
+            engine::Log::Warning(
+                "UnitPlayerXRStandardMovement: the scene must set directionController; the "
+                "stick does not move the character");
+        }
+        return engine::Vector3(0.0f);
+    }
+    engine::Vector3 flat = engine::maths::Flatten(
+        controller->TransformDirection(engine::Vector3(input.x, 0, input.y)));
+    float length = glm::length(flat);
+    engine::Vector3 unit = length > 0.00001f ? flat / length : engine::Vector3(0.0f);
+    return unit * std::sqrt(input.x * input.x + input.y * input.y);
+}
+
+void UnitPlayerXRStandardMovement::Jump() {
+    characters::Character* character = Character();
+    if (character == nullptr || character->Motion() == nullptr) {
+        ReportNoMotion();
+        return;
+    }
+    character->Motion()->Jump();
+}
+
+void UnitPlayerXRStandardMovement::Crouch() {
+    isCrouched = !isCrouched;
+    characters::Character* character = Character();
+    if (character == nullptr || character->Motion() == nullptr) {
+        ReportNoMotion();
+        return;
+    }
+    character->Motion()->SetHeight(isCrouched ? baseHeight * 0.5f : baseHeight);
+}
+
+void UnitPlayerXRStandardMovement::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitPlayer::DescribeSettings(settings);
+    settings("movementInput", movementInput);
+    settings("jumpInput", jumpInput);
+    settings("crouchInput", crouchInput);
+    settings("directionController", directionController);
+}
+
+}  // namespace tovra
