@@ -104,6 +104,20 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
     scene.GetClock().SetFixedDeltaTime(frameDelta);
     scene.GetClock().SetMaximumDeltaTime(std::max(1.0f / 3.0f, 2 * frameDelta));
 
+    // The devices exist before the scene loads, so that what its components look up while they
+    // wake is what they will read during the run.
+    try {
+        if (bindings_.makeDeviceDriver) {
+            session.driver = bindings_.makeDeviceDriver(scene, session.events);
+        }
+    } catch (const std::exception& error) {
+        result.failure = fmt::format("the simulated devices could not be made: {}", error.what());
+        return result;
+    }
+    if (!session.driver) {
+        session.driver = std::make_unique<DeviceStateTable>();
+    }
+
     if (!bindings_.loadScene) {
         result.errors.push_back(
             FileError{inputs.sceneFile, "", "cannot be loaded: this build has no scene loader"});
@@ -138,12 +152,6 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
     Progress progress(options.progress, options.progress != nullptr, recording->duration);
     long long frame = 0;
     try {
-        session.driver = bindings_.makeDeviceDriver
-                             ? bindings_.makeDeviceDriver(scene, session.events)
-                             : std::make_unique<DeviceStateTable>();
-        if (!session.driver) {
-            session.driver = std::make_unique<DeviceStateTable>();
-        }
         RunContext context{scene, session.events, *session.driver, nullptr};
         if (bindings_.bindScene) {
             bindings_.bindScene(context);

@@ -8,6 +8,7 @@
 #include "platform/xr/RegisterXRTypes.h"
 #include "tovra/embodiment/EmbodimentTypes.h"
 #include "tovra/input/InputTypes.h"
+#include "tovra/interaction/HandTypes.h"
 #include "tovra/locomotion/units/MovementTypes.h"
 #include "tovra/scene/SceneBehaviourTypes.h"
 
@@ -22,6 +23,7 @@ void RegisterAllTypes(scenefile::TypeRegistry& registry) {
     RegisterEmbodimentTypes(registry);
     RegisterInputTypes(registry);
     RegisterMovementTypes(registry);
+    RegisterHandTypes(registry);
     RegisterSceneBehaviourTypes(registry);
 }
 

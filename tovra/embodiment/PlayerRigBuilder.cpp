@@ -9,7 +9,6 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/xr/ActionBasedController.h"
 #include "platform/xr/InputDeviceCharacteristics.h"
-#include "platform/xr/TeleportationProvider.h"
 #include "platform/xr/TrackedPoseDriver.h"
 #include "platform/xr/XRDirectInteractor.h"
 #include "platform/xr/XROrigin.h"
@@ -171,7 +170,6 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
     parts.character = &character;
     parts.leftInteraction = AddHandInteraction(scene, *parts.leftHand, character);
     parts.rightInteraction = AddHandInteraction(scene, *parts.rightHand, character);
-    parts.teleportation = &root.AddComponent<xr::TeleportationProvider>();
 
     auto& rig = root.AddComponent<TovraCharacter>();
     rig.isPlayer = options.isPlayer;

@@ -5,7 +5,7 @@
 // the character's animation unit, with IK targets that follow the head and the hands, its IK rig
 // generated as the editor's "Generate Rig" would. Each hand carries a direct, a ray and a teleport
 // interactor (the teleport one switched off) and the bridge that ties them to the character; the
-// root carries the teleportation provider that moves the rig.
+// teleportation provider that moves the rig is the scene's to add.
 
 #include <memory>
 #include <string>
@@ -29,7 +29,6 @@ class CapsuleCollider;
 }
 namespace xr {
 class ActionBasedController;
-class TeleportationProvider;
 class XRDirectInteractor;
 class XROrigin;
 class XRRayInteractor;
@@ -76,7 +75,6 @@ struct PlayerRig {
     xr::ActionBasedController* rightHand = nullptr;
     PlayerRigHand leftInteraction;
     PlayerRigHand rightInteraction;
-    xr::TeleportationProvider* teleportation = nullptr;
     physics::CapsuleCollider* bodyCollider = nullptr;
     engine::Transform* mannequin = nullptr;
     animation::Animator* model = nullptr;

@@ -17,6 +17,7 @@
 #include "tovra/embodiment/EmbodimentTypes.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/TovraIK.h"
+#include "tovra/interaction/HandTypes.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ scenefile::TypeRegistry& Registry() {
         xr::RegisterXRTypes(r);
         text::RegisterTextTypes(r);
         tovra::RegisterEmbodimentTypes(r);
+        tovra::RegisterHandTypes(r);  // the rig's hands carry their bridges
         return r;
     }();
     return registry;

@@ -36,9 +36,10 @@ TEST(RigTeleportTest, ATeleportPutsTheFeetOnTheDestination) {
         options.motion = std::make_unique<tovra::UnitMotionControllerXR>();
         options.driver = std::make_unique<tovra::UnitDriverRigidbodyXR>();
         tovra::PlayerRig rig = tovra::PlayerRigBuilder::Build(scene, std::move(options));
-        xr::TeleportationProvider* provider = rig.teleportation;
-        if (!providerOnRig) {
-            scene.DestroyImmediate(*rig.teleportation);
+        xr::TeleportationProvider* provider = nullptr;
+        if (providerOnRig) {
+            provider = &rig.root->AddComponent<xr::TeleportationProvider>();
+        } else {
             provider = &scene.CreateObject("Locomotion").AddComponent<xr::TeleportationProvider>();
             provider->m_XROrigin.Reset(rig.origin);
         }

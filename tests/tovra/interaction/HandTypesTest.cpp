@@ -5,20 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/RegisterCharacterTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/TypeRegistry.h"
 #include "platform/xr/InputDevices.h"
-#include "platform/xr/RegisterXRTypes.h"
 #include "platform/xr/SimulatedDeviceRegistry.h"
 #include "platform/xr/XRDirectInteractor.h"
 #include "platform/xr/XRRayInteractor.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
-#include "tovra/embodiment/EmbodimentTypes.h"
+#include "tovra/SystemTypes.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
-#include "tovra/input/InputTypes.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/interaction/InstructionXRHaptic.h"
 #include "tovra/interaction/TovraInteractorManager.h"
@@ -28,11 +25,7 @@ namespace {
 
 scenefile::TypeRegistry AllTypes() {
     scenefile::TypeRegistry registry;
-    characters::RegisterCharacterTypes(registry);
-    xr::RegisterXRTypes(registry);
-    tovra::RegisterEmbodimentTypes(registry);
-    tovra::RegisterInputTypes(registry);
-    tovra::RegisterHandTypes(registry);
+    tovra::RegisterAllTypes(registry);
     return registry;
 }
 

@@ -65,7 +65,8 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const char* w
 }
 
 // The player rig as the builder makes it, with the XR motion unit, the rigid-body driver and
-// the teleport movement aiming with the right hand, standing on a floor that is a teleport area.
+// the teleport movement aiming with the right hand, standing on a floor that is a teleport area;
+// the rig's root carries the teleportation provider.
 class TeleportOnPlayerRigTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +90,8 @@ protected:
         options.player = std::move(teleport);
         rig = tovra::PlayerRigBuilder::Build(scene, std::move(options));
         unit->teleportAimHand.Reset(rig.rightInteraction.bridge);
-        rig.teleportation->teleported.Add([this](const xr::TeleportRequest&) { ++teleports; });
+        provider = &rig.root->AddComponent<xr::TeleportationProvider>();
+        provider->teleported.Add([this](const xr::TeleportRequest&) { ++teleports; });
 
         head->SetPose(Vector3(0, 0.1f, 0), engine::maths::Euler(0, 0, 0));
         right->SetPose(kHandLocal, engine::maths::Euler(0, 0, 0));
@@ -126,6 +128,7 @@ protected:
     xr::SimulatedDevice* left = nullptr;
     tovra::PlayerRig rig;
     tovra::UnitPlayerXRTeleportMovement* unit = nullptr;
+    xr::TeleportationProvider* provider = nullptr;
     int teleports = 0;
 };
 
@@ -144,7 +147,6 @@ TEST_F(TeleportOnPlayerRigTest, TheBuiltRigCarriesEachHandsInteractorsAndBridge)
     }
     EXPECT_EQ(rig.leftInteraction.ray->Controller(), rig.leftHand);
     EXPECT_EQ(rig.rightInteraction.ray->Controller(), rig.rightHand);
-    EXPECT_EQ(rig.teleportation->Origin(), rig.origin);
     EXPECT_EQ(log.lines.size(), 0u);
 }
 
