@@ -145,7 +145,7 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
         {"track not an array", WithRightInputs(R"({"grip": {"time": 0}})"),
          "/devices/right/inputs/grip", "expected an array of keys, got an object"},
         {"unknown action", WithAction(R"({"time": 1, "action": "explode"})"), "/actions/0/action",
-         "expected \"setUnit\" or \"invoke\", got \"explode\""},
+         "expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"explode\""},
         {"invoke without operation",
          WithAction(R"({"time": 1, "action": "invoke", "object": "A", "component": "B"})"),
          "/actions/0", "missing \"operation\""},
