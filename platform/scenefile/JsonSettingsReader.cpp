@@ -229,7 +229,7 @@ bool JsonSettingsReader::ReadNumbers(const Found& found, float* numbers, std::si
         return false;
     }
     if (array.size() < minCount || array.size() > maxCount) {
-        Error(found.pointer, expected + ", got " + std::to_string(array.size()));
+        Error(found.pointer, expected + ", got an array of " + std::to_string(array.size()));
         return false;
     }
     bool ok = true;
@@ -278,6 +278,13 @@ void JsonSettingsReader::Value(const char* name, engine::Quaternion& value) {
     if (!ReadNumbers(found, numbers, 3, 3, count)) {
         return;
     }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!std::isfinite(numbers[i])) {
+            Error(found.pointer + "/" + std::to_string(i),
+                  "expected a finite angle, got " + found.value->at(i).dump());
+            return;
+        }
+    }
     value = engine::maths::Euler(numbers[0], numbers[1], numbers[2]);
 }
 
@@ -315,6 +322,14 @@ void JsonSettingsReader::Value(const char* name, engine::LayerMask& value) {
             return;
         }
         value.value = static_cast<std::uint32_t>(static_cast<std::int32_t>(raw));
+    } else if (mask.is_number_float()) {
+        double raw = mask.get<double>();
+        if (raw != std::floor(raw) || raw < -2147483648.0 || raw > 4294967295.0) {
+            Error(found.pointer, "expected a layer mask of 32 bits, got " + mask.dump());
+            return;
+        }
+        value.value = raw < 0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(raw))
+                              : static_cast<std::uint32_t>(raw);
     } else if (mask.is_array()) {
         std::uint32_t bits = 0;
         bool ok = true;

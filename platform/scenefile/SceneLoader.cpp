@@ -1,5 +1,6 @@
 #include "platform/scenefile/SceneLoader.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -150,20 +151,42 @@ private:
             std::string at = Child(pointer, key);
             if (key == "position") {
                 engine::Vector3 position = transform.LocalPosition();
-                values_.ReadValue(it.value(), at, position);
-                transform.SetLocalPosition(position);
+                if (ReadFinite(it.value(), at, position)) {
+                    transform.SetLocalPosition(position);
+                }
             } else if (key == "rotation") {
                 engine::Quaternion rotation = transform.LocalRotation();
                 values_.ReadValue(it.value(), at, rotation);
                 transform.SetLocalRotation(rotation);
             } else if (key == "scale") {
                 engine::Vector3 scale = transform.LocalScale();
-                values_.ReadValue(it.value(), at, scale);
-                transform.SetLocalScale(scale);
+                if (ReadFinite(it.value(), at, scale)) {
+                    transform.SetLocalScale(scale);
+                }
             } else {
                 Error(at, "unknown key \"" + key + "\" for a transform");
             }
         }
+    }
+
+    // Poses feed every world-space computation after them: no infinities or NaNs.
+    bool ReadFinite(const json& data, const std::string& pointer, engine::Vector3& value) {
+        std::size_t before = errors_.size();
+        engine::Vector3 read = value;
+        values_.ReadValue(data, pointer, read);
+        if (errors_.size() != before) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isfinite(read[i])) {
+                Error(
+                    pointer + "/" + std::to_string(i),
+                    "expected a finite number, got " + data.at(static_cast<std::size_t>(i)).dump());
+                return false;
+            }
+        }
+        value = read;
+        return true;
     }
 
     void LoadComponents(const json& components, const std::string& pointer,
@@ -229,6 +252,11 @@ std::string ParseMessage(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+json ParseWithComments(std::string_view text) {
+    return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+                       /*ignore_comments=*/true);
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
@@ -237,7 +265,7 @@ LoadResult SceneLoader::Load(engine::Scene& scene, std::string_view text,
                              std::string_view fileName) const {
     json document;
     try {
-        document = json::parse(text.begin(), text.end(), nullptr, true, true);
+        document = ParseWithComments(text);
     } catch (const json::parse_error& error) {
         // byte counts the characters read, the offending one included.
         std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;

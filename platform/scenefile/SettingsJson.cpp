@@ -23,10 +23,10 @@ bool ReadSettings(const nlohmann::json& object, engine::Reflectable& target,
     return errors.size() == before;
 }
 
-nlohmann::ordered_json WriteSettings(engine::Reflectable& source, bool withType,
-                                     const TypeRegistry* registry) {
+nlohmann::json WriteSettings(engine::Reflectable& source, bool withType,
+                             const TypeRegistry* registry) {
     JsonSettingsWriter writer(registry != nullptr ? *registry : TypeRegistry::Global());
-    return writer.WriteObject(source, withType);
+    return nlohmann::json(writer.WriteObject(source, withType));
 }
 
 }  // namespace scenefile

@@ -62,7 +62,8 @@ const ErrorCase kCases[] = {
      {"scene.json: /objects/0/components/0/m_Active: expected true or false, got a number",
       "scene.json: /objects/0/components/0/m_Count: expected an integer, got 1.5",
       "scene.json: /objects/0/components/0/m_Label: expected a string, got an array",
-      "scene.json: /objects/0/components/0/m_Stick: expected an array of 2 numbers, got 1"}},
+      "scene.json: /objects/0/components/0/m_Stick: expected an array of 2 numbers, got an "
+      "array of 1"}},
     {"integer out of range",
      R"(mover:"m_Count": 3000000000)",
      {"scene.json: /objects/0/components/0/m_Count: expected an integer from -2147483648 to "
@@ -131,8 +132,14 @@ const ErrorCase kCases[] = {
      R"({"objects": [{"name": "A", "layer": 40, "colour": 1, "transform": {"position": [0, 0], "spin": 1}}]})",
      {"scene.json: /objects/0/colour: unknown key \"colour\" for an object",
       "scene.json: /objects/0/layer: expected a layer from 0 to 31, got 40",
-      "scene.json: /objects/0/transform/position: expected an array of 3 numbers, got 2",
+      "scene.json: /objects/0/transform/position: expected an array of 3 numbers, got an array "
+      "of 2",
       "scene.json: /objects/0/transform/spin: unknown key \"spin\" for a transform"}},
+    {"poses must be finite",
+     R"({"objects": [{"name": "A", "transform": {"position": [0, "NaN", 0], "scale": [1, 1, "-Infinity"], "rotation": [0, "Infinity", 0]}}]})",
+     {"scene.json: /objects/0/transform/position/1: expected a finite number, got \"NaN\"",
+      "scene.json: /objects/0/transform/rotation/1: expected a finite angle, got \"Infinity\"",
+      "scene.json: /objects/0/transform/scale/2: expected a finite number, got \"-Infinity\""}},
     {"object without a name, deep in the tree",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"active": true}]}]}]})",
      {"scene.json: /objects/0/children/0/children/0: expected a \"name\", got an object without "

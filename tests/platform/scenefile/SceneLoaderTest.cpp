@@ -3,6 +3,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneWriter.h"
+#include "platform/scenefile/SettingsJson.h"
 #include "tests/platform/scenefile/SceneTestTypes.h"
 
 namespace {
@@ -228,6 +229,53 @@ TEST_F(SceneLoaderTest, NullClearsReferencesAndPolymorphicSettings) {
     auto* mover = scene.Find("A")->GetComponent<Mover>();
     EXPECT_EQ(mover->m_Unit, nullptr);
     EXPECT_NE(Write(scene).find("\"m_Unit\": null"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace scenefile_test;
+
+// The helpers others use for settings kept in files of their own.
+TEST(SettingsJsonTest, ReadsAndWritesOneObjectsSettings) {
+    scenefile::TypeRegistry registry;
+    RegisterTestTypes(registry);
+    scenefile::ReadOptions options{.file = "unit.json", .registry = &registry};
+
+    TargetUnit unit;
+    std::vector<scenefile::LoadError> errors;
+    nlohmann::json stored = nlohmann::json::parse(
+        R"({"type": "TargetUnit", "inner": {"type": "SpeedUnit", "speed": 0.5}, "target": null})");
+    EXPECT_TRUE(scenefile::ReadSettings(stored, unit, "/unit", errors, options));
+    ASSERT_NE(dynamic_cast<SpeedUnit*>(unit.inner.get()), nullptr);
+    EXPECT_EQ(static_cast<SpeedUnit&>(*unit.inner).speed, 0.5f);
+
+    nlohmann::json written = scenefile::WriteSettings(unit, true, &registry);
+    EXPECT_EQ(
+        written.dump(),
+        R"({"inner":{"gait":"Walk","speed":0.5,"type":"SpeedUnit"},"target":null,"type":"TargetUnit"})");
+
+    // A reference needs a scene to be resolved in; a "type" must be the object's own.
+    EXPECT_FALSE(scenefile::ReadSettings(
+        nlohmann::json::parse(R"({"type": "SpeedUnit", "target": "Player"})"), unit, "/unit",
+        errors, options));
+    std::vector<std::string> texts;
+    for (const scenefile::LoadError& error : errors) {
+        texts.push_back(error.ToString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "unit.json: /unit/type: expected a TargetUnit, got SpeedUnit",
+                         "unit.json: /unit/target: cannot resolve the reference \"Player\" "
+                         "without a scene"}));
+
+    engine::Scene scene;
+    engine::GameObject& player = scene.CreateObject("Player");
+    errors.clear();
+    options.scene = &scene;
+    EXPECT_TRUE(scenefile::ReadSettings(nlohmann::json::parse(R"({"target": "Player"})"), unit, "",
+                                        errors, options));
+    EXPECT_EQ(unit.target.Get(), &player.GetTransform());
 }
 
 }  // namespace
