@@ -66,10 +66,14 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
         error = "no object at \"" + std::string(path) + "\"";
         return false;
     }
+    const TypeInfo* info = registry_.Find(type);
     int seen = 0;
     for (const auto& component : object->Components()) {
         const engine::Component& held = *component;
-        if (held.IsDestroyed() || registry_.NameOf(std::type_index(typeid(held))) != type) {
+        bool matches = info != nullptr && info->isInstance
+                           ? info->isInstance(held)
+                           : registry_.NameOf(std::type_index(typeid(held))) == type;
+        if (held.IsDestroyed() || !matches) {
             continue;
         }
         if (seen++ < index) {

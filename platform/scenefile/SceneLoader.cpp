@@ -219,8 +219,13 @@ private:
                 Error(typeAt, "unknown type \"" + typeName + "\"");
                 continue;
             }
+            if (info->isComponent && !info->create) {
+                Error(typeAt, "expected a component type that can be created, got " + typeName +
+                                  ", which cannot be created on its own");
+                continue;
+            }
             std::unique_ptr<engine::Reflectable> created =
-                info->isComponent && info->create ? info->create() : nullptr;
+                info->isComponent ? info->create() : nullptr;
             auto* component = dynamic_cast<engine::Component*>(created.get());
             if (component == nullptr) {
                 Error(typeAt, "expected a component type, got " + typeName);
@@ -273,18 +278,20 @@ LoadResult SceneLoader::Load(engine::Scene& scene, std::string_view text,
             offset = text.size();
         }
         int line = 1;
-        std::size_t lineStart = 0;
+        int column = 1;
         for (std::size_t i = 0; i < offset; ++i) {
             if (text[i] == '\n') {
                 ++line;
-                lineStart = i + 1;
+                column = 1;
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                ++column;  // characters, not the bytes of their UTF-8 encoding
             }
         }
         LoadError parseError;
         parseError.file = std::string(fileName);
         parseError.message = ParseMessage(error.what());
         parseError.line = line;
-        parseError.column = static_cast<int>(offset - lineStart) + 1;
+        parseError.column = column;
         LoadResult result;
         result.errors.push_back(std::move(parseError));
         return result;

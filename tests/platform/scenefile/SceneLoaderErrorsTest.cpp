@@ -94,6 +94,10 @@ const ErrorCase kCases[] = {
     {"setting type named as a component",
      R"({"objects": [{"name": "A", "components": [{"type": "SpeedUnit"}]}]})",
      {"scene.json: /objects/0/components/0/type: expected a component type, got SpeedUnit"}},
+    {"abstract component type",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})",
+     {"scene.json: /objects/0/components/0/type: expected a component type that can be created, "
+      "got Probe, which cannot be created on its own"}},
     {"unknown polymorphic type",
      R"(mover:"m_Units": [{"type": "SpeedUnit"}, {"type": "Jetpack"}])",
      {"scene.json: /objects/0/components/0/m_Units/1/type: unknown type \"Jetpack\""}},
@@ -157,6 +161,10 @@ const ErrorCase kCases[] = {
      "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
      {"scene.json:3:18: syntax error while parsing object key - unexpected '}'; expected string "
       "literal"}},
+    {"parse error columns count characters",
+     "{\"objects\": [{\"name\": \"h\u00e9llo\u2192\" x}]}",
+     {"scene.json:1:32: syntax error while parsing object - invalid literal; last read: "
+      "'\"h\u00e9llo\u2192\" x'; expected '}'"}},
     {"unterminated file",
      "{\"objects\": [",
      {"scene.json:1:14: syntax error while parsing value - unexpected end of input; expected "

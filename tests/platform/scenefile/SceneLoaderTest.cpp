@@ -41,7 +41,7 @@ constexpr const char* kFullScene = R"({
         "m_Label": "héllo", "m_Stick": [0.5, -0.25], "m_Offset": [1, 2.5, -3],
         "m_Turn": [10, 20, 30], "m_Tint": [0.25, 0.5, 0.75, 1], "m_Mask": [0, 5, 31],
         "m_Gait": "Fly",
-        "m_Target": "World/Anchor", "m_Anchor": "Player/Hand", "m_Tracker": "World/Anchor#Tracker[1]",
+        "m_Target": "World/Anchor", "m_Anchor": "Player/Hand", "m_Tracker": "World/Anchor#Probe[1]",
         "m_Unit": {"type": "TargetUnit", "target": "World",
                    "inner": {"type": "SpeedUnit", "speed": 4, "gait": "Run"}},
         "m_Slot": {"type": "SpeedUnit", "speed": 9},
@@ -96,7 +96,7 @@ TEST_F(SceneLoaderTest, LoadsEverySettingKindAndResolvesReferences) {
     ASSERT_EQ(trackers.size(), 2u);
     EXPECT_EQ(mover->m_Target.Get(), anchor);
     EXPECT_EQ(mover->m_Anchor.Get(), &hand->GetTransform());
-    EXPECT_EQ(mover->m_Tracker.Get(), trackers[1]);  // "[1]": the second of its type
+    EXPECT_EQ(mover->m_Tracker.Get(), trackers[1]);  // "[1]": the second that is a Probe
     EXPECT_EQ(trackers[0]->m_Mover.Get(), mover);
 
     auto* unit = dynamic_cast<TargetUnit*>(mover->m_Unit.get());
