@@ -6,6 +6,7 @@
 //     scenefile::ReadSettings(document["unit"], unit, "/unit", errors, {.file = "tour.json"});
 //     nlohmann::json stored = scenefile::WriteSettings(unit);
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ struct ReadOptions {
 bool ReadSettings(const nlohmann::json& object, engine::Reflectable& target,
                   const std::string& pointer, std::vector<LoadError>& errors,
                   const ReadOptions& options = {});
+
+// A new instance of the registered type that object's "type" names, with its settings read
+// from object; null (and errors added) when the type is unknown, cannot be created, or any
+// setting is wrong. A caller that needs a particular base checks with dynamic_cast.
+std::unique_ptr<engine::Reflectable> ReadNewObject(const nlohmann::json& object,
+                                                   const std::string& pointer,
+                                                   std::vector<LoadError>& errors,
+                                                   const ReadOptions& options = {});
 
 // Every declared setting of source; withType adds its registered "type" (as a polymorphic
 // setting is stored). Keys come sorted, as nlohmann::json keeps them; scene files keep

@@ -276,6 +276,18 @@ TEST(SettingsJsonTest, ReadsAndWritesOneObjectsSettings) {
     EXPECT_TRUE(scenefile::ReadSettings(nlohmann::json::parse(R"({"target": "Player"})"), unit, "",
                                         errors, options));
     EXPECT_EQ(unit.target.Get(), &player.GetTransform());
+
+    // A new object of the type the settings name.
+    std::unique_ptr<engine::Reflectable> created = scenefile::ReadNewObject(
+        nlohmann::json::parse(R"({"type": "SpeedUnit", "gait": "Fly"})"), "", errors, options);
+    ASSERT_NE(dynamic_cast<SpeedUnit*>(created.get()), nullptr);
+    EXPECT_EQ(static_cast<SpeedUnit&>(*created).gait, Gait::Fly);
+    EXPECT_EQ(
+        scenefile::ReadNewObject(nlohmann::json::parse(R"({"type": "SpeedUnit", "gait": 0.5})"),
+                                 "/u", errors, options),
+        nullptr);
+    EXPECT_EQ(errors.back().ToString(),
+              "unit.json: /u/gait: expected a Gait value name (a string), got a number");
 }
 
 }  // namespace
