@@ -5,11 +5,17 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
-Scene& Component::GetScene() const { return gameObject_->GetScene(); }
+Scene& Component::GetScene() const {
+    return gameObject_->GetScene();
+}
 
-Clock& Component::GetClock() const { return gameObject_->GetScene().GetClock(); }
+Clock& Component::GetClock() const {
+    return gameObject_->GetScene().GetClock();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && awoken_ && gameObject_->ActiveInHierarchy();

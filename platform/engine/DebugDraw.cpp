@@ -17,8 +17,12 @@ void DebugDraw::Line(Vector3 from, Vector3 to, Color color) {
     }
 }
 
-void DebugDraw::AddSink(DebugDrawSink* sink) { Sinks().push_back(sink); }
+void DebugDraw::AddSink(DebugDrawSink* sink) {
+    Sinks().push_back(sink);
+}
 
-void DebugDraw::RemoveSink(DebugDrawSink* sink) { std::erase(Sinks(), sink); }
+void DebugDraw::RemoveSink(DebugDrawSink* sink) {
+    std::erase(Sinks(), sink);
+}
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // overload `const engine::EnumDescription& DescribeEnum(E)` found next to it (by lookup in its
 // namespace); EnumName(value) then gives the value's name as text.
 
+#include <concepts>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>

@@ -72,8 +72,8 @@ public:
             return own;
         }
         for (Transform* child : transform_.Children()) {
-            if (T* found = child->GetGameObject().template GetComponentInChildren<T>(
-                    includeInactive)) {
+            if (T* found =
+                    child->GetGameObject().template GetComponentInChildren<T>(includeInactive)) {
                 return found;
             }
         }

@@ -38,9 +38,13 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
 }
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    Sinks().push_back(sink);
+}
 
-void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
+void Log::RemoveSink(LogSink* sink) {
+    std::erase(Sinks(), sink);
+}
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> texts;

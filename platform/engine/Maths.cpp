@@ -53,7 +53,9 @@ Vector3 EulerAngles(Quaternion rotation) {
                    WrapDegrees(z * kRadiansToDegrees));
 }
 
-float Yaw(Quaternion rotation) { return EulerAngles(rotation).y; }
+float Yaw(Quaternion rotation) {
+    return EulerAngles(rotation).y;
+}
 
 Quaternion Nlerp(Quaternion from, Quaternion to, float t) {
     t = Clamp01(t);
@@ -73,7 +75,9 @@ Vector3 NormalizedOrZero(Vector3 v, float epsilon) {
     return length > epsilon ? v / length : Vector3(0.0f);
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 float Repeat(float value, float length) {
     return std::clamp(value - std::floor(value / length) * length, 0.0f, length);

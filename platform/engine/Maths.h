@@ -30,14 +30,18 @@ inline const Vector3 kRight{1, 0, 0};
 inline const Vector3 kUp{0, 1, 0};
 inline const Vector3 kForward{0, 0, 1};
 
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 // Rotation by `degrees` about `axis` (need not be normalised; a zero axis gives identity).
 Quaternion AngleAxis(float degrees, Vector3 axis);
 
 // Euler angles in degrees to a rotation: q = qy * qx * qz.
 Quaternion Euler(Vector3 degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 
 // Euler angles in degrees of a rotation, each read back in [0, 360).
 Vector3 EulerAngles(Quaternion rotation);
@@ -49,7 +53,9 @@ float Yaw(Quaternion rotation);
 Quaternion Nlerp(Quaternion from, Quaternion to, float t);
 
 // Vertical component set to 0.
-inline Vector3 Flatten(Vector3 v) { return Vector3(v.x, 0, v.z); }
+inline Vector3 Flatten(Vector3 v) {
+    return Vector3(v.x, 0, v.z);
+}
 
 // v / |v| when |v| > epsilon, else zero.
 Vector3 NormalizedOrZero(Vector3 v, float epsilon = 1e-5f);

@@ -14,9 +14,7 @@ public:
     virtual ~OperationVisitor() = default;
     virtual void Declare(std::string_view name, const Operation& operation) = 0;
 
-    void operator()(std::string_view name, const Operation& operation) {
-        Declare(name, operation);
-    }
+    void operator()(std::string_view name, const Operation& operation) { Declare(name, operation); }
 };
 
 }  // namespace engine

@@ -116,7 +116,9 @@ void Scene::OnParentChanged(GameObject& object) {
     }
 }
 
-Scene::CreationBatch::CreationBatch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
+Scene::CreationBatch::CreationBatch(Scene& scene) : scene_(scene) {
+    ++scene_.batchDepth_;
+}
 
 Scene::CreationBatch::~CreationBatch() {
     if (--scene_.batchDepth_ > 0) {
@@ -188,6 +190,7 @@ void Scene::RunPass(Hook hook) {
 }
 
 void Scene::Step(float wallDeltaSeconds) {
+    Clock::CurrentGuard current(clock_);
     clock_.BeginFrame(wallDeltaSeconds);
     RunPendingStarts();
     while (clock_.BeginFixedStep()) {
@@ -220,9 +223,13 @@ void Scene::Step(float wallDeltaSeconds) {
 
 // ---- destruction --------------------------------------------------------------------------
 
-void Scene::Destroy(GameObject& object) { deferredDestroys_.push_back(object.Life()); }
+void Scene::Destroy(GameObject& object) {
+    deferredDestroys_.push_back(object.Life());
+}
 
-void Scene::Destroy(Component& component) { deferredDestroys_.push_back(component.Life()); }
+void Scene::Destroy(Component& component) {
+    deferredDestroys_.push_back(component.Life());
+}
 
 void Scene::FlushDeferredDestroys() {
     while (!deferredDestroys_.empty()) {

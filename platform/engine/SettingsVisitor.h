@@ -214,8 +214,9 @@ void SettingsVisitor::operator()(const char* name, T& value) {
         ListAdapter<typename IsList<T>::Element> adapter(value);
         List(name, adapter);
     } else {
-        static_assert(requires(SettingsVisitor& visitor) { value.DescribeSettings(visitor); },
-                      "a setting must be a value, enum, Ref, unique_ptr, vector or record");
+        static_assert(
+            requires(SettingsVisitor & visitor) { value.DescribeSettings(visitor); },
+            "a setting must be a value, enum, Ref, unique_ptr, vector or record");
         RecordAdapter<T> adapter(value);
         Record(name, adapter);
     }

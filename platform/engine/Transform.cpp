@@ -68,7 +68,9 @@ const Matrix4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 Transform::Position() const {
+    return Vector3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(Vector3 position) {
     if (parent_ == nullptr) {

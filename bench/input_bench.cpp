@@ -1,0 +1,67 @@
+// Cost of reading a hand controller: one input button polled and one joystick value read a
+// frame, as a player unit does, and an axis condition evaluated, each after its first fetch.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/characters/Args.h"
+#include "platform/characters/InputPropertyButton.h"
+#include "platform/characters/InputPropertyVector2.h"
+#include "platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/input/ConditionXRAxis.h"
+#include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/input/InputXRButtonPress.h"
+
+namespace {
+
+constexpr auto kRightHand = xr::InputDeviceCharacteristics::HeldInHand |
+                            xr::InputDeviceCharacteristics::Controller |
+                            xr::InputDeviceCharacteristics::Right;
+
+void ButtonPoll(benchmark::State& state) {
+    xr::SimulatedDeviceRegistry& registry = xr::SimulatedDeviceRegistry::Instance();
+    registry.Clear();
+    xr::SimulatedDevice& device = registry.Connect("Right", kRightHand);
+    characters::InputPropertyButton button =
+        tovra::InputXRButtonPress::Create(tovra::XRButtons::GripButton);
+    int performs = 0;
+    button.RegisterPerform([&performs] { ++performs; });
+    button.OnUpdate();
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        device.Set(xr::CommonUsages::gripButton, down);
+        button.OnUpdate();
+    }
+    benchmark::DoNotOptimize(performs);
+    registry.Clear();
+}
+BENCHMARK(ButtonPoll);
+
+void JoystickRead(benchmark::State& state) {
+    xr::SimulatedDeviceRegistry& registry = xr::SimulatedDeviceRegistry::Instance();
+    registry.Clear();
+    registry.Connect("Right", kRightHand)
+        .Set(xr::CommonUsages::primary2DAxis, engine::Vector2(0.25f, 0.5f));
+    characters::InputPropertyVector2 stick = tovra::InputValueXRControllerJoystick::Create();
+    stick.Read();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stick.Read());
+    }
+    registry.Clear();
+}
+BENCHMARK(JoystickRead);
+
+void AxisCondition(benchmark::State& state) {
+    xr::SimulatedDeviceRegistry& registry = xr::SimulatedDeviceRegistry::Instance();
+    registry.Clear();
+    registry.Connect("Right", kRightHand);
+    tovra::ConditionXRAxis condition;
+    characters::Args args;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(condition.Check(args));
+    }
+    registry.Clear();
+}
+BENCHMARK(AxisCondition);
+
+}  // namespace

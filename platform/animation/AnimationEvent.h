@@ -1,0 +1,31 @@
+#pragma once
+// A named event on an animation clip: when playback passes `time`, the animator calls the
+// operation `functionName` of the components on its object with `stringParameter`.
+
+#include <string>
+
+#include "platform/engine/Reflectable.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace animation {
+
+class AnimationEvent : public engine::Reflectable {
+public:
+    AnimationEvent() = default;
+    AnimationEvent(float time_, std::string functionName_, std::string stringParameter_ = {})
+        : time(time_),
+          functionName(std::move(functionName_)),
+          stringParameter(std::move(stringParameter_)) {}
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override {
+        settings("time", time);
+        settings("functionName", functionName);
+        settings("stringParameter", stringParameter);
+    }
+
+    float time = 0.0f;  // seconds from the clip's start
+    std::string functionName;
+    std::string stringParameter;
+};
+
+}  // namespace animation

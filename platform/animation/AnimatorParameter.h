@@ -1,0 +1,25 @@
+#pragma once
+// A named bool parameter of an animator (scene behaviours set and read them).
+
+#include <string>
+
+#include "platform/engine/Reflectable.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace animation {
+
+class AnimatorParameter : public engine::Reflectable {
+public:
+    AnimatorParameter() = default;
+    AnimatorParameter(std::string name_, bool value_) : name(std::move(name_)), value(value_) {}
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override {
+        settings("name", name);
+        settings("value", value);
+    }
+
+    std::string name;
+    bool value = false;
+};
+
+}  // namespace animation

@@ -1,0 +1,46 @@
+#include "platform/animation/Avatar.h"
+
+#include <algorithm>
+
+namespace animation {
+
+engine::Transform* Avatar::GetBone(HumanBodyBones bone) const {
+    for (const HumanBone& entry : humanBones) {
+        if (entry.bone == bone) {
+            return entry.transform.Get();
+        }
+    }
+    return nullptr;
+}
+
+void Avatar::SetBone(HumanBodyBones bone, engine::Transform* transform) {
+    auto found = std::find_if(humanBones.begin(), humanBones.end(),
+                              [bone](const HumanBone& entry) { return entry.bone == bone; });
+    if (transform == nullptr) {
+        if (found != humanBones.end()) {
+            humanBones.erase(found);
+        }
+        return;
+    }
+    if (found != humanBones.end()) {
+        found->transform.Reset(transform);
+        return;
+    }
+    humanBones.emplace_back(bone, transform);
+}
+
+bool Avatar::IsHuman() const {
+    using B = HumanBodyBones;
+    static constexpr B kRequired[] = {
+        B::Hips,         B::Spine,         B::Head,          B::LeftUpperArm,  B::LeftLowerArm,
+        B::LeftHand,     B::RightUpperArm, B::RightLowerArm, B::RightHand,     B::LeftUpperLeg,
+        B::LeftLowerLeg, B::LeftFoot,      B::RightUpperLeg, B::RightLowerLeg, B::RightFoot};
+    return std::all_of(std::begin(kRequired), std::end(kRequired),
+                       [this](B bone) { return GetBone(bone) != nullptr; });
+}
+
+void Avatar::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("humanBones", humanBones);
+}
+
+}  // namespace animation

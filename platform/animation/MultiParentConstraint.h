@@ -1,0 +1,32 @@
+#pragma once
+// Rig constraint: moves and turns the constrained object (the head bone) as if it were a child
+// of its weighted sources, blended with its own pose by the constraint weight.
+
+#include <vector>
+
+#include "platform/animation/MultiParentConstraintData.h"
+#include "platform/animation/RigConstraint.h"
+
+namespace animation {
+
+class MultiParentConstraint : public RigConstraint {
+public:
+    MultiParentConstraintData& Data() { return data; }
+
+    void Bind() override;
+    void Evaluate(float rigWeight) override;
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+
+    MultiParentConstraintData data;
+
+private:
+    struct Offset {
+        engine::Vector3 position{0.0f};
+        engine::Quaternion rotation{1, 0, 0, 0};
+    };
+
+    std::vector<Offset> offsets_;
+    bool offsetsTaken_ = false;
+};
+
+}  // namespace animation

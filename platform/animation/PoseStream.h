@@ -1,0 +1,44 @@
+#pragma once
+// The pose each driven bone starts the animation pass from. No clip writes bones here, so
+// without this a blend weight below 1 would creep toward its goal frame after frame. Every
+// writer of the animation pass (the animator's IK goals, rig constraints) calls Begin before it
+// moves a bone and End after: the first Begin of a frame puts back the pose the bone had before
+// the pass drove it, unless something else (a scene behaviour, a test) moved the bone since the
+// pass left it; later writers in the same frame build on what the earlier ones wrote.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneSystem.h"
+#include "platform/engine/Transform.h"
+
+namespace animation {
+
+class PoseStream : public engine::SceneSystem {
+public:
+    using SceneSystem::SceneSystem;
+
+    void Begin(engine::Transform& bone);
+    void End(engine::Transform& bone);
+
+    void EndOfFrame() override;
+
+private:
+    struct Entry {
+        engine::Ref<engine::Transform> bone;
+        engine::Vector3 basePosition{0.0f};
+        engine::Quaternion baseRotation{1, 0, 0, 0};
+        engine::Vector3 writtenPosition{0.0f};
+        engine::Quaternion writtenRotation{1, 0, 0, 0};
+        std::uint64_t frame = 0;
+        bool written = false;
+    };
+
+    Entry* Find(const engine::Transform& bone);
+
+    std::vector<Entry> entries_;
+    std::uint64_t frame_ = 1;
+};
+
+}  // namespace animation

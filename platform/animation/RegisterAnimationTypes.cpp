@@ -1,0 +1,72 @@
+#include "platform/animation/RegisterAnimationTypes.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/MultiParentConstraint.h"
+#include "platform/animation/RigBuilder.h"
+#include "platform/animation/SkinnedMeshRenderer.h"
+#include "platform/animation/TwoBoneIKConstraint.h"
+#include "platform/scenefile/TypeRegistry.h"
+
+namespace animation {
+
+void RegisterAnimationTypes(scenefile::TypeRegistry& registry) {
+    registry.Register<Animator>("Animator")
+        .Catalogue({"Animator",
+                    "Animation",
+                    "Plays clips with named events, holds bool parameters and the humanoid "
+                    "avatar, and runs the IK pass with hand and foot goals.",
+                    {"animation", "humanoid", "avatar", "ik", "events"},
+                    {{"avatar", "Humanoid bones of the model."},
+                     {"parameters", "Named bool parameters."},
+                     {"clips", "Clips with their length, looping, events and root motion."},
+                     {"defaultClip", "Clip played from the start."},
+                     {"speed", "Playback speed factor."},
+                     {"applyRootMotion", "Whether the root motion moves this object."}}});
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Catalogue({"Skinned Mesh Renderer",
+                    "Animation",
+                    "A skinned mesh with named blend shapes and this renderer's weights.",
+                    {"mesh", "blend shape", "skin"},
+                    {{"sharedMesh", "The mesh and its blend shapes."},
+                     {"m_BlendShapeWeights", "Weight of each blend shape, by index."}}});
+    registry.Register<Rig>("Rig").Catalogue(
+        {"Rig",
+         "Animation Rigging",
+         "Holds the constraints below it, applied with its weight.",
+         {"rig", "constraint"},
+         {{"weight", "How much the rig's constraints apply."}}});
+    registry.Register<RigBuilder>("RigBuilder")
+        .Catalogue({"Rig Builder",
+                    "Animation Rigging",
+                    "Applies its rig layers each frame after the animator.",
+                    {"rig", "layers", "ik"},
+                    {{"layers", "Rigs, each with an active flag."}}});
+    registry.RegisterBase<RigConstraint>("RigConstraint");
+    registry.Register<TwoBoneIKConstraint>("TwoBoneIKConstraint")
+        .Catalogue({"Two Bone IK Constraint",
+                    "Animation Rigging",
+                    "Bends a root-mid-tip chain so that its tip reaches the target.",
+                    {"ik", "arm", "leg", "two bone"},
+                    {{"weight", "How much the constraint applies."},
+                     {"data", "Chain, target, hint and their weights."}}});
+    registry.Register<MultiParentConstraint>("MultiParentConstraint")
+        .Catalogue({"Multi-Parent Constraint",
+                    "Animation Rigging",
+                    "Moves and turns an object as a child of its weighted sources.",
+                    {"parent", "follow", "head"},
+                    {{"weight", "How much the constraint applies."},
+                     {"data", "Constrained object, sources, offsets and axes."}}});
+
+    registry.Register<HumanBone>("HumanBone");
+    registry.Register<Avatar>("Avatar");
+    registry.Register<AnimatorParameter>("AnimatorParameter");
+    registry.Register<AnimationEvent>("AnimationEvent");
+    registry.Register<AnimationClip>("AnimationClip");
+    registry.Register<Mesh>("Mesh");
+    registry.Register<RigLayer>("RigLayer");
+    registry.Register<TwoBoneIKConstraintData>("TwoBoneIKConstraintData");
+    registry.Register<WeightedTransform>("WeightedTransform");
+    registry.Register<MultiParentConstraintData>("MultiParentConstraintData");
+}
+
+}  // namespace animation

@@ -1,0 +1,23 @@
+#pragma once
+// One layer of a rig builder: a rig and whether it is applied.
+
+#include "platform/animation/Rig.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace animation {
+
+class RigLayer : public engine::Reflectable {
+public:
+    RigLayer() = default;
+    RigLayer(Rig* rig_, bool active_) : rig(rig_), active(active_) {}
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override {
+        settings("rig", rig);
+        settings("active", active);
+    }
+
+    engine::Ref<Rig> rig;
+    bool active = true;
+};
+
+}  // namespace animation

@@ -1,0 +1,79 @@
+#include "platform/animation/TwoBoneIKConstraint.h"
+
+#include <string>
+
+#include "platform/animation/PoseStream.h"
+#include "platform/animation/TwoBoneIKSolver.h"
+#include "platform/engine/Scene.h"
+
+namespace animation {
+
+void TwoBoneIKConstraint::Bind() {
+    RigConstraint::Bind();
+    offsetsTaken_ = false;
+}
+
+void TwoBoneIKConstraint::Evaluate(float rigWeight) {
+    engine::Transform* bones[3] = {data.root.Get(), data.mid.Get(), data.tip.Get()};
+    engine::Transform* target = data.target.Get();
+    if (bones[0] == nullptr || bones[1] == nullptr || bones[2] == nullptr || target == nullptr) {
+        std::string missing;
+        const char* names[4] = {"root", "mid", "tip", "target"};
+        engine::Transform* present[4] = {bones[0], bones[1], bones[2], target};
+        for (int i = 0; i < 4; ++i) {
+            if (present[i] == nullptr) {
+                missing += missing.empty() ? "no " : ", no ";
+                missing += names[i];
+            }
+        }
+        WarnSkipped(missing);
+        return;
+    }
+    if (!TwoBoneIKSolver::IsChain(bones[0], bones[1], bones[2])) {
+        WarnSkipped("root, mid and tip are not one chain of bones");
+        return;
+    }
+
+    PoseStream& stream = GetScene().System<PoseStream>();
+    for (engine::Transform* bone : bones) {
+        stream.Begin(*bone);
+    }
+    if (!offsetsTaken_) {
+        // Offsets are taken from the pose the chain is given, before the constraint moves it.
+        engine::Quaternion inverseTarget = glm::inverse(target->Rotation());
+        positionOffset_ = inverseTarget * (bones[2]->Position() - target->Position());
+        rotationOffset_ = inverseTarget * bones[2]->Rotation();
+        offsetsTaken_ = true;
+    }
+
+    float w = engine::maths::Clamp01(rigWeight) * engine::maths::Clamp01(weight);
+    if (w > 0.0f) {
+        TwoBoneIKGoal goal;
+        goal.targetPosition = target->Position();
+        if (data.maintainTargetPositionOffset) {
+            goal.targetPosition += target->Rotation() * positionOffset_;
+        }
+        goal.targetRotation = target->Rotation();
+        if (data.maintainTargetRotationOffset) {
+            goal.targetRotation = goal.targetRotation * rotationOffset_;
+        }
+        goal.positionWeight = w * engine::maths::Clamp01(data.targetPositionWeight);
+        goal.rotationWeight = w * engine::maths::Clamp01(data.targetRotationWeight);
+        if (engine::Transform* hint = data.hint.Get()) {
+            goal.hasHint = true;
+            goal.hint = hint->Position();
+            goal.hintWeight = w * engine::maths::Clamp01(data.hintWeight);
+        }
+        TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], goal);
+    }
+    for (engine::Transform* bone : bones) {
+        stream.End(*bone);
+    }
+}
+
+void TwoBoneIKConstraint::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("weight", weight);
+    settings("data", data);
+}
+
+}  // namespace animation

@@ -1,0 +1,25 @@
+#pragma once
+// A source of a multi-parent constraint: a transform and how much it counts.
+
+#include "platform/engine/Reflectable.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+
+namespace animation {
+
+class WeightedTransform : public engine::Reflectable {
+public:
+    WeightedTransform() = default;
+    WeightedTransform(engine::Transform* transform_, float weight_)
+        : transform(transform_), weight(weight_) {}
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override {
+        settings("transform", transform);
+        settings("weight", weight);
+    }
+
+    engine::Ref<engine::Transform> transform;
+    float weight = 1.0f;
+};
+
+}  // namespace animation

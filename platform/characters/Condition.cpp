@@ -1,0 +1,19 @@
+#include "platform/characters/Condition.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+bool Condition::Check(Args& args) {
+    if (!m_IsEnabled) {
+        return true;
+    }
+    return Run(args) == m_Sign;
+}
+
+void Condition::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_Sign", m_Sign);
+    settings("m_IsEnabled", m_IsEnabled);
+}
+
+}  // namespace characters

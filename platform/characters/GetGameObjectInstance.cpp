@@ -1,0 +1,16 @@
+#include "platform/characters/GetGameObjectInstance.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+std::string GetGameObjectInstance::Text() const {
+    engine::GameObject* object = m_GameObject.Get();
+    return object != nullptr ? object->Name() : "(none)";
+}
+
+void GetGameObjectInstance::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_GameObject", m_GameObject);
+}
+
+}  // namespace characters

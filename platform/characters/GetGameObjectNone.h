@@ -1,0 +1,14 @@
+#pragma once
+// Yields no object.
+
+#include "platform/characters/PropertyTypeGetGameObject.h"
+
+namespace characters {
+
+class GetGameObjectNone : public PropertyTypeGetGameObject {
+public:
+    engine::GameObject* Get(const Args&) const override { return nullptr; }
+    std::string Text() const override { return "(none)"; }
+};
+
+}  // namespace characters

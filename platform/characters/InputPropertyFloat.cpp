@@ -1,0 +1,11 @@
+#include "platform/characters/InputPropertyFloat.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+void InputPropertyFloat::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings(nullptr, m_Source);
+}
+
+}  // namespace characters

@@ -1,0 +1,11 @@
+#include "platform/characters/InputPropertyVector2.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+void InputPropertyVector2::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings(nullptr, m_Source);
+}
+
+}  // namespace characters

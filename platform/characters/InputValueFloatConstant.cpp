@@ -1,0 +1,11 @@
+#include "platform/characters/InputValueFloatConstant.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+void InputValueFloatConstant::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_Value", m_Value);
+}
+
+}  // namespace characters

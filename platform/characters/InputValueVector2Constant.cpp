@@ -1,0 +1,11 @@
+#include "platform/characters/InputValueVector2Constant.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+void InputValueVector2Constant::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_Value", m_Value);
+}
+
+}  // namespace characters

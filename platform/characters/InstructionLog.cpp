@@ -1,0 +1,24 @@
+#include "platform/characters/InstructionLog.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+std::string InstructionLog::Title() const {
+    return fmt::format("Log \"{0}\"", m_Text);
+}
+
+InstructionResult InstructionLog::Run(Args& args) {
+    (void)args;
+    engine::Log::Info(m_Text);
+    return InstructionResult::Finished;
+}
+
+void InstructionLog::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_Text", m_Text);
+}
+
+}  // namespace characters

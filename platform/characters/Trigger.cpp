@@ -1,0 +1,110 @@
+#include "platform/characters/Trigger.h"
+
+#include <fmt/format.h>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/OperationVisitor.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+const engine::EnumDescription& DescribeEnum(Trigger::TriggerType) {
+    static const engine::EnumDescription description(
+        "TriggerType", {{"OnStart", 0}, {"OnInteract", 1}, {"OnInputPress", 2}});
+    return description;
+}
+
+Interactive* Trigger::Watched() const {
+    if (m_Interactive) {
+        return m_Interactive.Get();
+    }
+    return GetGameObject().GetComponent<Interactive>();
+}
+
+bool Trigger::IsRunning() const {
+    return run_ && IsRoutineRunning(run_);
+}
+
+bool Trigger::Execute(engine::GameObject* target) {
+    if (IsRunning()) {
+        return false;
+    }
+    Args args(&GetGameObject(), target);
+    if (!m_Conditions.Check(args)) {
+        return false;
+    }
+    run_ = StartRoutine(m_Instructions.Run(args));
+    return true;
+}
+
+void Trigger::OnInteract(Character* character) {
+    Execute(character != nullptr ? &character->GetGameObject() : nullptr);
+}
+
+void Trigger::OnInputStart() {
+    Execute(nullptr);
+}
+
+void Trigger::Awake() {
+    m_Input.OnStartup();
+}
+
+void Trigger::OnEnable() {
+    if (m_TriggerType == TriggerType::OnInteract) {
+        if (Interactive* watched = Watched()) {
+            watched->EventInteract.AddUnique<&Trigger::OnInteract>(this);
+            listening_.Reset(watched);
+        }
+    } else if (m_TriggerType == TriggerType::OnInputPress) {
+        m_Input.RegisterStart<&Trigger::OnInputStart>(this);
+    }
+}
+
+void Trigger::Start() {
+    if (m_TriggerType == TriggerType::OnStart) {
+        Execute(nullptr);
+    } else if (m_TriggerType == TriggerType::OnInteract && !listening_) {
+        // The interactive may have been added after this component was enabled.
+        if (Interactive* watched = Watched()) {
+            watched->EventInteract.AddUnique<&Trigger::OnInteract>(this);
+            listening_.Reset(watched);
+        } else {
+            engine::Log::Warning(fmt::format("{0}: a trigger on interact needs an Interactive",
+                                             GetGameObject().Name()));
+        }
+    }
+}
+
+void Trigger::Update() {
+    if (m_TriggerType == TriggerType::OnInputPress) {
+        m_Input.OnUpdate();
+    }
+}
+
+void Trigger::OnDisable() {
+    if (Interactive* watched = listening_.Get()) {
+        watched->EventInteract.Remove<&Trigger::OnInteract>(this);
+    }
+    listening_.Reset();
+    m_Input.ForgetStart<&Trigger::OnInputStart>(this);
+}
+
+void Trigger::OnDestroy() {
+    m_Input.OnDispose();
+}
+
+void Trigger::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_TriggerType", m_TriggerType);
+    settings("m_Interactive", m_Interactive);
+    settings("m_Input", m_Input);
+    settings("m_Conditions", m_Conditions);
+    settings("m_Instructions", m_Instructions);
+}
+
+void Trigger::DescribeOperations(engine::OperationVisitor& operations) {
+    operations("Execute", [this](std::string_view) { Execute(nullptr); });
+}
+
+}  // namespace characters

@@ -1,0 +1,45 @@
+#pragma once
+// Base of every character unit (player, motion, driver, facing, animation). The character's
+// unit kernel calls these operations: OnStartup once at the character's creation (in slot order
+// player, motion, driver, facing, animation), OnEnable and OnDisable with the character,
+// OnUpdate each frame and OnFixedUpdate each physics step in the same order, OnDispose at the
+// character's destruction or when the unit is replaced. A derived unit begins each override
+// with its base's handling of the same moment. Inside a unit, Character names the owner
+// accessor: spell the type characters::Character.
+
+#include <string>
+
+#include "platform/engine/Reflectable.h"
+
+namespace characters {
+
+class Character;
+
+class Unit : public engine::Reflectable {
+public:
+    Unit() = default;
+    ~Unit() override = default;
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+
+    // The owning character; none before start-up.
+    characters::Character* Character() const { return character_; }
+
+    virtual void OnStartup(characters::Character& character);
+    virtual void OnDispose(characters::Character& character);
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    // Debug drawing for a selected character (the simulator's pictures, tools).
+    virtual void OnDrawGizmos() {}
+
+    // The unit's display name in lists.
+    virtual std::string ToString() const { return "Unit"; }
+
+private:
+    friend class Character;
+    characters::Character* character_ = nullptr;
+};
+
+}  // namespace characters

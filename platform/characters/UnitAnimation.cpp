@@ -1,0 +1,18 @@
+#include "platform/characters/UnitAnimation.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+void UnitAnimation::OnUpdate() {
+    if (animation::Animator* animator = m_Animator.Get()) {
+        rootMotionDeltaPosition_ = animator->DeltaPosition();
+    }
+}
+
+void UnitAnimation::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_Mannequin", m_Mannequin);
+    settings("m_Animator", m_Animator);
+}
+
+}  // namespace characters

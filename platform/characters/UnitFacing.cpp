@@ -1,0 +1,76 @@
+#include "platform/characters/UnitFacing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/Transform.h"
+
+namespace characters {
+
+engine::Vector3 UnitFacing::DecideDirection(engine::Vector3 proposal) const {
+    if (glm::length(proposal) > 0.1f) {
+        return proposal;
+    }
+    return Character() != nullptr ? Character()->GetTransform().Forward() : engine::maths::kForward;
+}
+
+void UnitFacing::OnUpdate() {
+    characters::Character* character = Character();
+    if (character == nullptr || character->IsDead()) {
+        return;
+    }
+    engine::Vector3 proposal = layers_.HasLayers() ? layers_.Direction() : GetDefaultDirection();
+    TurnToward(DecideDirection(proposal));
+}
+
+void UnitFacing::TurnToward(engine::Vector3 direction) {
+    characters::Character* character = Character();
+    if (character == nullptr || character->Motion() == nullptr) {
+        return;
+    }
+    float angularSpeed = character->Motion()->AngularSpeed();
+    if (!(angularSpeed > 0.0f)) {
+        return;  // a unit that may not turn keeps its facing
+    }
+    engine::Vector3 flat = engine::maths::Flatten(direction);
+    if (glm::length(flat) <= 1e-5f) {
+        return;  // straight up or down has no heading to turn to
+    }
+    float yaw = std::atan2(flat.x, flat.z) * engine::maths::kRadiansToDegrees;
+    engine::Quaternion target = engine::maths::AngleAxis(yaw, engine::maths::kUp);
+    engine::Transform& transform = character->GetTransform();
+    engine::Quaternion turned = SmoothDamp(transform.Rotation(), target, angularVelocity_,
+                                           360.0f / angularSpeed, character->Time().DeltaTime());
+    transform.SetRotation(turned);
+}
+
+engine::Quaternion UnitFacing::SmoothDamp(engine::Quaternion current, engine::Quaternion target,
+                                          engine::Vector4& velocity, float smoothTime,
+                                          float deltaTime) {
+    if (!(deltaTime > 0.0f)) {
+        return current;
+    }
+    // q and -q are the same rotation: follow the shorter way round.
+    if (glm::dot(current, target) < 0.0f) {
+        target = -target;
+    }
+    smoothTime = std::max(smoothTime, 1e-4f);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    engine::Vector4 from(current.x, current.y, current.z, current.w);
+    engine::Vector4 to(target.x, target.y, target.z, target.w);
+    engine::Vector4 change = from - to;
+    engine::Vector4 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    engine::Vector4 result = to + (change + temp) * decay;
+    float length = glm::length(result);
+    if (length <= 1e-6f) {
+        return target;
+    }
+    result /= length;
+    return engine::Quaternion(result.w, result.x, result.y, result.z);
+}
+
+}  // namespace characters

@@ -1,0 +1,11 @@
+#include "platform/characters/UnitPlayer.h"
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace characters {
+
+void UnitPlayer::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_IsControllable", m_IsControllable);
+}
+
+}  // namespace characters

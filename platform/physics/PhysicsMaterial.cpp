@@ -1,0 +1,58 @@
+#include "platform/physics/PhysicsMaterial.h"
+
+#include <algorithm>
+
+#include "platform/engine/SettingsVisitor.h"
+
+namespace physics {
+
+const engine::EnumDescription& DescribeEnum(PhysicsMaterialCombine) {
+    static const engine::EnumDescription description(
+        "PhysicsMaterialCombine",
+        {{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}});
+    return description;
+}
+
+void PhysicsMaterial::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("dynamicFriction", dynamicFriction);
+    settings("staticFriction", staticFriction);
+    settings("bounciness", bounciness);
+    settings("frictionCombine", frictionCombine);
+    settings("bounceCombine", bounceCombine);
+}
+
+bool PhysicsMaterial::operator==(const PhysicsMaterial& other) const {
+    return dynamicFriction == other.dynamicFriction && staticFriction == other.staticFriction &&
+           bounciness == other.bounciness && frictionCombine == other.frictionCombine &&
+           bounceCombine == other.bounceCombine;
+}
+
+namespace {
+
+float Combine(float a, float b, PhysicsMaterialCombine ruleA, PhysicsMaterialCombine ruleB) {
+    switch (std::max(ruleA, ruleB)) {
+        case PhysicsMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicsMaterialCombine::Multiply:
+            return a * b;
+        case PhysicsMaterialCombine::Maximum:
+            return std::max(a, b);
+        case PhysicsMaterialCombine::Average:
+        default:
+            return (a + b) * 0.5f;
+    }
+}
+
+}  // namespace
+
+float PhysicsMaterial::CombineFriction(const PhysicsMaterial& a, const PhysicsMaterial& b) {
+    return std::max(
+        0.0f, Combine(a.dynamicFriction, b.dynamicFriction, a.frictionCombine, b.frictionCombine));
+}
+
+float PhysicsMaterial::CombineBounciness(const PhysicsMaterial& a, const PhysicsMaterial& b) {
+    return std::clamp(Combine(a.bounciness, b.bounciness, a.bounceCombine, b.bounceCombine), 0.0f,
+                      1.0f);
+}
+
+}  // namespace physics

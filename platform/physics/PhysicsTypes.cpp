@@ -1,0 +1,47 @@
+#include "platform/physics/PhysicsTypes.h"
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scenefile/TypeRegistry.h"
+
+namespace physics {
+
+void RegisterPhysicsTypes(scenefile::TypeRegistry& registry) {
+    registry.Register<Rigidbody>("Rigidbody")
+        .Catalogue({"Rigidbody",
+                    "Physics",
+                    "A simulated body moved by forces and contacts",
+                    {"physics", "body"},
+                    {}});
+    registry.RegisterBase<Collider>("Collider");
+    registry.Register<CapsuleCollider>("CapsuleCollider")
+        .Catalogue({"Capsule Collider",
+                    "Physics",
+                    "A capsule standing along the object's y axis",
+                    {"physics", "collider", "capsule"},
+                    {}});
+    registry.Register<BoxCollider>("BoxCollider")
+        .Catalogue({"Box Collider",
+                    "Physics",
+                    "A box along the object's axes",
+                    {"physics", "collider", "box"},
+                    {}});
+    registry.Register<SphereCollider>("SphereCollider")
+        .Catalogue({"Sphere Collider",
+                    "Physics",
+                    "A sphere around a centre",
+                    {"physics", "collider", "sphere"},
+                    {}});
+    registry.Register<PhysicsMaterial>("PhysicsMaterial")
+        .Catalogue({"Physics Material",
+                    "Physics",
+                    "Friction and bounciness of a surface",
+                    {"physics", "friction", "bounce"},
+                    {}});
+}
+
+}  // namespace physics

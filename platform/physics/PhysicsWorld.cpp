@@ -1,0 +1,751 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/BulletShapes.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace physics {
+
+using detail::FromBullet;
+using detail::ToBullet;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Room for the contact manifolds and pair algorithms of a few thousand touching pairs; Bullet
+// falls back to the heap beyond these, which the hot path must not do.
+constexpr int kPoolSize = 8192;
+// Rays longer than this are cut: single precision cannot place hits further away.
+constexpr float kLongestRay = 1e6f;
+
+// What the user pointer of a Bullet collision object is.
+constexpr int kTagBody = 1;
+constexpr int kTagCollider = 2;
+
+// Broadphase groups. A pair is considered only when each side's group is in the other's mask.
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int kGroupHollow = 32;  // a body without solid colliders
+
+const Collider* ColliderOf(const btCollisionObjectWrapper* wrapper) {
+    return static_cast<const Collider*>(wrapper->getCollisionShape()->getUserPointer());
+}
+
+// Contacts take the touching colliders' materials (the shapes carry their colliders).
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                      const btCollisionObjectWrapper* second, int, int) {
+    const Collider* a = ColliderOf(first);
+    const Collider* b = ColliderOf(second);
+    if (a != nullptr && b != nullptr) {
+        point.m_combinedFriction = PhysicsMaterial::CombineFriction(a->Material(), b->Material());
+        point.m_combinedRestitution =
+            PhysicsMaterial::CombineBounciness(a->Material(), b->Material());
+    }
+    return true;
+}
+
+bool Passes(const Collider& collider, engine::LayerMask mask, bool hitTriggers) {
+    return mask.Contains(collider.Layer()) && (hitTriggers || !collider.IsTrigger());
+}
+
+template <class Visit>
+void ForEachColliderOf(const btBroadphaseProxy* proxy, Visit&& visit) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() == kTagBody) {
+        const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+        for (Collider* collider : body->Colliders()) {
+            visit(*collider);
+        }
+    } else if (object->getUserIndex() == kTagCollider) {
+        visit(*static_cast<Collider*>(object->getUserPointer()));
+    }
+}
+
+class RayGatherer : public btBroadphaseRayCallback {
+public:
+    RayGatherer(Vector3 origin, Vector3 direction, float maxDistance, std::span<RaycastHit> hits,
+                engine::LayerMask mask, bool hitTriggers)
+        : origin_(origin),
+          direction_(direction),
+          maxDistance_(maxDistance),
+          hits_(hits),
+          mask_(mask),
+          hitTriggers_(hitTriggers) {
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+        }
+        m_lambda_max = maxDistance;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachColliderOf(proxy, [this](Collider& collider) { Test(collider); });
+        return true;
+    }
+
+    int Count() const { return count_; }
+
+private:
+    void Test(Collider& collider) {
+        if (!Passes(collider, mask_, hitTriggers_)) {
+            return;
+        }
+        float distance;
+        Vector3 normal;
+        if (!collider.Raycast(origin_, direction_, maxDistance_, distance, normal)) {
+            return;
+        }
+        // Keep the buffer sorted, nearest first; equal distances keep the order met.
+        int capacity = static_cast<int>(hits_.size());
+        int slot = count_;
+        while (slot > 0 && hits_[slot - 1].distance > distance) {
+            --slot;
+        }
+        if (slot >= capacity) {
+            return;
+        }
+        int last = std::min(count_, capacity - 1);
+        for (int i = last; i > slot; --i) {
+            hits_[i] = hits_[i - 1];
+        }
+        hits_[slot] = RaycastHit{origin_ + direction_ * distance, normal, distance, &collider,
+                                 collider.AttachedRigidbody()};
+        count_ = std::min(count_ + 1, capacity);
+    }
+
+    Vector3 origin_;
+    Vector3 direction_;
+    float maxDistance_;
+    std::span<RaycastHit> hits_;
+    engine::LayerMask mask_;
+    bool hitTriggers_;
+    int count_ = 0;
+};
+
+// Walks a broadphase tree by hand: Bullet's own box query allocates its stack on the heap.
+template <class Visit>
+void VisitOverlapping(const btDbvtNode* node, const btDbvtVolume& volume, Visit& visit) {
+    if (node == nullptr || !Intersect(node->volume, volume)) {
+        return;
+    }
+    if (node->isleaf()) {
+        visit(static_cast<const btBroadphaseProxy*>(node->data));
+        return;
+    }
+    VisitOverlapping(node->childs[0], volume, visit);
+    VisitOverlapping(node->childs[1], volume, visit);
+}
+
+Vector3 LinearFactor(RigidbodyConstraints constraints) {
+    return Vector3(HasAny(constraints, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                   HasAny(constraints, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                   HasAny(constraints, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f);
+}
+
+Vector3 AngularFactor(RigidbodyConstraints constraints) {
+    return Vector3(HasAny(constraints, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+                   HasAny(constraints, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+                   HasAny(constraints, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f);
+}
+
+bool InWorld(const btCollisionObject& object) {
+    return object.getBroadphaseHandle() != nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_->setRandSeed(0);
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get());
+    // Gravity, drag and forces are applied to the velocities before each step, per body.
+    world_->setGravity(btVector3(0, 0, 0));
+    // Static colliders move only when code moves them; their boxes are refreshed then.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    gContactAddedCallback = &CombineMaterials;
+    bodies_.reserve(512);
+    colliders_.reserve(1024);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene removes its components first; anything left is let go here.
+    for (Collider* collider : colliders_) {
+        Detach(*collider);
+        collider->world_ = nullptr;
+    }
+    for (Rigidbody* body : bodies_) {
+        if (InWorld(*body->body_)) {
+            world_->removeRigidBody(body->body_.get());
+        }
+        body->world_ = nullptr;
+    }
+}
+
+// ---- membership -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    body.world_ = this;
+    if (body.compound_ == nullptr) {
+        body.compound_ = std::make_unique<btCompoundShape>(false, 4);
+    }
+    if (body.body_ == nullptr) {
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, body.compound_.get());
+        body.body_ = std::make_unique<btRigidBody>(info);
+        body.body_->setUserPointer(&body);
+        body.body_->setUserIndex(kTagBody);
+    }
+    btRigidBody& rigid = *body.body_;
+    rigid.setLinearVelocity(ToBullet(body.velocity_));
+    rigid.setAngularVelocity(ToBullet(body.angularVelocity_));
+    body.pendingForce_ = body.pendingAcceleration_ = Vector3(0.0f);
+    body.pendingImpulse_ = body.pendingVelocityChange_ = Vector3(0.0f);
+    bodies_.push_back(&body);
+    TeleportBody(body);
+    body.structureDirty_ = true;
+    body.massDirty_ = true;
+    for (Collider* collider : colliders_) {
+        Rigidbody* owner = FindOwner(*collider);
+        if (owner != collider->attached_) {
+            Attach(*collider, owner);
+        }
+    }
+    FlushStructure();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    btRigidBody& rigid = *body.body_;
+    body.velocity_ = FromBullet(rigid.getLinearVelocity());
+    body.angularVelocity_ = FromBullet(rigid.getAngularVelocity());
+    if (InWorld(rigid)) {
+        world_->removeRigidBody(&rigid);
+    }
+    std::erase(bodies_, &body);
+    body.world_ = nullptr;
+    // Its colliders go to the next body up, or become static.
+    while (!body.solids_.empty()) {
+        Collider& collider = *body.solids_.back();
+        Attach(collider, FindOwner(collider));
+    }
+    while (!body.triggers_.empty()) {
+        Collider& collider = *body.triggers_.back();
+        Attach(collider, FindOwner(collider));
+    }
+    body.structureDirty_ = false;
+    body.showingBlend_ = false;
+    FlushStructure();
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    collider.world_ = this;
+    if (collider.shape_ == nullptr) {
+        collider.shape_ = collider.CreateShape();
+        collider.shape_->setUserPointer(&collider);
+    }
+    if (collider.object_ == nullptr) {
+        collider.object_ = std::make_unique<btCollisionObject>();
+        collider.object_->setCollisionShape(collider.shape_.get());
+        collider.object_->setUserPointer(&collider);
+        collider.object_->setUserIndex(kTagCollider);
+    }
+    colliders_.push_back(&collider);
+    Attach(collider, FindOwner(collider));
+    FlushStructure();
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    Detach(collider);
+    std::erase(colliders_, &collider);
+    collider.world_ = nullptr;
+    FlushStructure();
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
+    body.structureDirty_ = true;
+    FlushStructure();
+}
+
+void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
+    ResizeAndPlace(collider, true);
+    FlushStructure();
+}
+
+void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
+    Attach(collider, FindOwner(collider));
+    FlushStructure();
+}
+
+Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
+    for (const engine::Transform* node = &collider.GetTransform(); node != nullptr;
+         node = node->Parent()) {
+        for (const auto& component : node->GetGameObject().Components()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->world_ == this) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- placing colliders ------------------------------------------------------------------------
+
+namespace {
+
+// The shape's pose relative to the owner's frame, or in the world without one, as the scene's
+// transforms give it.
+void PoseOf(const Collider& collider, const Rigidbody* owner, Vector3& position,
+            Quaternion& rotation) {
+    const engine::Transform& transform = collider.GetTransform();
+    if (owner != nullptr && &owner->GetTransform() == &transform) {
+        position = collider.Center() * transform.LossyScale();
+        rotation = engine::maths::Identity();
+        return;
+    }
+    Vector3 center = transform.TransformPoint(collider.Center());
+    if (owner == nullptr) {
+        position = center;
+        rotation = transform.Rotation();
+        return;
+    }
+    const engine::Transform& frame = owner->GetTransform();
+    Quaternion inverse = glm::inverse(frame.Rotation());
+    position = inverse * (center - frame.Position());
+    rotation = glm::normalize(inverse * transform.Rotation());
+}
+
+int ChildIndex(const btCompoundShape& compound, const btCollisionShape* shape) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (compound.getChildShape(i) == shape) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void PhysicsWorld::Attach(Collider& collider, Rigidbody* owner) {
+    Detach(collider);
+    collider.attached_ = owner;
+    collider.appliedScale_ = collider.GetTransform().LossyScale();
+    collider.ResizeShape(*collider.shape_, collider.appliedScale_);
+    PoseOf(collider, owner, collider.posePosition_, collider.poseRotation_);
+    if (owner != nullptr && !collider.isTrigger_) {
+        owner->compound_->addChildShape(ToBullet(collider.posePosition_, collider.poseRotation_),
+                                        collider.shape_.get());
+        owner->solids_.push_back(&collider);
+        owner->structureDirty_ = true;
+        collider.placement_ = Collider::Placement::InBody;
+    } else {
+        btCollisionObject& object = *collider.object_;
+        int flags =
+            btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (collider.isTrigger_) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        object.setCollisionFlags(flags);
+        object.setWorldTransform(ToBullet(collider.ShapePosition(), collider.ShapeRotation()));
+        // Triggers take part in queries only, so they need no broadphase pairs at all.
+        if (collider.isTrigger_) {
+            world_->addCollisionObject(&object, kGroupTrigger, 0);
+        } else {
+            world_->addCollisionObject(&object, kGroupStatic, kGroupDynamic);
+        }
+        collider.placement_ = Collider::Placement::Standalone;
+        if (owner != nullptr) {
+            owner->triggers_.push_back(&collider);
+        }
+    }
+    collider.stamp_ = collider.GetTransform().WorldChangeStamp();
+}
+
+void PhysicsWorld::Detach(Collider& collider) {
+    Rigidbody* owner = collider.attached_;
+    if (collider.placement_ == Collider::Placement::InBody) {
+        owner->compound_->removeChildShape(collider.shape_.get());
+        std::erase(owner->solids_, &collider);
+        owner->structureDirty_ = true;
+    } else if (collider.placement_ == Collider::Placement::Standalone) {
+        world_->removeCollisionObject(collider.object_.get());
+        if (owner != nullptr) {
+            std::erase(owner->triggers_, &collider);
+        }
+    }
+    collider.placement_ = Collider::Placement::None;
+    collider.attached_ = nullptr;
+}
+
+void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
+    Rigidbody* owner = FindOwner(collider);
+    if (owner != collider.attached_) {
+        Attach(collider, owner);
+        return;
+    }
+    Vector3 scale = collider.GetTransform().LossyScale();
+    bool changed = false;
+    if (resize || scale != collider.appliedScale_) {
+        collider.appliedScale_ = scale;
+        collider.ResizeShape(*collider.shape_, scale);
+        changed = true;
+    }
+    Vector3 position;
+    Quaternion rotation;
+    PoseOf(collider, owner, position, rotation);
+    if (position != collider.posePosition_ || rotation != collider.poseRotation_) {
+        collider.posePosition_ = position;
+        collider.poseRotation_ = rotation;
+        changed = true;
+    }
+    collider.stamp_ = collider.GetTransform().WorldChangeStamp();
+    if (!changed) {
+        return;
+    }
+    if (collider.placement_ == Collider::Placement::InBody) {
+        // In place: the body keeps its shape object, its pairs and its contacts.
+        btCompoundShape& compound = *owner->compound_;
+        int index = ChildIndex(compound, collider.shape_.get());
+        if (index >= 0) {
+            compound.updateChildTransform(index, ToBullet(position, rotation), true);
+        }
+        owner->massDirty_ = true;
+        if (InWorld(*owner->body_)) {
+            world_->updateSingleAabb(owner->body_.get());
+        }
+    } else {
+        PlaceStandalone(collider);
+    }
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& collider) {
+    btCollisionObject& object = *collider.object_;
+    object.setWorldTransform(ToBullet(collider.ShapePosition(), collider.ShapeRotation()));
+    if (InWorld(object)) {
+        world_->updateSingleAabb(&object);
+    }
+}
+
+// ---- bodies -----------------------------------------------------------------------------------
+
+void PhysicsWorld::FlushStructure() {
+    for (Rigidbody* body : bodies_) {
+        if (body->structureDirty_) {
+            RebuildBody(*body);
+        }
+    }
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    btRigidBody& rigid = *body.body_;
+    if (InWorld(rigid)) {
+        world_->removeRigidBody(&rigid);
+    }
+    body.compound_->recalculateLocalAabb();
+    UpdateMass(body);
+    Vector3 linear = LinearFactor(body.constraints_);
+    Vector3 angular = AngularFactor(body.constraints_);
+    rigid.setLinearFactor(ToBullet(linear));
+    rigid.setAngularFactor(ToBullet(angular));
+    rigid.setDamping(0.0f, 0.0f);
+    rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setGravity(btVector3(0, 0, 0));
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+    if (body.solids_.empty()) {
+        world_->addRigidBody(&rigid, kGroupHollow, 0);
+    } else if (body.isKinematic_) {
+        world_->addRigidBody(&rigid, kGroupKinematic, kGroupDynamic);
+    } else {
+        world_->addRigidBody(&rigid, kGroupDynamic, kGroupDynamic | kGroupStatic | kGroupKinematic);
+    }
+    rigid.setGravity(btVector3(0, 0, 0));
+    body.structureDirty_ = false;
+}
+
+void PhysicsWorld::UpdateMass(Rigidbody& body) {
+    btRigidBody& rigid = *body.body_;
+    btVector3 inertia(0, 0, 0);
+    if (body.isKinematic_) {
+        rigid.setMassProps(0.0f, inertia);
+    } else {
+        if (!body.solids_.empty()) {
+            body.compound_->calculateLocalInertia(body.mass_, inertia);
+        }
+        rigid.setMassProps(body.mass_, inertia);
+    }
+    rigid.updateInertiaTensor();
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (body.isKinematic_) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    rigid.setCollisionFlags(flags);
+
+    // Continuous detection sweeps a sphere that fits inside the shape whenever a step moves the
+    // body further than half of it.
+    float continuousRadius = 0.0f;
+    if (body.collisionDetectionMode_ != CollisionDetectionMode::Discrete && !body.solids_.empty()) {
+        btVector3 min;
+        btVector3 max;
+        body.compound_->getAabb(btTransform::getIdentity(), min, max);
+        btVector3 half = (max - min) * 0.5f;
+        continuousRadius = half[half.minAxis()];
+    }
+    rigid.setCcdMotionThreshold(continuousRadius * 0.5f);
+    rigid.setCcdSweptSphereRadius(continuousRadius * 0.8f);
+    body.massDirty_ = false;
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody& body) {
+    engine::Transform& transform = body.GetTransform();
+    Vector3 position = transform.Position();
+    Quaternion rotation = transform.Rotation();
+    btTransform pose = ToBullet(position, rotation);
+    btRigidBody& rigid = *body.body_;
+    rigid.setWorldTransform(pose);
+    // A kinematic body's velocity comes from the move; a dynamic one keeps its own.
+    if (!body.isKinematic_) {
+        rigid.setInterpolationWorldTransform(pose);
+    }
+    body.previousPosition_ = body.currentPosition_ = position;
+    body.previousRotation_ = body.currentRotation_ = rotation;
+    body.showingBlend_ = false;
+    body.stamp_ = transform.WorldChangeStamp();
+    if (InWorld(rigid)) {
+        world_->updateSingleAabb(&rigid);
+    }
+    for (Collider* trigger : body.triggers_) {
+        PlaceStandalone(*trigger);
+    }
+}
+
+void PhysicsWorld::ApplyVelocityChanges(Rigidbody& body, float delta) {
+    btRigidBody& rigid = *body.body_;
+    float inverseMass = 1.0f / body.mass_;
+    Vector3 velocity = FromBullet(rigid.getLinearVelocity());
+    velocity += body.pendingForce_ * (inverseMass * delta) + body.pendingAcceleration_ * delta +
+                body.pendingImpulse_ * inverseMass + body.pendingVelocityChange_;
+    if (body.useGravity_) {
+        velocity += gravity_ * delta;
+    }
+    if (body.drag_ > 0.0f) {
+        velocity /= 1.0f + body.drag_ * delta;
+    }
+    velocity *= LinearFactor(body.constraints_);
+    Vector3 angular = FromBullet(rigid.getAngularVelocity());
+    if (body.angularDrag_ > 0.0f) {
+        angular /= 1.0f + body.angularDrag_ * delta;
+    }
+    angular *= AngularFactor(body.constraints_);
+    rigid.setLinearVelocity(ToBullet(velocity));
+    rigid.setAngularVelocity(ToBullet(angular));
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& body) {
+    const btTransform& pose = body.body_->getWorldTransform();
+    body.previousPosition_ = body.currentPosition_;
+    body.previousRotation_ = body.currentRotation_;
+    body.currentPosition_ = FromBullet(pose.getOrigin());
+    body.currentRotation_ = glm::normalize(FromBullet(pose.getRotation()));
+    bool moved = body.currentPosition_ != body.previousPosition_ ||
+                 body.currentRotation_ != body.previousRotation_;
+    if (!moved && !body.showingBlend_) {
+        return;
+    }
+    body.GetTransform().SetPositionAndRotation(body.currentPosition_, body.currentRotation_);
+    body.showingBlend_ = false;
+    RecordStamps(body);
+    if (moved) {
+        // Bullet boxes its bodies before it moves them; queries want the boxes where they are.
+        world_->updateSingleAabb(body.body_.get());
+        for (Collider* trigger : body.triggers_) {
+            PlaceStandalone(*trigger);
+        }
+    }
+}
+
+void PhysicsWorld::RecordStamps(Rigidbody& body) {
+    body.stamp_ = body.GetTransform().WorldChangeStamp();
+    for (Collider* collider : body.solids_) {
+        collider->stamp_ = collider->GetTransform().WorldChangeStamp();
+    }
+    for (Collider* collider : body.triggers_) {
+        collider->stamp_ = collider->GetTransform().WorldChangeStamp();
+    }
+}
+
+// ---- stepping ---------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    for (Rigidbody* body : bodies_) {
+        if (body->GetTransform().WorldChangeStamp() != body->stamp_) {
+            TeleportBody(*body);
+        }
+    }
+    for (Collider* collider : colliders_) {
+        if (collider->GetTransform().WorldChangeStamp() != collider->stamp_) {
+            ResizeAndPlace(*collider, false);
+        }
+    }
+    FlushStructure();
+}
+
+void PhysicsWorld::Simulate(float delta) {
+    if (delta <= 0.0f) {
+        return;
+    }
+    for (Rigidbody* body : bodies_) {
+        if (body->massDirty_) {
+            UpdateMass(*body);
+        }
+        if (!body->isKinematic_) {
+            ApplyVelocityChanges(*body, delta);
+        }
+        body->pendingForce_ = body->pendingAcceleration_ = Vector3(0.0f);
+        body->pendingImpulse_ = body->pendingVelocityChange_ = Vector3(0.0f);
+    }
+    world_->stepSimulation(delta, 1, delta);
+    for (Rigidbody* body : bodies_) {
+        if (!body->isKinematic_) {
+            WriteBack(*body);
+        }
+    }
+}
+
+void PhysicsWorld::BeforeFixedStep() {
+    // Code running in the step sees the simulated poses, not the blended ones shown between.
+    for (Rigidbody* body : bodies_) {
+        if (!body->showingBlend_) {
+            continue;
+        }
+        engine::Transform& transform = body->GetTransform();
+        if (transform.WorldChangeStamp() == body->stamp_) {
+            transform.SetPositionAndRotation(body->currentPosition_, body->currentRotation_);
+            body->showingBlend_ = false;
+            RecordStamps(*body);
+            continue;
+        }
+        // Code moved the body while it showed a blend. What code set wins; what it left alone
+        // (a facing unit turns the root every frame without moving it) goes back to the
+        // simulated pose, or the body would be dragged back to the blend every step.
+        Vector3 position = transform.Position();
+        Quaternion rotation = transform.Rotation();
+        if (glm::distance(position, body->shownPosition_) <= 1e-6f) {
+            position = body->currentPosition_;
+        }
+        if (std::abs(glm::dot(rotation, body->shownRotation_)) >= 1.0f - 1e-7f) {
+            rotation = body->currentRotation_;
+        }
+        transform.SetPositionAndRotation(position, rotation);
+        body->showingBlend_ = false;
+    }
+    SyncTransforms();
+}
+
+void PhysicsWorld::FixedStep() {
+    SyncTransforms();
+    Simulate(GetScene().GetClock().FixedDeltaTime());
+}
+
+void PhysicsWorld::AfterFixedSteps() {
+    const engine::Clock& clock = GetScene().GetClock();
+    float fraction = std::clamp(clock.StepFraction(), 0.0f, 1.0f);
+    float delta = clock.FixedDeltaTime();
+    for (Rigidbody* body : bodies_) {
+        if (body->isKinematic_ || body->interpolation_ == RigidbodyInterpolation::None ||
+            body->GetTransform().WorldChangeStamp() != body->stamp_) {
+            continue;
+        }
+        Vector3 position;
+        Quaternion rotation;
+        if (body->interpolation_ == RigidbodyInterpolation::Interpolate) {
+            position = glm::mix(body->previousPosition_, body->currentPosition_, fraction);
+            rotation = glm::slerp(body->previousRotation_, body->currentRotation_, fraction);
+        } else {
+            const btRigidBody& rigid = *body->body_;
+            position =
+                body->currentPosition_ + FromBullet(rigid.getLinearVelocity()) * (fraction * delta);
+            Vector3 spin = FromBullet(rigid.getAngularVelocity());
+            float angle = glm::length(spin) * fraction * delta;
+            rotation = angle > 0.0f
+                           ? glm::angleAxis(angle, glm::normalize(spin)) * body->currentRotation_
+                           : body->currentRotation_;
+        }
+        body->GetTransform().SetPositionAndRotation(position, rotation);
+        body->showingBlend_ = true;
+        body->shownPosition_ = body->GetTransform().Position();
+        body->shownRotation_ = body->GetTransform().Rotation();
+        RecordStamps(*body);
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                          std::span<RaycastHit> hits, engine::LayerMask mask,
+                          QueryTriggerInteraction rule) {
+    float length = glm::length(direction);
+    if (hits.empty() || !(maxDistance > 0.0f) || !(length > 1e-12f) || !std::isfinite(length)) {
+        return 0;
+    }
+    Vector3 unit = direction / length;
+    maxDistance = std::min(maxDistance, kLongestRay);
+    bool hitTriggers = rule == QueryTriggerInteraction::Collide ||
+                       (rule == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    RayGatherer gatherer(origin, unit, maxDistance, hits, mask, hitTriggers);
+    broadphase_->rayTest(ToBullet(origin), ToBullet(origin + unit * maxDistance), gatherer);
+    return gatherer.Count();
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           engine::LayerMask mask, QueryTriggerInteraction rule) {
+    return Raycast(origin, direction, maxDistance, std::span<RaycastHit>(&hit, 1), mask, rule) > 0;
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider*> results,
+                                engine::LayerMask mask, QueryTriggerInteraction rule) {
+    if (results.empty() || !(radius >= 0.0f)) {
+        return 0;
+    }
+    bool hitTriggers = rule == QueryTriggerInteraction::Collide ||
+                       (rule == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+    int count = 0;
+    int capacity = static_cast<int>(results.size());
+    auto test = [&](Collider& collider) {
+        if (count >= capacity || !Passes(collider, mask, hitTriggers)) {
+            return;
+        }
+        Vector3 offset = collider.ClosestPoint(center) - center;
+        if (glm::dot(offset, offset) <= radius * radius) {
+            results[count++] = &collider;
+        }
+    };
+    auto visit = [&](const btBroadphaseProxy* proxy) { ForEachColliderOf(proxy, test); };
+    btVector3 extent(radius, radius, radius);
+    btDbvtVolume volume =
+        btDbvtVolume::FromMM(ToBullet(center) - extent, ToBullet(center) + extent);
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    VisitOverlapping(tree.m_sets[0].m_root, volume, visit);
+    VisitOverlapping(tree.m_sets[1].m_root, volume, visit);
+    return count;
+}
+
+}  // namespace physics

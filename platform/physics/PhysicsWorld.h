@@ -1,0 +1,113 @@
+#pragma once
+// The physics of one scene, over Bullet: holds the rigid bodies and colliders, steps the
+// simulation once per fixed step (after the components' FixedUpdate), writes poses back to the
+// transforms, and answers ray and sphere queries. Get it with scene.System<PhysicsWorld>();
+// colliders and bodies make it on first use.
+//
+// Transforms moved by code are taken up before every step and by SyncTransforms(); queries see
+// the poses as of the last step or sync. Once the world is built, stepping and querying do not
+// allocate, and the same scene stepped alike gives the same poses bit for bit.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Maths.h"
+#include "platform/engine/SceneSystem.h"
+#include "platform/physics/QueryTriggerInteraction.h"
+#include "platform/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace physics {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public engine::SceneSystem {
+public:
+    explicit PhysicsWorld(engine::Scene& scene);
+    ~PhysicsWorld() override;
+
+    engine::Vector3 Gravity() const { return gravity_; }
+    void SetGravity(engine::Vector3 gravity) { gravity_ = gravity; }
+    // What QueryTriggerInteraction::UseGlobal means; true (triggers are hit) by default.
+    bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    // Colliders on `mask`'s layers that the ray from `origin` along `direction` meets within
+    // `maxDistance`, nearest first, as many as `hits` holds; returns how many were written. A
+    // collider whose inside holds the origin is not reported.
+    int Raycast(engine::Vector3 origin, engine::Vector3 direction, float maxDistance,
+                std::span<RaycastHit> hits,
+                engine::LayerMask mask = engine::LayerMask::Everything(),
+                QueryTriggerInteraction rule = QueryTriggerInteraction::UseGlobal);
+    // The nearest hit only.
+    bool Raycast(engine::Vector3 origin, engine::Vector3 direction, RaycastHit& hit,
+                 float maxDistance, engine::LayerMask mask = engine::LayerMask::Everything(),
+                 QueryTriggerInteraction rule = QueryTriggerInteraction::UseGlobal);
+    // Colliders on `mask`'s layers that touch or lie inside the sphere, as many as `results`
+    // holds; returns how many were written.
+    int OverlapSphere(engine::Vector3 center, float radius, std::span<Collider*> results,
+                      engine::LayerMask mask = engine::LayerMask::Everything(),
+                      QueryTriggerInteraction rule = QueryTriggerInteraction::UseGlobal);
+
+    // Takes up every transform moved by code since the last step or sync.
+    void SyncTransforms();
+
+    // One simulation step of `delta` seconds (the frame loop calls it through FixedStep).
+    void Simulate(float delta);
+
+    std::size_t BodyCount() const { return bodies_.size(); }
+    std::size_t ColliderCount() const { return colliders_.size(); }
+
+    void BeforeFixedStep() override;
+    void FixedStep() override;
+    void AfterFixedSteps() override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // Settings changes, taken up at once.
+    void BodySettingsChanged(Rigidbody& body);
+    void ColliderShapeChanged(Collider& collider);
+    void ColliderTriggerChanged(Collider& collider);
+
+    Rigidbody* FindOwner(const Collider& collider) const;
+    void Attach(Collider& collider, Rigidbody* body);
+    void Detach(Collider& collider);
+    void ResizeAndPlace(Collider& collider, bool resize);
+    void PlaceStandalone(Collider& collider);
+    void FlushStructure();
+    void RebuildBody(Rigidbody& body);
+    void UpdateMass(Rigidbody& body);
+    void TeleportBody(Rigidbody& body);
+    void ApplyVelocityChanges(Rigidbody& body, float delta);
+    void WriteBack(Rigidbody& body);
+    void RecordStamps(Rigidbody& body);
+
+    engine::Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers_ = true;
+
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+};
+
+}  // namespace physics

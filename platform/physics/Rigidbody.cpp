@@ -1,0 +1,207 @@
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/physics/BulletShapes.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace physics {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+const engine::EnumDescription& DescribeEnum(RigidbodyInterpolation) {
+    static const engine::EnumDescription description(
+        "RigidbodyInterpolation", {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}});
+    return description;
+}
+
+const engine::EnumDescription& DescribeEnum(CollisionDetectionMode) {
+    static const engine::EnumDescription description("CollisionDetectionMode",
+                                                     {{"Discrete", 0},
+                                                      {"Continuous", 1},
+                                                      {"ContinuousDynamic", 2},
+                                                      {"ContinuousSpeculative", 3}});
+    return description;
+}
+
+const engine::EnumDescription& DescribeEnum(ForceMode) {
+    static const engine::EnumDescription description(
+        "ForceMode", {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}});
+    return description;
+}
+
+namespace {
+// Smallest mass a body takes; zero or negative masses would make the solver divide by zero.
+constexpr float kSmallestMass = 1e-7f;
+}  // namespace
+
+Rigidbody::Rigidbody() = default;
+
+Rigidbody::~Rigidbody() = default;
+
+Vector3 Rigidbody::Velocity() const {
+    return world_ != nullptr ? detail::FromBullet(body_->getLinearVelocity()) : velocity_;
+}
+
+void Rigidbody::SetVelocity(Vector3 velocity) {
+    if (world_ != nullptr) {
+        body_->setLinearVelocity(detail::ToBullet(velocity));
+    } else {
+        velocity_ = velocity;
+    }
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    return world_ != nullptr ? detail::FromBullet(body_->getAngularVelocity()) : angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+    if (world_ != nullptr) {
+        body_->setAngularVelocity(detail::ToBullet(velocity));
+    } else {
+        angularVelocity_ = velocity;
+    }
+}
+
+void Rigidbody::SetMass(float mass) {
+    mass = std::max(mass, kSmallestMass);
+    if (mass_ == mass) {
+        return;
+    }
+    mass_ = mass;
+    massDirty_ = true;
+}
+
+void Rigidbody::SetDrag(float drag) {
+    drag_ = std::max(drag, 0.0f);
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+}
+
+void Rigidbody::SetUseGravity(bool useGravity) {
+    useGravity_ = useGravity;
+}
+
+void Rigidbody::SetIsKinematic(bool isKinematic) {
+    if (isKinematic_ == isKinematic) {
+        return;
+    }
+    isKinematic_ = isKinematic;
+    if (world_ != nullptr) {
+        world_->BodySettingsChanged(*this);
+    }
+}
+
+void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) {
+    interpolation_ = interpolation;
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+    if (collisionDetectionMode_ == mode) {
+        return;
+    }
+    collisionDetectionMode_ = mode;
+    massDirty_ = true;
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    if (constraints_ == constraints) {
+        return;
+    }
+    constraints_ = constraints;
+    if (world_ != nullptr) {
+        world_->BodySettingsChanged(*this);
+    }
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (isKinematic_) {
+        return;
+    }
+    switch (mode) {
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange_ += force;
+            break;
+    }
+}
+
+Vector3 Rigidbody::Position() const {
+    if (world_ == nullptr) {
+        return GetTransform().Position();
+    }
+    return detail::FromBullet(body_->getWorldTransform().getOrigin());
+}
+
+Quaternion Rigidbody::Rotation() const {
+    if (world_ == nullptr) {
+        return GetTransform().Rotation();
+    }
+    return detail::FromBullet(body_->getWorldTransform().getRotation());
+}
+
+void Rigidbody::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("mass", mass_);
+    settings("drag", drag_);
+    settings("angularDrag", angularDrag_);
+    settings("useGravity", useGravity_);
+    settings("isKinematic", isKinematic_);
+    settings("interpolation", interpolation_);
+    settings("collisionDetectionMode", collisionDetectionMode_);
+    // The constraint flags are stored one readable switch an axis.
+    struct Flag {
+        const char* name;
+        RigidbodyConstraints flag;
+    };
+    static constexpr Flag kFlags[] = {
+        {"freezePositionX", RigidbodyConstraints::FreezePositionX},
+        {"freezePositionY", RigidbodyConstraints::FreezePositionY},
+        {"freezePositionZ", RigidbodyConstraints::FreezePositionZ},
+        {"freezeRotationX", RigidbodyConstraints::FreezeRotationX},
+        {"freezeRotationY", RigidbodyConstraints::FreezeRotationY},
+        {"freezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+    };
+    int constraints = static_cast<int>(constraints_);
+    for (const Flag& entry : kFlags) {
+        bool set = HasAny(constraints_, entry.flag);
+        settings(entry.name, set);
+        int bit = static_cast<int>(entry.flag);
+        constraints = set ? (constraints | bit) : (constraints & ~bit);
+    }
+    mass_ = std::max(mass_, kSmallestMass);
+    drag_ = std::max(drag_, 0.0f);
+    angularDrag_ = std::max(angularDrag_, 0.0f);
+    if (world_ == nullptr) {
+        constraints_ = static_cast<RigidbodyConstraints>(constraints);
+    } else {
+        SetConstraints(static_cast<RigidbodyConstraints>(constraints));
+    }
+}
+
+void Rigidbody::OnEnable() {
+    GetScene().System<PhysicsWorld>().AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (world_ != nullptr) {
+        world_->RemoveBody(*this);
+    }
+}
+
+}  // namespace physics

@@ -1,0 +1,9 @@
+#include "platform/text/TextLabel.h"
+
+namespace text {
+
+void TextLabel::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("text", text);
+}
+
+}  // namespace text

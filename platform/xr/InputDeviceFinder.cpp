@@ -1,0 +1,19 @@
+#include "platform/xr/InputDeviceFinder.h"
+
+#include "platform/xr/InputDevices.h"
+
+namespace xr {
+
+InputDevice InputDeviceFinder::Device(InputDeviceCharacteristics characteristics) {
+    if (characteristics != characteristics_) {
+        characteristics_ = characteristics;
+        device_ = InputDevice();
+    }
+    if (!device_.IsValid()) {
+        InputDevices::GetDevicesWithCharacteristics(characteristics, found_);
+        device_ = found_.empty() ? InputDevice() : found_.front();
+    }
+    return device_;
+}
+
+}  // namespace xr

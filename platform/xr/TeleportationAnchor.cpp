@@ -1,0 +1,23 @@
+#include "platform/xr/TeleportationAnchor.h"
+
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/engine/Transform.h"
+
+namespace xr {
+
+void TeleportationAnchor::DescribeSettings(engine::SettingsVisitor& settings) {
+    BaseTeleportationInteractable::DescribeSettings(settings);
+    settings("m_TeleportAnchorTransform", m_TeleportAnchorTransform);
+}
+
+bool TeleportationAnchor::GenerateTeleportRequest(const XRBaseInteractor&,
+                                                  const physics::RaycastHit&,
+                                                  TeleportRequest& request) {
+    engine::Transform* anchor = m_TeleportAnchorTransform.Get();
+    const engine::Transform& spot = anchor != nullptr ? *anchor : GetTransform();
+    request.destinationPosition = spot.Position();
+    request.destinationRotation = spot.Rotation();
+    return true;
+}
+
+}  // namespace xr

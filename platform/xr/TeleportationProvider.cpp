@@ -1,0 +1,107 @@
+#include "platform/xr/TeleportationProvider.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/xr/XROrigin.h"
+
+namespace xr {
+
+namespace {
+
+std::vector<TeleportationProvider*>& LiveProviders() {
+    static std::vector<TeleportationProvider*> providers;
+    return providers;
+}
+
+// Turns the origin about the camera's floor point so that its up becomes `up`.
+void AlignUp(XROrigin& origin, engine::Vector3 up) {
+    engine::Transform& transform = origin.Origin().GetTransform();
+    engine::Vector3 from = transform.Up();
+    engine::Vector3 to = glm::normalize(up);
+    float cosine = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
+    if (cosine > 0.99999f) {
+        return;
+    }
+    engine::Vector3 axis = glm::cross(from, to);
+    if (glm::length(axis) < 1e-6f) {
+        axis = transform.Right();  // upside down: any horizontal axis will do
+    }
+    float degrees = std::acos(cosine) * engine::maths::kRadiansToDegrees;
+    transform.RotateAround(origin.CameraFloorWorldPosition(), axis, degrees);
+}
+
+}  // namespace
+
+TeleportationProvider::~TeleportationProvider() {
+    std::erase(LiveProviders(), this);
+}
+
+void TeleportationProvider::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_XROrigin", m_XROrigin);
+}
+
+void TeleportationProvider::Awake() {
+    LiveProviders().push_back(this);
+}
+
+void TeleportationProvider::OnDestroy() {
+    std::erase(LiveProviders(), this);
+}
+
+TeleportationProvider* TeleportationProvider::FindIn(const engine::Scene& scene) {
+    for (TeleportationProvider* provider : LiveProviders()) {
+        if (&provider->GetScene() == &scene && !provider->IsDestroyed()) {
+            return provider;
+        }
+    }
+    return nullptr;
+}
+
+XROrigin* TeleportationProvider::Origin() const {
+    if (XROrigin* set = m_XROrigin.Get()) {
+        return set;
+    }
+    return GetGameObject().GetComponentInParent<XROrigin>();
+}
+
+bool TeleportationProvider::QueueTeleportRequest(const TeleportRequest& request) {
+    XROrigin* origin = Origin();
+    if (origin == nullptr) {
+        engine::Log::Warning(fmt::format("TeleportationProvider '{0}': no XR origin to move",
+                                         GetGameObject().Name()));
+        return false;
+    }
+    engine::Vector3 targetUp = request.destinationRotation * engine::maths::kUp;
+    switch (request.matchOrientation) {
+        case MatchOrientation::WorldSpaceUp:
+            AlignUp(*origin, engine::maths::kUp);
+            break;
+        case MatchOrientation::TargetUp:
+            AlignUp(*origin, targetUp);
+            break;
+        case MatchOrientation::TargetUpAndForward:
+            AlignUp(*origin, targetUp);
+            origin->MatchCameraForward(request.destinationRotation * engine::maths::kForward);
+            break;
+        case MatchOrientation::None:
+            break;
+    }
+    origin->MoveCameraFloorPointTo(request.destinationPosition);
+    // The rig's body (and every collider under it) must be where the rig is before anything
+    // else queries or steps physics this frame.
+    if (auto* world = GetScene().FindSystem<physics::PhysicsWorld>()) {
+        world->SyncTransforms();
+    }
+    teleported.Invoke(request);
+    return true;
+}
+
+}  // namespace xr

@@ -1,0 +1,67 @@
+#include "platform/xr/XRBaseInteractable.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/physics/Collider.h"
+#include "platform/xr/XRBaseInteractor.h"
+#include "platform/xr/XRInteractionManager.h"
+
+namespace xr {
+
+XRBaseInteractable::XRBaseInteractable() {
+    interactorsHovering_.reserve(4);
+    interactorsSelecting_.reserve(4);
+}
+
+void XRBaseInteractable::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("m_InteractionManager", m_InteractionManager);
+    settings("m_InteractionLayers", m_InteractionLayers);
+}
+
+void XRBaseInteractable::TryRegister(bool createManagerIfMissing) {
+    XRInteractionManager* manager = m_InteractionManager.Get();
+    if (manager == nullptr) {
+        manager = createManagerIfMissing ? &XRInteractionManager::FindOrCreateIn(GetScene())
+                                         : XRInteractionManager::FindIn(GetScene());
+    }
+    if (manager != nullptr) {
+        manager->RegisterInteractable(*this);
+    }
+}
+
+// A loaded scene enables its interactables before the manager may be awake; Start retries.
+void XRBaseInteractable::OnEnable() {
+    TryRegister(false);
+}
+
+void XRBaseInteractable::Start() {
+    if (!IsRegistered()) {
+        TryRegister(true);
+    }
+}
+
+void XRBaseInteractable::OnDisable() {
+    if (registeredWith_ != nullptr) {
+        registeredWith_->UnregisterInteractable(*this);
+    }
+}
+
+void XRBaseInteractable::OnDestroy() {
+    OnDisable();
+}
+
+bool XRBaseInteractable::IsHoverableBy(const XRBaseInteractor& interactor) const {
+    return (m_InteractionLayers.value & interactor.m_InteractionLayers.value) != 0;
+}
+
+bool XRBaseInteractable::IsSelectableBy(const XRBaseInteractor& interactor) const {
+    return IsHoverableBy(interactor);
+}
+
+XRBaseInteractable* XRBaseInteractable::ForCollider(const physics::Collider& collider) {
+    return collider.GetGameObject().GetComponentInParent<XRBaseInteractable>();
+}
+
+}  // namespace xr

@@ -1,0 +1,83 @@
+#include "platform/xr/XRDirectInteractor.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/xr/XRBaseInteractable.h"
+
+namespace xr {
+
+void XRDirectInteractor::DescribeSettings(engine::SettingsVisitor& settings) {
+    XRBaseControllerInteractor::DescribeSettings(settings);
+    settings("m_OverlapCenter", m_OverlapCenter);
+    settings("m_OverlapRadius", m_OverlapRadius);
+    settings("m_PhysicsLayerMask", m_PhysicsLayerMask);
+    settings("m_PhysicsTriggerInteraction", m_PhysicsTriggerInteraction);
+}
+
+void XRDirectInteractor::OverlapSphere(engine::Vector3& center, float& radius) const {
+    const engine::Transform& transform = GetTransform();
+    engine::Vector3 scale = glm::abs(transform.LossyScale());
+    float largest = std::max({scale.x, scale.y, scale.z});
+    auto* sphere = GetGameObject().GetComponent<physics::SphereCollider>();
+    if (sphere != nullptr && sphere->IsActiveAndEnabled() && sphere->IsTrigger()) {
+        center = transform.TransformPoint(sphere->Center());
+        radius = sphere->Radius() * largest;
+        return;
+    }
+    center = transform.TransformPoint(m_OverlapCenter);
+    radius = m_OverlapRadius * largest;
+}
+
+void XRDirectInteractor::PreprocessInteractor() {
+    validTargets_.clear();
+    engine::Vector3 center;
+    float radius = 0.0f;
+    OverlapSphere(center, radius);
+    auto& world = GetScene().System<physics::PhysicsWorld>();
+    int count = world.OverlapSphere(center, radius, overlaps_, m_PhysicsLayerMask,
+                                    m_PhysicsTriggerInteraction);
+    const engine::Transform& own = GetTransform();
+    std::size_t candidateCount = 0;
+    for (int i = 0; i < count; ++i) {
+        physics::Collider* collider = overlaps_[static_cast<std::size_t>(i)];
+        const engine::Transform& where = collider->GetTransform();
+        if (&where == &own || where.IsChildOf(own)) {
+            continue;  // the hand's own touch volume
+        }
+        XRBaseInteractable* interactable = XRBaseInteractable::ForCollider(*collider);
+        if (interactable == nullptr || !interactable->IsRegistered()) {
+            continue;
+        }
+        float distance = glm::length(collider->ClosestPoint(center) - center);
+        // An interactable with several colliders counts at its nearest one.
+        Candidate* same = nullptr;
+        for (std::size_t c = 0; c < candidateCount; ++c) {
+            if (candidates_[c].interactable == interactable) {
+                same = &candidates_[c];
+            }
+        }
+        if (same != nullptr) {
+            same->distance = std::min(same->distance, distance);
+        } else {
+            candidates_[candidateCount] = Candidate{interactable, distance, candidateCount};
+            ++candidateCount;
+        }
+    }
+    // Nearest first; equals keep the order the query met them in.
+    std::sort(candidates_.begin(),
+              candidates_.begin() + static_cast<std::ptrdiff_t>(candidateCount),
+              [](const Candidate& a, const Candidate& b) {
+                  return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+              });
+    for (std::size_t c = 0; c < candidateCount; ++c) {
+        validTargets_.push_back(candidates_[c].interactable);
+    }
+}
+
+}  // namespace xr

@@ -1,0 +1,165 @@
+#include "platform/animation/TwoBoneIKSolver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Scene.h"
+
+namespace animation {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float kUpper = 0.3f;
+constexpr float kLower = 0.25f;
+
+// A root-mid-tip chain lying along +x from the origin, with a small bend toward -z so that it
+// has a bend plane of its own.
+class TwoBoneChain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = &scene.CreateObject("Root").GetTransform();
+        mid = &scene.CreateObject("Mid", root).GetTransform();
+        tip = &scene.CreateObject("Tip", mid).GetTransform();
+        mid->SetLocalPosition(Vector3(kUpper, 0, 0));
+        tip->SetLocalPosition(Vector3(kLower, 0, 0));
+        root->SetLocalRotation(engine::maths::AngleAxis(10, engine::maths::kUp));
+        mid->SetLocalRotation(engine::maths::AngleAxis(-20, engine::maths::kUp));
+    }
+
+    float UpperLength() const { return glm::length(mid->Position() - root->Position()); }
+    float LowerLength() const { return glm::length(tip->Position() - mid->Position()); }
+
+    engine::Scene scene;
+    engine::Transform* root = nullptr;
+    engine::Transform* mid = nullptr;
+    engine::Transform* tip = nullptr;
+};
+
+struct ReachCase {
+    const char* name;
+    Vector3 target;
+    Vector3 hint;
+    bool reachable;
+};
+
+TEST_F(TwoBoneChain, ReachesOrStretchesTowardTargetInTheHintPlaneKeepingLengths) {
+    const ReachCase cases[] = {
+        {"ahead, bend up", {0.4f, 0.1f, 0.0f}, {0.2f, 1.0f, 0.0f}, true},
+        {"ahead, bend down", {0.4f, 0.1f, 0.0f}, {0.2f, -1.0f, 0.0f}, true},
+        {"behind and below", {-0.2f, -0.3f, 0.1f}, {0.0f, 0.0f, 1.0f}, true},
+        {"close to the root", {0.06f, 0.02f, 0.0f}, {0.0f, 0.0f, -1.0f}, true},
+        {"at full reach", {0.0f, 0.0f, 0.55f}, {1.0f, 0.0f, 0.0f}, true},
+        {"far away", {2.0f, 1.0f, -1.0f}, {0.0f, 1.0f, 0.0f}, false},
+        {"just out of reach", {0.0f, -0.5501f, 0.0f}, {1.0f, 0.0f, 0.0f}, false},
+    };
+    for (const ReachCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TwoBoneIKGoal goal;
+        goal.targetPosition = c.target;
+        goal.hasHint = true;
+        goal.hint = c.hint;
+        TwoBoneIKSolver::Solve(*root, *mid, *tip, goal);
+
+        EXPECT_NEAR(UpperLength(), kUpper, 1e-5f);
+        EXPECT_NEAR(LowerLength(), kLower, 1e-5f);
+        Vector3 a = root->Position();
+        Vector3 b = mid->Position();
+        Vector3 t = tip->Position();
+        if (c.reachable) {
+            EXPECT_LT(glm::length(t - c.target), 1e-4f) << "tip misses the target";
+        } else {
+            Vector3 direction = glm::normalize(c.target - a);
+            EXPECT_LT(glm::length(b - (a + direction * kUpper)), 1e-4f) << "mid off the line";
+            EXPECT_LT(glm::length(t - (a + direction * (kUpper + kLower))), 1e-4f)
+                << "tip not at full stretch toward the target";
+        }
+        // The bend lies in the plane of root, target and hint, on the hint's side.
+        Vector3 toTarget = glm::normalize(c.target - a);
+        Vector3 hintSide = c.hint - a - toTarget * glm::dot(c.hint - a, toTarget);
+        Vector3 midSide = b - a - toTarget * glm::dot(b - a, toTarget);
+        Vector3 normal = glm::normalize(glm::cross(toTarget, hintSide));
+        EXPECT_NEAR(glm::dot(b - a, normal), 0.0f, 1e-4f) << "bend out of the hint plane";
+        if (c.reachable && glm::length(midSide) > 1e-3f) {
+            EXPECT_GT(glm::dot(midSide, hintSide), 0.0f) << "bends away from the hint";
+        }
+    }
+}
+
+TEST_F(TwoBoneChain, TargetInsideTheShortestFoldLeavesTheChainFoldedAndFinite) {
+    TwoBoneIKGoal goal;
+    goal.targetPosition = Vector3(0.0f, 0.0f, 0.0f);  // at the root itself
+    TwoBoneIKSolver::Solve(*root, *mid, *tip, goal);
+    goal.targetPosition = Vector3(0.01f, 0.0f, 0.0f);
+    TwoBoneIKSolver::Solve(*root, *mid, *tip, goal);
+    Vector3 t = tip->Position();
+    EXPECT_FALSE(glm::any(glm::isnan(t)));
+    EXPECT_NEAR(UpperLength(), kUpper, 1e-5f);
+    EXPECT_NEAR(glm::length(t - root->Position()), kUpper - kLower, 1e-3f);
+}
+
+TEST_F(TwoBoneChain, WeightsBlendPositionAndRotation) {
+    const Vector3 target(0.3f, 0.3f, 0.1f);
+    const Quaternion targetRotation = engine::maths::Euler(0, 90, 0);
+    struct WeightCase {
+        float positionWeight;
+        float rotationWeight;
+    };
+    for (WeightCase c : {WeightCase{0, 0}, WeightCase{0.5f, 0.5f}, WeightCase{1, 1}}) {
+        SCOPED_TRACE(c.positionWeight);
+        SetUp();
+        Vector3 startTip = tip->Position();
+        Quaternion startRotation = tip->Rotation();
+        Vector3 startMid = mid->Position();
+        TwoBoneIKGoal goal;
+        goal.targetPosition = target;
+        goal.targetRotation = targetRotation;
+        goal.positionWeight = c.positionWeight;
+        goal.rotationWeight = c.rotationWeight;
+        TwoBoneIKSolver::Solve(*root, *mid, *tip, goal);
+
+        Vector3 expectedTip = startTip + (target - startTip) * c.positionWeight;
+        EXPECT_LT(glm::length(tip->Position() - expectedTip), 1e-4f);
+        Quaternion expectedRotation = glm::slerp(startRotation, targetRotation, c.rotationWeight);
+        EXPECT_NEAR(std::abs(glm::dot(tip->Rotation(), expectedRotation)), 1.0f, 1e-5f);
+        if (c.positionWeight == 0.0f) {
+            EXPECT_LT(glm::length(mid->Position() - startMid), 1e-6f) << "weight 0 moved the mid";
+        }
+    }
+}
+
+TEST_F(TwoBoneChain, HintWeightTurnsTheBendPlanePartWay) {
+    // Straight along +x, target ahead: the current bend is toward -z, the hint toward +y.
+    TwoBoneIKGoal goal;
+    goal.targetPosition = Vector3(0.4f, 0.0f, 0.0f);
+    goal.hasHint = true;
+    goal.hint = Vector3(0.2f, 1.0f, 0.0f);
+    goal.hintWeight = 0.0f;
+    TwoBoneIKSolver::Solve(*root, *mid, *tip, goal);
+    EXPECT_NEAR(mid->Position().y, 0.0f, 1e-5f);
+    EXPECT_LT(mid->Position().z, -0.01f);
+
+    SetUp();
+    goal.hintWeight = 0.5f;
+    TwoBoneIKSolver::Solve(*root, *mid, *tip, goal);
+    Vector3 b = mid->Position();
+    EXPECT_NEAR(b.y, -b.z, 1e-4f) << "half way between -z and +y";
+    EXPECT_GT(b.y, 0.01f);
+}
+
+TEST(TwoBoneIKSolverChain, AcceptsOnlyOneLineOfDescent) {
+    engine::Scene scene;
+    engine::Transform& a = scene.CreateObject("A").GetTransform();
+    engine::Transform& b = scene.CreateObject("B", &a).GetTransform();
+    engine::Transform& c = scene.CreateObject("C", &b).GetTransform();
+    engine::Transform& other = scene.CreateObject("Other").GetTransform();
+    EXPECT_TRUE(TwoBoneIKSolver::IsChain(&a, &b, &c));
+    EXPECT_FALSE(TwoBoneIKSolver::IsChain(&a, &a, &c));
+    EXPECT_FALSE(TwoBoneIKSolver::IsChain(&a, &b, &other));
+    EXPECT_FALSE(TwoBoneIKSolver::IsChain(&c, &b, &a));
+    EXPECT_FALSE(TwoBoneIKSolver::IsChain(&a, nullptr, &c));
+}
+
+}  // namespace
+}  // namespace animation

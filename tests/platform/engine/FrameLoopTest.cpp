@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Scene.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+void Record(const std::string& call) {
+    if (g_calls != nullptr) {
+        g_calls->push_back(call);
+    }
+}
+
+class Recorder : public engine::Component {
+public:
+    explicit Recorder(std::string name = "r", int order = 0)
+        : name_(std::move(name)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { Record(name_ + ".Awake"); }
+    void OnEnable() override { Record(name_ + ".OnEnable"); }
+    void Start() override { Record(name_ + ".Start"); }
+    void FixedUpdate() override { Record(name_ + ".FixedUpdate"); }
+    void Update() override { Record(name_ + ".Update"); }
+    void AnimationUpdate() override { Record(name_ + ".AnimationUpdate"); }
+    void LateUpdate() override { Record(name_ + ".LateUpdate"); }
+    void OnDisable() override { Record(name_ + ".OnDisable"); }
+    void OnDestroy() override { Record(name_ + ".OnDestroy"); }
+
+private:
+    std::string name_;
+    int order_;
+};
+
+class FrameLoopTest : public testing::Test {
+protected:
+    void SetUp() override { g_calls = &calls; }
+    void TearDown() override { g_calls = nullptr; }
+
+    std::vector<std::string> calls;
+    engine::Scene scene;
+};
+
+TEST_F(FrameLoopTest, OneFrameRunsEachPassInOrderWithEveryDueFixedStep) {
+    scene.GetClock().SetFixedDeltaTime(0.02f);
+    engine::GameObject& object = scene.CreateObject("A");
+    object.AddComponent<Recorder>("a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    calls.clear();
+
+    scene.Step(0.05f);  // two fixed steps are due, half a step is carried over
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.FixedUpdate",
+                                               "a.Update", "a.AnimationUpdate", "a.LateUpdate"}));
+    calls.clear();
+    scene.Step(0.01f);  // the carried half step completes one more
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.AnimationUpdate",
+                                               "a.LateUpdate"}));
+}
+
+TEST_F(FrameLoopTest, EqualFrameAndStepLengthsGiveExactlyOneStepAFrame) {
+    scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
+    scene.CreateObject("A").AddComponent<Recorder>("a");
+    for (int frame = 0; frame < 900; ++frame) {
+        calls.clear();
+        scene.Step(1.0f / 90.0f);
+        ASSERT_EQ(std::count(calls.begin(), calls.end(), "a.FixedUpdate"), 1) << frame;
+    }
+}
+
+TEST_F(FrameLoopTest, ExecutionOrderThenCreationOrderWithinAPass) {
+    engine::GameObject& object = scene.CreateObject("A");
+    object.AddComponent<Recorder>("late", 10);
+    object.AddComponent<Recorder>("first", -5);
+    object.AddComponent<Recorder>("second", -5);
+    scene.Step(0.0f);
+    calls.clear();
+    scene.Step(0.0f);
+    std::vector<std::string> updates;
+    for (const std::string& call : calls) {
+        if (call.ends_with(".Update")) {
+            updates.push_back(call);
+        }
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"first.Update", "second.Update", "late.Update"}));
+}
+
+TEST_F(FrameLoopTest, ComponentsOnInactiveObjectsWaitToAwakeAndStopRunning) {
+    engine::GameObject& parent = scene.CreateObject("P");
+    engine::GameObject& child = scene.CreateObject("C", &parent.GetTransform());
+    parent.SetActive(false);
+    child.AddComponent<Recorder>("c");
+    EXPECT_TRUE(calls.empty());
+    scene.Step(0.02f);
+    EXPECT_TRUE(calls.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    calls.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+}
+
+TEST_F(FrameLoopTest, CreationBatchAwakensEverythingWhenItEnds) {
+    {
+        auto batch = scene.BatchCreation();
+        scene.CreateObject("A").AddComponent<Recorder>("a");
+        scene.CreateObject("B").AddComponent<Recorder>("b");
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(FrameLoopTest, DeferredDestroyRunsAtTheEndOfTheFrameAndReferencesReadAbsent) {
+    engine::GameObject& object = scene.CreateObject("A");
+    Recorder& recorder = object.AddComponent<Recorder>("a");
+    engine::Ref<Recorder> reference(&recorder);
+    engine::Ref<engine::GameObject> objectReference(&object);
+    scene.Step(0.0f);
+    calls.clear();
+
+    scene.Destroy(object);
+    EXPECT_TRUE(reference);  // still there until the frame ends
+    scene.Step(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "a.AnimationUpdate", "a.LateUpdate",
+                                               "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_FALSE(reference);
+    EXPECT_TRUE(reference == nullptr);
+    EXPECT_FALSE(objectReference);
+    EXPECT_EQ(scene.Find("A"), nullptr);
+}
+
+TEST_F(FrameLoopTest, DestroyImmediateOfAComponentKeepsItsSiblings) {
+    engine::GameObject& object = scene.CreateObject("A");
+    Recorder& doomed = object.AddComponent<Recorder>("doomed");
+    object.AddComponent<Recorder>("kept");
+    engine::Ref<Recorder> reference(&doomed);
+    calls.clear();
+    scene.DestroyImmediate(doomed);
+    EXPECT_EQ(calls, (std::vector<std::string>{"doomed.OnDisable", "doomed.OnDestroy"}));
+    EXPECT_FALSE(reference);
+    EXPECT_EQ(object.Components().size(), 1u);
+    calls.clear();
+    scene.Step(0.0f);
+    EXPECT_EQ(calls.front(), "kept.Start");
+}
+
+TEST_F(FrameLoopTest, DisablingAComponentStopsItsPassesUntilEnabledAgain) {
+    Recorder& recorder = scene.CreateObject("A").AddComponent<Recorder>("a");
+    scene.Step(0.0f);
+    recorder.SetEnabled(false);
+    calls.clear();
+    scene.Step(0.0f);
+    EXPECT_TRUE(calls.empty());
+    recorder.SetEnabled(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable"}));
+}
+
+TEST_F(FrameLoopTest, TimeScaleScalesGameTimeButNotUnscaledTime) {
+    engine::Clock& clock = scene.GetClock();
+    clock.SetTimeScale(0.5f);
+    for (int i = 0; i < 10; ++i) {
+        scene.Step(0.1f);
+    }
+    EXPECT_NEAR(clock.Time(), 0.5f, 1e-5f);
+    EXPECT_NEAR(clock.UnscaledTime(), 1.0f, 1e-5f);
+    EXPECT_EQ(clock.FrameCount(), 10);
+    clock.SetTimeScale(0.0f);
+    scene.Step(0.1f);
+    EXPECT_NEAR(clock.Time(), 0.5f, 1e-5f);
+    EXPECT_NEAR(clock.DeltaTime(), 0.0f, 1e-7f);
+}
+
+// Records which clock is current in its frame pass, and can step a second scene from there.
+class ClockWatcher : public engine::Component {
+public:
+    void Update() override {
+        seen = engine::Clock::Current();
+        if (inner != nullptr) {
+            inner->Step(0.1f);
+            seenAfterInner = engine::Clock::Current();
+        }
+    }
+    const engine::Clock* seen = nullptr;
+    const engine::Clock* seenAfterInner = nullptr;
+    engine::Scene* inner = nullptr;
+};
+
+TEST_F(FrameLoopTest, CurrentClockIsTheSteppingScenesAndOnlyDuringItsFrame) {
+    engine::Scene inner;
+    ClockWatcher& innerWatcher = inner.CreateObject("Inner").AddComponent<ClockWatcher>();
+    ClockWatcher& watcher = scene.CreateObject("Outer").AddComponent<ClockWatcher>();
+    watcher.inner = &inner;
+    EXPECT_EQ(engine::Clock::Current(), nullptr);
+    scene.Step(0.1f);
+    EXPECT_EQ(watcher.seen, &scene.GetClock());
+    EXPECT_EQ(innerWatcher.seen, &inner.GetClock());
+    EXPECT_EQ(watcher.seenAfterInner, &scene.GetClock());
+    EXPECT_EQ(engine::Clock::Current(), nullptr);
+}
+
+class Spinner : public engine::Component {
+public:
+    void Update() override {
+        GetTransform().SetLocalRotation(GetTransform().LocalRotation() *
+                                        engine::maths::Euler(0, 1, 0));
+    }
+    void FixedUpdate() override {
+        GetTransform().SetLocalPosition(GetTransform().Position() + 0.01f);
+    }
+};
+
+TEST_F(FrameLoopTest, SteadyFramesAllocateNothing) {
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject& object = scene.CreateObject("Object " + std::to_string(i));
+        object.AddComponent<Spinner>();
+        scene.CreateObject("Child", &object.GetTransform()).AddComponent<Spinner>();
+    }
+    scene.Step(0.02f);
+    scene.Step(0.02f);
+    testing_support::AllocationCounter counter;
+    for (int i = 0; i < 200; ++i) {
+        scene.Step(0.02f);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
+}  // namespace

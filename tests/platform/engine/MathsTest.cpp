@@ -1,0 +1,85 @@
+#include "platform/engine/Maths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+namespace maths = engine::maths;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct TurnCase {
+    const char* what;
+    Vector3 euler;
+    Vector3 input;
+    Vector3 expected;
+};
+
+TEST(Maths, EulerTurnsFollowTheEngineConventions) {
+    const TurnCase cases[] = {
+        {"+90 about up turns forward to the right", {0, 90, 0}, maths::kForward, {1, 0, 0}},
+        {"+90 about right turns forward down", {90, 0, 0}, maths::kForward, {0, -1, 0}},
+        {"+90 about forward turns up to the left", {0, 0, 90}, maths::kUp, {-1, 0, 0}},
+        {"-90 about up turns forward to the left", {0, -90, 0}, maths::kForward, {-1, 0, 0}},
+        // z first, then x, then y: up -> left (z), stays left (x), left -> forward (y +90).
+        {"mixed z, x, y applies z first", {90, 90, 90}, maths::kUp, {0, 0, 1}},
+        // Forward pitched down by x, then yawed right by y.
+        {"pitch then yaw", {45, 90, 0}, maths::kForward, {0.70710678f, -0.70710678f, 0}},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectNear(maths::Euler(c.euler) * c.input, c.expected);
+    }
+}
+
+TEST(Maths, EulerAnglesReadBackInZeroTo360) {
+    const Vector3 cases[] = {
+        {10, 20, 30}, {-10, -20, -30}, {0, 270, 0}, {30, 200, 350}, {80, 45, 10}, {0, 0, 0},
+    };
+    for (Vector3 euler : cases) {
+        SCOPED_TRACE(testing::Message() << euler.x << " " << euler.y << " " << euler.z);
+        Vector3 read = maths::EulerAngles(maths::Euler(euler));
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(read[axis], 0.0f);
+            EXPECT_LT(read[axis], 360.0f);
+        }
+        // Same rotation, whatever representation it reads back as.
+        Quaternion a = maths::Euler(euler);
+        Quaternion b = maths::Euler(read);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+    }
+    ExpectNear(maths::EulerAngles(maths::Euler(-10, -20, -30)), {350, 340, 330}, 1e-3f);
+}
+
+TEST(Maths, GimbalLockReadsBackAsTheSameRotation) {
+    for (float pitch : {90.0f, -90.0f}) {
+        Quaternion q = maths::Euler(pitch, 30, 0);
+        Vector3 read = maths::EulerAngles(q);
+        EXPECT_NEAR(std::abs(glm::dot(q, maths::Euler(read))), 1.0f, 1e-4f);
+    }
+}
+
+TEST(Maths, YawIsTheHeadingOfAnUprightRotation) {
+    EXPECT_NEAR(maths::Yaw(maths::Euler(20, 135, 5)), 135.0f, 1e-3f);
+    EXPECT_NEAR(maths::Yaw(maths::AngleAxis(-30, maths::kUp)), 330.0f, 1e-3f);
+}
+
+TEST(Maths, NlerpTakesTheShorterArcAndClamps) {
+    Quaternion from = maths::Euler(0, 0, 0);
+    Quaternion to = -maths::Euler(0, 90, 0);  // same rotation, opposite sign
+    ExpectNear(maths::Nlerp(from, to, 1.0f) * maths::kForward, {1, 0, 0});
+    ExpectNear(maths::Nlerp(from, to, 0.5f) * maths::kForward, {0.70710678f, 0, 0.70710678f});
+    ExpectNear(maths::Nlerp(from, to, 7.0f) * maths::kForward, {1, 0, 0});
+}
+
+TEST(Maths, AngleAxisWithZeroAxisIsIdentity) {
+    ExpectNear(maths::AngleAxis(45, Vector3(0)) * maths::kForward, maths::kForward);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "platform/engine/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Scene.h"
+
+namespace {
+
+using engine::Vector3;
+namespace maths = engine::maths;
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public testing::Test {
+protected:
+    engine::Scene scene;
+    engine::Transform& parent = scene.CreateObject("Parent").GetTransform();
+    engine::Transform& child = scene.CreateObject("Child", &parent).GetTransform();
+};
+
+TEST_F(TransformTest, ChildWorldPoseComposesParentPositionRotationAndScale) {
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalRotation(maths::Euler(0, 90, 0));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.Position(), {3, 2, 3});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+
+    // Moving the parent moves the cached child pose too.
+    parent.SetLocalPosition({0, 0, 0});
+    ExpectNear(child.Position(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, WorldSettersWriteTheLocalValuesThatGiveThem) {
+    parent.SetLocalPosition({5, 0, 0});
+    parent.SetLocalRotation(maths::Euler(0, 180, 0));
+    child.SetPosition({5, 1, 2});
+    child.SetRotation(maths::Euler(0, 90, 0));
+    ExpectNear(child.LocalPosition(), {0, 1, -2});
+    ExpectNear(child.Position(), {5, 1, 2});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LocalEulerAngles(), {0, 270, 0}, 1e-3f);
+}
+
+TEST_F(TransformTest, DirectionMappingIgnoresPositionAndScale) {
+    parent.SetLocalPosition({10, 10, 10});
+    parent.SetLocalScale({3, 0.5f, 7});
+    parent.SetLocalRotation(maths::Euler(0, 90, 0));
+    ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.TransformPoint({0, 0, 1}), {17, 10, 10});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalValuesAsAsked) {
+    engine::Transform& other = scene.CreateObject("Other").GetTransform();
+    other.SetLocalPosition({0, 5, 0});
+    child.SetLocalPosition({1, 0, 0});
+
+    child.SetParent(&other, true);
+    ExpectNear(child.Position(), {1, 0, 0});
+    ExpectNear(child.LocalPosition(), {1, -5, 0});
+
+    child.SetParent(&parent, false);
+    ExpectNear(child.LocalPosition(), {1, -5, 0});
+    ExpectNear(child.Position(), {1, -5, 0});
+    EXPECT_EQ(parent.ChildCount(), 1u);
+    EXPECT_EQ(other.ChildCount(), 0u);
+
+    // Parenting under a descendant would make a loop: refused.
+    EXPECT_FALSE(parent.SetParent(&child));
+    EXPECT_EQ(child.Parent(), &parent);
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderAndRootsAreTracked) {
+    engine::Transform& second = scene.CreateObject("Second", &parent).GetTransform();
+    engine::Transform& third = scene.CreateObject("Third", &parent).GetTransform();
+    EXPECT_EQ(parent.Child(0), &child);
+    EXPECT_EQ(parent.Child(1), &second);
+    EXPECT_EQ(third.SiblingIndex(), 2);
+    EXPECT_EQ(scene.RootTransforms().size(), 1u);
+    EXPECT_EQ(scene.Find("Parent/Third"), &third.GetGameObject());
+    EXPECT_EQ(scene.Find("Parent/Missing"), nullptr);
+    EXPECT_EQ(scene.PathOf(third.GetGameObject()), "Parent/Third");
+}
+
+TEST_F(TransformTest, RotateAroundKeepsThePivotFixedAndTurnsOrientation) {
+    child.SetParent(nullptr);
+    child.SetPosition({0, 0, 0});
+    Vector3 pivot{0, 0, 1};
+    child.RotateAround(pivot, maths::kUp, 90);
+    ExpectNear(child.Position(), {-1, 0, 1});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    EXPECT_NEAR(glm::distance(child.Position(), pivot), 1.0f, 1e-5f);
+}
+
+TEST_F(TransformTest, ChangeStampGrowsWhenAnAncestorMoves) {
+    auto before = child.WorldChangeStamp();
+    parent.SetLocalPosition({0, 1, 0});
+    EXPECT_GT(child.WorldChangeStamp(), before);
+    auto afterParent = child.WorldChangeStamp();
+    (void)child.Position();  // reading changes nothing
+    EXPECT_EQ(child.WorldChangeStamp(), afterParent);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/MultiParentConstraint.h"
+#include "platform/animation/RegisterAnimationTypes.h"
+#include "platform/animation/RigBuilder.h"
+#include "platform/animation/TwoBoneIKConstraint.h"
+#include "platform/characters/RegisterCharacterTypes.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/scenefile/SceneLoader.h"
+#include "platform/scenefile/SceneWriter.h"
+#include "platform/scenefile/TypeRegistry.h"
+#include "platform/text/RegisterTextTypes.h"
+#include "platform/xr/RegisterXRTypes.h"
+#include "tovra/embodiment/EditorCommands.h"
+#include "tovra/embodiment/EmbodimentTypes.h"
+#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/embodiment/TovraIK.h"
+
+namespace {
+
+scenefile::TypeRegistry& Registry() {
+    static scenefile::TypeRegistry registry = [] {
+        scenefile::TypeRegistry r;
+        physics::RegisterPhysicsTypes(r);
+        animation::RegisterAnimationTypes(r);
+        characters::RegisterCharacterTypes(r);
+        xr::RegisterXRTypes(r);
+        text::RegisterTextTypes(r);
+        tovra::RegisterEmbodimentTypes(r);
+        return r;
+    }();
+    return registry;
+}
+
+TEST(RigSceneFile, TheGeneratedRigIsStoredWithTheSceneAndBindsAgainOnLoad) {
+    engine::LogCapture log;
+    std::string text;
+    {
+        engine::Scene scene;
+        tovra::PlayerRigBuilder::Build(scene);
+        text = scenefile::SceneWriter(Registry()).Write(scene);
+    }
+    engine::Scene loaded;
+    scenefile::LoadResult result =
+        scenefile::SceneLoader(Registry()).Load(loaded, text, "rig.json");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front().ToString();
+    engine::GameObject* rig = loaded.Find("Player/Mannequin/Model/VR IK Rig");
+    ASSERT_NE(rig, nullptr);
+    engine::GameObject* arm = loaded.Find("Player/Mannequin/Model/VR IK Rig/Right Arm IK");
+    ASSERT_NE(arm, nullptr);
+    auto* constraint = arm->GetComponent<animation::TwoBoneIKConstraint>();
+    ASSERT_NE(constraint, nullptr);
+    ASSERT_TRUE(constraint->data.target);
+    EXPECT_EQ(constraint->data.target->GetGameObject().Name(), "Right Hand IK Target");
+    ASSERT_TRUE(constraint->data.tip);
+    EXPECT_EQ(
+        loaded.PathOf(constraint->data.tip->GetGameObject()).rfind("Player/Mannequin/Model", 0),
+        0u);
+    auto* ik = loaded.Find("Player")->GetComponent<tovra::TovraIK>();
+    ASSERT_NE(ik, nullptr);
+    EXPECT_TRUE(ik->builder);
+    EXPECT_EQ(ik->generatedRig.Get(), rig);
+    // Writing the loaded scene again gives the same file.
+    EXPECT_EQ(scenefile::SceneWriter(Registry()).Write(loaded), text);
+}
+
+TEST(RigSceneFile, EditorCommandsClearAndGenerateTheRigByName) {
+    engine::LogCapture log;
+    engine::Scene scene;
+    tovra::PlayerRig player = tovra::PlayerRigBuilder::Build(scene);
+    const tovra::EditorCommand* clear = tovra::FindEditorCommand("clear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->label, "Clear Rig");
+    EXPECT_TRUE(clear->run(*player.root));
+    EXPECT_EQ(scene.Find("Player/Mannequin/Model/VR IK Rig"), nullptr);
+    EXPECT_TRUE(tovra::FindEditorCommand("Generate Rig")->run(*player.root));
+    EXPECT_NE(scene.Find("Player/Mannequin/Model/VR IK Rig/Head IK"), nullptr);
+    EXPECT_TRUE(tovra::FindEditorCommand("set-height")->run(*player.root));
+    EXPECT_TRUE(tovra::FindEditorCommand("add-ik")->run(*player.root));
+    EXPECT_EQ(log.Count("IK Rig script already exists"), 1u);
+    engine::GameObject& bare = scene.CreateObject("Bare");
+    EXPECT_FALSE(tovra::FindEditorCommand("generate")->run(bare));
+    EXPECT_EQ(tovra::FindEditorCommand("unknown"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// A player on a floor for the driver's and the motion unit's tests: the rig built by the
+// player-rig builder with the XR motion unit and the rigid-body driver, a simulated headset at
+// rest, 90 frames a second with one physics step each, and a player unit that asks for a set
+// velocity every frame.
+
+#include <memory>
+#include <vector>
+
+#include "platform/characters/Character.h"
+#include "platform/characters/UnitPlayer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/embodiment/XRCharacter.h"
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
+#include "tovra/locomotion/units/UnitMotionControllerXR.h"
+
+namespace locomotion_testing {
+
+class RequestingPlayer : public characters::UnitPlayer {
+public:
+    engine::Vector3 velocity{0.0f};
+    bool jumpNow = false;
+    void OnUpdate() override {
+        characters::UnitPlayer::OnUpdate();
+        if (jumpNow) {
+            Character()->Motion()->Jump();
+            jumpNow = false;
+        }
+        Character()->Motion()->MoveToDirection(velocity, characters::Space::World, 0);
+    }
+};
+
+class DriverFixture {
+public:
+    static constexpr float kFrame = 1.0f / 90.0f;
+
+    explicit DriverFixture(engine::Vector3 feet = {0, 0, 0}, bool withFloor = true) {
+        xr::SimulatedDeviceRegistry::Instance().Clear();
+        head = &xr::SimulatedDeviceRegistry::Instance().Connect(
+            "Head", xr::InputDeviceCharacteristics::HeadMounted);
+        scene.GetClock().SetFixedDeltaTime(kFrame);
+        if (withFloor) {
+            AddBox("Floor", {0, -0.5f, 0}, {200, 1, 200});
+        }
+        tovra::PlayerRigOptions options;
+        options.feetPosition = feet;
+        auto motionUnit = std::make_unique<tovra::UnitMotionControllerXR>();
+        motion = motionUnit.get();
+        auto driverUnit = std::make_unique<tovra::UnitDriverRigidbodyXR>();
+        driver = driverUnit.get();
+        auto playerUnit = std::make_unique<RequestingPlayer>();
+        player = playerUnit.get();
+        options.motion = std::move(motionUnit);
+        options.driver = std::move(driverUnit);
+        options.player = std::move(playerUnit);
+        rig = tovra::PlayerRigBuilder::Build(scene, std::move(options));
+        rig.character->EventLand.Add([this](float speed) { landings.push_back(speed); });
+        rig.character->EventJump.Add([this](float force) { jumps.push_back(force); });
+    }
+
+    ~DriverFixture() { xr::SimulatedDeviceRegistry::Instance().Clear(); }
+
+    engine::GameObject& AddBox(const char* name, engine::Vector3 center, engine::Vector3 size) {
+        engine::GameObject& box = scene.CreateObject(name);
+        box.GetTransform().SetPosition(center);
+        box.AddComponent<physics::BoxCollider>().SetSize(size);
+        return box;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            scene.Step(kFrame);
+        }
+    }
+
+    engine::Vector3 Feet() const { return rig.character->Feet(); }
+    engine::Vector3 Velocity() const { return driver->WorldMoveDirection(); }
+
+    engine::LogCapture log;
+    engine::Scene scene;
+    xr::SimulatedDevice* head = nullptr;
+    tovra::PlayerRig rig;
+    tovra::UnitMotionControllerXR* motion = nullptr;
+    tovra::UnitDriverRigidbodyXR* driver = nullptr;
+    RequestingPlayer* player = nullptr;
+    std::vector<float> landings;
+    std::vector<float> jumps;
+};
+
+}  // namespace locomotion_testing

@@ -1,0 +1,259 @@
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/tovra/locomotion/DriverFixture.h"
+#include "tovra/embodiment/TovraCharacter.h"
+
+namespace {
+
+using engine::Vector3;
+using locomotion_testing::DriverFixture;
+
+float HorizontalSpeed(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+TEST(UnitDriverRigidbodyXR, StandsOnTheFloorAtTheHeadsHeightAndReportsOneLanding) {
+    DriverFixture f;
+    f.Frames(180);
+    // Head device at rest: the head stands the calibrated 1.7 m above the feet.
+    EXPECT_NEAR(f.Feet().y, 0.0f, 0.01f);
+    EXPECT_NEAR(f.motion->Height(), 1.7f, 0.01f);
+    EXPECT_TRUE(f.driver->IsGrounded());
+    ASSERT_EQ(f.landings.size(), 1u);  // the first grounded step after start-up
+    EXPECT_EQ(f.landings[0], 0.0f);
+    EXPECT_EQ(f.driver->ToString(), "Rigidbody");
+    Vector3 start = f.Feet();
+    f.Frames(900);
+    EXPECT_LT(glm::distance(f.Feet(), start), 0.001f);
+    EXPECT_EQ(f.landings.size(), 1u);
+}
+
+TEST(UnitDriverRigidbodyXR, BodyCapsuleStandsUnderTheHeadTurnedWithItsYaw) {
+    DriverFixture f;
+    f.Frames(90);
+    f.head->SetPose({0.3f, -0.2f, 0.1f}, engine::maths::Euler(30, 90, 0));
+    f.Frames(90);
+    engine::Transform& body = f.rig.bodyCollider->GetTransform();
+    Vector3 head = f.rig.head->Position();
+    EXPECT_NEAR(body.Position().x, head.x, 1e-4f);
+    EXPECT_NEAR(body.Position().z, head.z, 1e-4f);
+    EXPECT_NEAR(f.motion->Height(), head.y - f.Feet().y, 0.01f);
+    EXPECT_NEAR(f.rig.bodyCollider->Height(), f.motion->Height(), 1e-5f);
+    EXPECT_NEAR(body.LocalEulerAngles().y, 90.0f, 0.01f);
+    EXPECT_NEAR(body.LocalEulerAngles().x, 0.0f, 0.01f);
+}
+
+TEST(UnitDriverRigidbodyXR, ABodyColliderCentreOffZeroIsResetOnTheFirstFrame) {
+    DriverFixture f;
+    f.rig.bodyCollider->SetCenter({0, 0.5f, 0});
+    f.Frames(1);
+    EXPECT_EQ(f.rig.bodyCollider->Center(), Vector3(0.0f));
+}
+
+TEST(UnitDriverRigidbodyXR, WalkingAtFullStickKeepsToTheSpeedLimit) {
+    DriverFixture f;
+    f.Frames(30);
+    Vector3 start = f.Feet();
+    f.player->velocity = {0, 0, f.motion->LinearSpeed()};
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 270; ++frame) {
+        f.Frames(1);
+        fastest = std::max(fastest, HorizontalSpeed(f.Velocity()));
+    }
+    float walked = glm::distance(Vector3(f.Feet().x, 0, f.Feet().z), Vector3(start.x, 0, start.z));
+    EXPECT_GE(walked, 10.0f);
+    EXPECT_LE(walked, 12.0f);
+    EXPECT_LE(fastest, f.motion->LinearSpeed() * 1.01f);
+    EXPECT_NEAR(f.Feet().y, 0.0f, 0.02f);
+
+    // Letting go: the move direction eases to zero at the deceleration rate and the drag
+    // brings the body to rest once it has.
+    f.player->velocity = Vector3(0.0f);
+    f.Frames(540);
+    EXPECT_LT(HorizontalSpeed(f.Velocity()), 0.05f);
+}
+
+TEST(UnitDriverRigidbodyXR, WithoutAccelerationTheLimitIsReachedInOneStepAndNotPassed) {
+    DriverFixture f;
+    f.motion->SetUseAcceleration(false);
+    f.Frames(30);
+    f.player->velocity = {f.motion->LinearSpeed(), 0, 0};
+    f.Frames(2);
+    EXPECT_NEAR(HorizontalSpeed(f.Velocity()), f.motion->LinearSpeed(), 0.01f);
+    for (int frame = 0; frame < 180; ++frame) {
+        f.Frames(1);
+        ASSERT_LE(HorizontalSpeed(f.Velocity()), f.motion->LinearSpeed() * 1.001f) << frame;
+    }
+    EXPECT_EQ(f.driver->m_Rigidbody->Drag(), 0.0f);
+}
+
+TEST(UnitDriverRigidbodyXR, AJumpPeaksAtTheBallisticHeightAndLandsOnce) {
+    DriverFixture f;
+    f.motion->SetUseAcceleration(false);  // no drag in the air
+    f.Frames(90);
+    f.landings.clear();
+    float standing = f.Feet().y;
+    f.player->jumpNow = true;
+    float peak = standing;
+    for (int frame = 0; frame < 180; ++frame) {
+        f.Frames(1);
+        peak = std::max(peak, f.Feet().y);
+    }
+    float expected = 5.0f * 5.0f / (2.0f * 9.81f);
+    EXPECT_NEAR(peak - standing, expected, expected * 0.05f);
+    ASSERT_EQ(f.jumps.size(), 1u);
+    EXPECT_EQ(f.jumps[0], 5.0f);
+    ASSERT_EQ(f.landings.size(), 1u);
+    EXPECT_LT(f.landings[0], -4.5f);  // coming down at about the speed it went up
+}
+
+TEST(UnitDriverRigidbodyXR, JumpsWithinTheCooldownAreDropped) {
+    DriverFixture f;
+    f.motion->SetUseAcceleration(false);
+    f.Frames(90);
+    // A jump requested in a frame changes the velocity at the next physics step.
+    f.player->jumpNow = true;
+    f.Frames(2);
+    float afterFirst = f.Velocity().y;
+    f.player->jumpNow = true;
+    f.Frames(2);
+    EXPECT_GT(afterFirst, 4.5f);
+    EXPECT_LT(f.Velocity().y, afterFirst);  // gravity only: the second request was dropped
+    EXPECT_EQ(f.jumps.size(), 1u);
+    // After the cooldown a new request is carried out.
+    f.Frames(90);
+    f.player->jumpNow = true;
+    f.Frames(2);
+    EXPECT_EQ(f.jumps.size(), 2u);
+}
+
+TEST(UnitDriverRigidbodyXR, FallsFollowTheMotionGravityAndStopAtTheTerminalVelocity) {
+    DriverFixture f({0, 30, 0});
+    f.motion->SetTerminalVelocity(-10.0f);
+    f.motion->SetUseAcceleration(false);  // the deceleration drag would slow the fall too
+    f.Frames(1);
+    // One second of free fall from rest under -9.81: gravity alone, nothing added.
+    f.Frames(89);
+    EXPECT_NEAR(f.Velocity().y, -9.81f * (89.0f / 90.0f), 0.3f);
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 400; ++frame) {
+        f.Frames(1);
+        fastest = std::min(fastest, f.Velocity().y);
+    }
+    float oneStepOfGravity = 9.81f * DriverFixture::kFrame;
+    EXPECT_GE(fastest, -10.0f - oneStepOfGravity - 1e-3f);
+    EXPECT_NEAR(f.Feet().y, 0.0f, 0.02f);
+    EXPECT_EQ(f.landings.size(), 1u);
+}
+
+TEST(UnitDriverRigidbodyXR, ShortHopsReportNoLanding) {
+    DriverFixture f;
+    f.Frames(90);
+    f.landings.clear();
+    // Lift the body for 0.2 s (18 frames) and let it come back: too short to count.
+    f.driver->SetPosition(f.Feet() + Vector3(0, 0.05f, 0));
+    f.Frames(40);
+    EXPECT_TRUE(f.landings.empty());
+}
+
+TEST(UnitDriverRigidbodyXR, AWallStopsTheWalk) {
+    DriverFixture f;
+    f.AddBox("Wall", {0, 1, 3}, {10, 2, 0.2f});
+    f.Frames(30);
+    f.player->velocity = {0, 0, 4};
+    f.Frames(360);
+    EXPECT_LT(f.Feet().z, 3.0f - 0.1f - 0.2f + 0.02f);
+    EXPECT_GT(f.Feet().z, 2.0f);
+}
+
+TEST(UnitDriverRigidbodyXR, SetPositionPutsTheRootHalfAHeightAboveTheFeet) {
+    DriverFixture f;
+    f.Frames(10);
+    f.driver->SetPosition({5, 0, 2});
+    Vector3 root = f.rig.root->GetTransform().Position();
+    EXPECT_NEAR(root.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(root.y, f.motion->Height() * 0.5f, 1e-5f);
+    EXPECT_NEAR(root.z, 2.0f, 1e-5f);
+}
+
+TEST(UnitDriverRigidbodyXR, ADeadCharacterIsLeftAlone) {
+    DriverFixture f({0, 5, 0});
+    f.rig.character->SetIsDead(true);
+    Vector3 before = f.Feet();
+    float height = f.motion->Height();
+    f.Frames(30);
+    EXPECT_EQ(f.Velocity(), Vector3(0.0f));
+    EXPECT_NEAR(f.Feet().y, before.y, 1e-5f);
+    EXPECT_EQ(f.motion->Height(), height);
+}
+
+TEST(UnitDriverRigidbodyXR, WithoutABodyColliderItSaysSoEveryFrame) {
+    engine::LogCapture log;
+    engine::Scene scene;
+    engine::GameObject& object = scene.CreateObject("Body");
+    auto& character = object.AddComponent<characters::Character>();
+    character.SetMotion(std::make_unique<tovra::UnitMotionControllerXR>());
+    character.SetDriver(std::make_unique<tovra::UnitDriverRigidbodyXR>());
+    EXPECT_EQ(log.Count("Body collider required"), 1u);
+    scene.Step(0.02f);
+    scene.Step(0.02f);
+    EXPECT_EQ(log.Count("Body collider required"), 3u);
+    EXPECT_EQ(object.GetComponent<physics::Rigidbody>(), nullptr);
+}
+
+TEST(UnitDriverRigidbodyXR, WithoutARigTheCapsuleKeepsItsPlaceAndTheHeightItsValue) {
+    DriverFixture f;
+    f.Frames(1);
+    f.driver->myChara.Reset();
+    engine::Transform& body = f.rig.bodyCollider->GetTransform();
+    body.SetLocalPosition({0.5f, 0.0f, 0.0f});
+    f.motion->SetHeight(1.2f);
+    f.Frames(5);
+    EXPECT_EQ(body.LocalPosition().x, 0.5f);
+    EXPECT_EQ(f.motion->Height(), 1.2f);
+    EXPECT_EQ(f.rig.bodyCollider->Radius(), f.motion->Radius());
+}
+
+class ExposedDriver : public tovra::UnitDriverRigidbodyXR {
+public:
+    using UnitDriverRigidbodyXR::UpdateMoveToPosition;
+};
+
+TEST(UnitDriverRigidbodyXR, MovingToAPositionSlowsDownOverTheLastBodyLength) {
+    struct Case {
+        float distance;
+        float expectedSpeed;
+    };
+    // LinearSpeed 4, Height 2, Radius 0.2: the span is 2; beyond it the speed is the move
+    // direction's length (LinearSpeed, as the motion base aims at the point).
+    const Case cases[] = {
+        {1.0f, 2.5f}, {1.5f, 3.25f}, {0.02f, 1.03f}, {2.0f, 4.0f}, {5.0f, 4.0f},
+    };
+    engine::Scene scene;
+    engine::GameObject& object = scene.CreateObject("Walker");
+    auto& character = object.AddComponent<characters::Character>();
+    character.SetMotion(std::make_unique<tovra::UnitMotionControllerXR>());
+    auto driver = std::make_unique<ExposedDriver>();
+    ExposedDriver& exposed = *driver;
+    character.SetDriver(std::move(driver));
+    characters::UnitMotion& motion = *character.Motion();
+    motion.SetHeight(2.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Vector3 target = character.Feet() + Vector3(0, 0, c.distance);
+        ASSERT_TRUE(motion.MoveToPosition(target, 0.0f, 0));
+        Vector3 movement = exposed.UpdateMoveToPosition(motion);
+        EXPECT_NEAR(glm::length(movement), c.expectedSpeed, 1e-4f);
+        EXPECT_NEAR(movement.z, glm::length(movement), 1e-5f);
+        motion.EndFramePass();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "tovra/embodiment/TestDisplay.h"
+
+#include <fmt/format.h>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/OperationVisitor.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/text/TextLabel.h"
+#include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/embodiment/TovraIK.h"
+
+namespace tovra {
+
+TovraCharacter* TestDisplay::Player() {
+    TovraCharacter* player = TovraCharacter::playerInstance.Get();
+    if (player == nullptr && !reportedNoPlayer_) {
+        engine::Log::Warning(
+            "TestDisplay: there is no player rig (a TovraCharacter with isPlayer)");
+        reportedNoPlayer_ = true;
+    }
+    return player;
+}
+
+void TestDisplay::Update() {
+    TovraCharacter* player = Player();
+    if (player == nullptr) {
+        return;
+    }
+    characters::UnitMotion* motion = player->character ? player->character->Motion() : nullptr;
+    if (floorDistDisplay && motion != nullptr) {
+        floorDistDisplay->SetText(fmt::format("Height: {}", motion->Height()));
+    }
+    if (charHeightDisplay) {
+        charHeightDisplay->SetText(fmt::format("{}", player->characterHeight));
+    }
+    if (charArmDisplay) {
+        charArmDisplay->SetText(fmt::format("{}", player->armLength));
+    }
+}
+
+void TestDisplay::IncreaseHeight() {
+    if (TovraCharacter* player = Player()) {
+        player->AdjustHeight(player->characterHeight + 0.1f);
+    }
+}
+
+void TestDisplay::DecreaseHeight() {
+    if (TovraCharacter* player = Player()) {
+        player->AdjustHeight(player->characterHeight - 0.1f);
+    }
+}
+
+void TestDisplay::IncreaseArm() {
+    if (TovraCharacter* player = Player()) {
+        player->AdjustArmLength(player->armLength + 0.1f);
+    }
+}
+
+void TestDisplay::DecreaseArm() {
+    if (TovraCharacter* player = Player()) {
+        player->AdjustArmLength(player->armLength - 0.1f);
+    }
+}
+
+void TestDisplay::SetHeight() {
+    TovraCharacter* player = Player();
+    if (player != nullptr && player->myIK) {
+        player->myIK->SetHeightScale();
+    }
+}
+
+void TestDisplay::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("floorDistDisplay", floorDistDisplay);
+    settings("charHeightDisplay", charHeightDisplay);
+    settings("charArmDisplay", charArmDisplay);
+}
+
+void TestDisplay::DescribeOperations(engine::OperationVisitor& operations) {
+    operations("IncreaseHeight", [this](std::string_view) { IncreaseHeight(); });
+    operations("DecreaseHeight", [this](std::string_view) { DecreaseHeight(); });
+    operations("IncreaseArm", [this](std::string_view) { IncreaseArm(); });
+    operations("DecreaseArm", [this](std::string_view) { DecreaseArm(); });
+    operations("SetHeight", [this](std::string_view) { SetHeight(); });
+}
+
+}  // namespace tovra

@@ -1,0 +1,66 @@
+#pragma once
+// The player rig: ties the headset rig to the player's character. Holds the hands, head and body
+// collider that other parts reach the player's body through, the body calibration (height and
+// arm length) with the operations that apply it, and the process-wide playerInstance. Each frame
+// it keeps the character's visible model under the body collider.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Object.h"
+#include "tovra/embodiment/InteractMode.h"
+
+namespace characters {
+class Character;
+}
+namespace engine {
+class Transform;
+}
+namespace xr {
+class ActionBasedController;
+class XROrigin;
+}  // namespace xr
+
+namespace tovra {
+
+class TovraIK;
+
+class TovraCharacter : public engine::Component {
+public:
+    // The rig created last with isPlayer set; reads absent once that rig is destroyed.
+    static engine::Ref<TovraCharacter> playerInstance;
+
+    void Awake() override;
+    void Update() override;
+
+    void AdjustHeight(float newValue);
+    void AdjustArmLength(float newValue);
+    // Editor command "Add IK Script".
+    void AddIKRig();
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+
+    bool isPlayer = true;
+    engine::Ref<xr::ActionBasedController> leftHand;
+    engine::Ref<xr::ActionBasedController> rightHand;
+    engine::Ref<engine::Transform> head;
+    engine::Ref<engine::Transform> bodyCollider;
+    float characterHeight = 1.7f;
+    float armLength = 1.0f;
+    engine::LayerMask rayInteractionLayerMask = engine::LayerMask::Nothing();
+    InteractMode interactionMode = InteractMode::Ray;
+
+    // Found at creation on the same object.
+    engine::Ref<characters::Character> character;
+    engine::Ref<xr::XROrigin> myXRRig;
+    engine::Ref<TovraIK> myIK;
+
+private:
+    void ReportOnce(bool& reported, const char* line);
+    void FollowBodyCollider();
+
+    bool reportedNoIK_ = false;
+    bool reportedNoModel_ = false;
+    bool reportedNoOrigin_ = false;
+};
+
+}  // namespace tovra

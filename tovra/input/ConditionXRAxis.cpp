@@ -1,0 +1,32 @@
+#include "tovra/input/ConditionXRAxis.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/SettingsVisitor.h"
+#include "tovra/input/ControllerReading.h"
+
+namespace tovra {
+
+std::string ConditionXRAxis::Summary() const {
+    return fmt::format("{0} {1}", engine::EnumName(axis), m_CompareTo.Text());
+}
+
+void ConditionXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
+    Condition::DescribeSettings(settings);
+    settings("controller", controller);
+    settings("axis", axis);
+    settings("m_CompareTo", m_CompareTo);
+}
+
+bool ConditionXRAxis::Run(characters::Args& args) {
+    if (inputDevices.empty()) {
+        controller_reading::FetchDevices(controller, inputDevices);
+        if (inputDevices.empty()) {
+            return false;
+        }
+    }
+    controller_reading::ReadAxis(inputDevices.front(), axis, axisValue);
+    return m_CompareTo.Match(axisValue, args);
+}
+
+}  // namespace tovra

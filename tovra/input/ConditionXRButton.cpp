@@ -1,0 +1,30 @@
+#include "tovra/input/ConditionXRButton.h"
+
+#include "platform/engine/SettingsVisitor.h"
+#include "tovra/input/ControllerReading.h"
+
+namespace tovra {
+
+void ConditionXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
+    Condition::DescribeSettings(settings);
+    settings("controller", controller);
+    settings("button", button);
+}
+
+bool ConditionXRButton::Run(characters::Args& args) {
+    (void)args;
+    return GetButtonStatus();
+}
+
+bool ConditionXRButton::ReadButton() {
+    if (inputDevices.empty()) {
+        controller_reading::FetchDevices(controller, inputDevices);
+        if (inputDevices.empty()) {
+            return false;
+        }
+    }
+    controller_reading::ReadButton(inputDevices.front(), button, buttonPressed);
+    return true;
+}
+
+}  // namespace tovra

@@ -1,0 +1,36 @@
+#pragma once
+// What the three controller-button conditions share: the hand and button settings, the owned
+// device list and the read made at each evaluation. A condition reads only when a visual script
+// evaluates it, so its edges are measured between its own evaluations.
+
+#include <vector>
+
+#include "platform/characters/Condition.h"
+#include "platform/xr/InputDevices.h"
+#include "tovra/input/WhichController.h"
+#include "tovra/input/XRButtons.h"
+
+namespace tovra {
+
+class ConditionXRButton : public characters::Condition {
+public:
+    WhichController controller = WhichController::Right;
+    XRButtons button = XRButtons::GripButton;
+    std::vector<xr::InputDevice> inputDevices;
+    bool buttonPressed = false;
+
+    // Reads the button and gives the condition's result (false while the hand has no device).
+    virtual bool GetButtonStatus() = 0;
+
+    // The arguments are not needed: the result is GetButtonStatus.
+    bool Run(characters::Args& args) override;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+
+protected:
+    // Fetches while the list is empty and goes on to read the button from the first device into
+    // buttonPressed. False, with nothing read, when the hand has no device.
+    bool ReadButton();
+};
+
+}  // namespace tovra

@@ -1,0 +1,75 @@
+#include "tovra/input/ControllerReading.h"
+
+namespace tovra::controller_reading {
+
+void FetchDevices(WhichController controller, std::vector<xr::InputDevice>& devices) {
+    switch (controller) {
+        case WhichController::Right:
+            xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
+                                                            devices);
+            return;
+        case WhichController::Left:
+            xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Left,
+                                                            devices);
+            return;
+    }
+}
+
+bool ReadButton(const xr::InputDevice& device, XRButtons button, bool& pressed) {
+    switch (button) {
+        case XRButtons::GripButton:
+            device.TryGetFeatureValue(xr::CommonUsages::gripButton, pressed);
+            return true;
+        case XRButtons::TriggerButton:
+            device.TryGetFeatureValue(xr::CommonUsages::triggerButton, pressed);
+            return true;
+        case XRButtons::PrimaryButton:
+            device.TryGetFeatureValue(xr::CommonUsages::primaryButton, pressed);
+            return true;
+        case XRButtons::SecondaryButton:
+            device.TryGetFeatureValue(xr::CommonUsages::secondaryButton, pressed);
+            return true;
+        case XRButtons::Menu:
+            device.TryGetFeatureValue(xr::CommonUsages::menuButton, pressed);
+            return true;
+        case XRButtons::ThumbstickClick:
+            device.TryGetFeatureValue(xr::CommonUsages::primary2DAxisClick, pressed);
+            return true;
+        case XRButtons::JoystickTouch:
+            device.TryGetFeatureValue(xr::CommonUsages::primary2DAxisTouch, pressed);
+            return true;
+        case XRButtons::PrimaryButtonTouch:
+            device.TryGetFeatureValue(xr::CommonUsages::primaryTouch, pressed);
+            return true;
+        case XRButtons::SecondaryButtonTouch:
+            device.TryGetFeatureValue(xr::CommonUsages::secondaryTouch, pressed);
+            return true;
+    }
+    return false;
+}
+
+bool ReadAxis(const xr::InputDevice& device, XRAxis axis, float& value) {
+    switch (axis) {
+        case XRAxis::JoystickX:
+            value = ReadJoystick(device).x;
+            return true;
+        case XRAxis::JoystickY:
+            value = ReadJoystick(device).y;
+            return true;
+        case XRAxis::Trigger:
+            device.TryGetFeatureValue(xr::CommonUsages::trigger, value);
+            return true;
+        case XRAxis::Grip:
+            device.TryGetFeatureValue(xr::CommonUsages::grip, value);
+            return true;
+    }
+    return false;
+}
+
+engine::Vector2 ReadJoystick(const xr::InputDevice& device) {
+    engine::Vector2 axis(0.0f, 0.0f);
+    device.TryGetFeatureValue(xr::CommonUsages::primary2DAxis, axis);
+    return axis;
+}
+
+}  // namespace tovra::controller_reading

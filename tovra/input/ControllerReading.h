@@ -1,0 +1,33 @@
+#pragma once
+// The reading rules every controller-input source, value and condition applies by itself:
+// which devices stand for a hand, and which feature each button and axis reads. Each caller
+// owns its own device list; nothing here keeps state.
+
+#include <vector>
+
+#include "platform/engine/Maths.h"
+#include "platform/xr/InputDevices.h"
+#include "tovra/input/WhichController.h"
+#include "tovra/input/XRAxis.h"
+#include "tovra/input/XRButtons.h"
+
+namespace tovra::controller_reading {
+
+// Lists every device whose characteristics include the hand's side flag (and nothing else is
+// asked for, so any device of that side matches). A value outside WhichController lists nothing
+// and leaves the list as it was.
+void FetchDevices(WhichController controller, std::vector<xr::InputDevice>& devices);
+
+// Reads the button's boolean feature into pressed; a device that went away reads false. A value
+// outside XRButtons reads nothing, leaves pressed as it was and returns false.
+bool ReadButton(const xr::InputDevice& device, XRButtons button, bool& pressed);
+
+// Reads the axis into value (joystick components from the primary 2D axis, trigger and grip from
+// their floats); a device that went away reads 0. A value outside XRAxis reads nothing, leaves
+// value as it was and returns false.
+bool ReadAxis(const xr::InputDevice& device, XRAxis axis, float& value);
+
+// The whole primary 2D axis, as the device reports it; (0, 0) for a device that went away.
+engine::Vector2 ReadJoystick(const xr::InputDevice& device);
+
+}  // namespace tovra::controller_reading

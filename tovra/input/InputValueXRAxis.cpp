@@ -1,0 +1,29 @@
+#include "tovra/input/InputValueXRAxis.h"
+
+#include <memory>
+
+#include "platform/engine/SettingsVisitor.h"
+#include "tovra/input/ControllerReading.h"
+
+namespace tovra {
+
+characters::InputPropertyFloat InputValueXRAxis::Create() {
+    return characters::InputPropertyFloat(std::make_unique<InputValueXRAxis>());
+}
+
+float InputValueXRAxis::Read() {
+    if (inputDevices.empty()) {
+        controller_reading::FetchDevices(controller, inputDevices);
+        return 0.0f;
+    }
+    float value = 0.0f;
+    controller_reading::ReadAxis(inputDevices.front(), input, value);
+    return value;
+}
+
+void InputValueXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("controller", controller);
+    settings("input", input);
+}
+
+}  // namespace tovra

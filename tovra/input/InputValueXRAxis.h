@@ -1,0 +1,30 @@
+#pragma once
+// One axis of a hand controller as the character framework's float input value, read when the
+// owner asks for it. Returned as the device reports it: no dead zone, scale or clamp.
+
+#include <vector>
+
+#include "platform/characters/InputPropertyFloat.h"
+#include "platform/characters/InputValueFloatBase.h"
+#include "platform/xr/InputDevices.h"
+#include "tovra/input/WhichController.h"
+#include "tovra/input/XRAxis.h"
+
+namespace tovra {
+
+class InputValueXRAxis : public characters::InputValueFloatBase {
+public:
+    WhichController controller = WhichController::Right;
+    XRAxis input = XRAxis::JoystickX;
+    std::vector<xr::InputDevice> inputDevices;
+
+    // A new axis value with default settings, wrapped in a new float input property.
+    static characters::InputPropertyFloat Create();
+
+    // While the device list is empty this only fetches and gives 0; the next read reads.
+    float Read() override;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+};
+
+}  // namespace tovra

@@ -1,0 +1,26 @@
+#include "tovra/input/InputValueXRControllerJoystick.h"
+
+#include <memory>
+
+#include "platform/engine/SettingsVisitor.h"
+#include "tovra/input/ControllerReading.h"
+
+namespace tovra {
+
+characters::InputPropertyVector2 InputValueXRControllerJoystick::Create() {
+    return characters::InputPropertyVector2(std::make_unique<InputValueXRControllerJoystick>());
+}
+
+engine::Vector2 InputValueXRControllerJoystick::Read() {
+    if (inputDevices.empty()) {
+        controller_reading::FetchDevices(controller, inputDevices);
+        return engine::Vector2(0.0f, 0.0f);
+    }
+    return controller_reading::ReadJoystick(inputDevices.front());
+}
+
+void InputValueXRControllerJoystick::DescribeSettings(engine::SettingsVisitor& settings) {
+    settings("controller", controller);
+}
+
+}  // namespace tovra

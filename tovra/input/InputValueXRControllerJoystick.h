@@ -1,0 +1,29 @@
+#pragma once
+// A hand controller's joystick (its primary 2D axis) as the character framework's vector input
+// value, read when the owner asks for it. Returned as the device reports it: no dead zone,
+// scale, clamp or normalisation; the units that read it apply their own.
+
+#include <vector>
+
+#include "platform/characters/InputPropertyVector2.h"
+#include "platform/characters/InputValueVector2Base.h"
+#include "platform/xr/InputDevices.h"
+#include "tovra/input/WhichController.h"
+
+namespace tovra {
+
+class InputValueXRControllerJoystick : public characters::InputValueVector2Base {
+public:
+    WhichController controller = WhichController::Right;
+    std::vector<xr::InputDevice> inputDevices;
+
+    // A new joystick value with default settings, wrapped in a new vector input property.
+    static characters::InputPropertyVector2 Create();
+
+    // While the device list is empty this only fetches and gives (0, 0); the next read reads.
+    engine::Vector2 Read() override;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+};
+
+}  // namespace tovra

@@ -1,0 +1,37 @@
+#include "tovra/interaction/TovraInteraction.h"
+
+#include "platform/characters/Character.h"
+#include "platform/engine/GameObject.h"
+#include "tovra/embodiment/TovraCharacter.h"
+
+namespace tovra {
+
+void TovraInteraction::OnStartup(characters::Character& character) {
+    m_Character = &character;
+    XRRig.Reset(character.GetGameObject().GetComponent<TovraCharacter>());
+}
+
+void TovraInteraction::OnDispose(characters::Character& character) {
+    // The character keeps its part for its whole life; nothing to release.
+    (void)character;
+}
+
+void TovraInteraction::Focus(characters::IInteractive* interactive) {
+    if (EventFocus.HasListeners()) {
+        EventFocus.Invoke(m_Character, interactive);
+    }
+}
+
+void TovraInteraction::Blur(characters::IInteractive* interactive) {
+    if (EventBlur.HasListeners()) {
+        EventBlur.Invoke(m_Character, interactive);
+    }
+}
+
+void TovraInteraction::Interact(characters::IInteractive* interactive) {
+    if (EventInteract.HasListeners()) {
+        EventInteract.Invoke(m_Character, interactive);
+    }
+}
+
+}  // namespace tovra

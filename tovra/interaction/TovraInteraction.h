@@ -1,0 +1,62 @@
+#pragma once
+// The XR character's own interaction part. It looks for no targets: the hands' interactor
+// bridges tell it when an interactor starts or stops hovering, or selects, an interactive, and it
+// raises focus, blur or interact with the character and that interactive. It also holds the hand
+// the XR interaction modes measure from.
+
+#include <vector>
+
+#include "platform/characters/CharacterInteraction.h"
+#include "platform/characters/IInteractive.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Maths.h"
+#include "platform/engine/Object.h"
+
+namespace characters {
+class Character;
+}
+
+namespace tovra {
+
+class TovraCharacter;
+
+class TovraInteraction : public characters::CharacterInteraction {
+public:
+    // The priority ceiling: a priority above it is never chosen.
+    static constexpr float INFINITY_PRIORITY = 9999.0f;
+    // Reserved for editor drawing of the target.
+    static constexpr engine::Color COLOR_GIZMO_TARGET{0, 1, 0, 1};
+
+    void OnStartup(characters::Character& character);
+    void OnDispose(characters::Character& character);
+    void OnAfterStartup() {}
+    void OnEnable() {}
+    void OnDisable() {}
+    void OnUpdate() {}
+    void OnDrawGizmos() {}
+
+    void Focus(characters::IInteractive* interactive);
+    void Blur(characters::IInteractive* interactive);
+    void Interact(characters::IInteractive* interactive);
+
+    characters::Character* GetCharacter() const { return m_Character; }
+    characters::IInteractive* leftTarget() const { return leftTarget_.Get(); }
+    characters::IInteractive* rightTarget() const { return rightTarget_.Get(); }
+
+    engine::Event<characters::Character*, characters::IInteractive*> EventFocus;
+    engine::Event<characters::Character*, characters::IInteractive*> EventBlur;
+    engine::Event<characters::Character*, characters::IInteractive*> EventInteract;
+
+    // The player rig on the character's object, found at start-up.
+    engine::Ref<TovraCharacter> XRRig;
+    // Which hand the XR interaction modes measure from: true the left controller, else the right.
+    bool checkingLeft = false;
+
+private:
+    characters::Character* m_Character = nullptr;
+    // Per-hand targets: declared for tools, nothing sets them.
+    engine::Ref<characters::IInteractive> leftTarget_;
+    engine::Ref<characters::IInteractive> rightTarget_;
+};
+
+}  // namespace tovra

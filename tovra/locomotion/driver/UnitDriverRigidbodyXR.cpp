@@ -1,0 +1,415 @@
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/characters/Character.h"
+#include "platform/engine/DebugDraw.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SettingsVisitor.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "tovra/embodiment/TovraCharacter.h"
+
+namespace tovra {
+
+namespace {
+
+using engine::Vector3;
+namespace maths = engine::maths;
+
+constexpr float kFloorNormalSmoothing = 0.05f;
+constexpr float kUnlimitedAcceleration = 9999.0f;
+constexpr float kLandingAirTime = 0.3f;
+constexpr int kLandingAirFrames = 3;
+constexpr engine::Color kMoveToPositionLine{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+constexpr char kBodyColliderRequired[] = "Body collider required";
+
+float HorizontalLength(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+}  // namespace
+
+UnitDriverRigidbodyXR::UnitDriverRigidbodyXR()
+    : m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+
+engine::Transform& UnitDriverRigidbodyXR::Root() const {
+    return Character()->GetTransform();
+}
+
+// ---- properties ------------------------------------------------------------------------------
+
+Vector3 UnitDriverRigidbodyXR::WorldMoveDirection() const {
+    return m_Rigidbody ? m_Rigidbody->Velocity() : Vector3(0.0f);
+}
+
+Vector3 UnitDriverRigidbodyXR::LocalMoveDirection() const {
+    if (Character() == nullptr) {
+        return Vector3(0.0f);
+    }
+    return Root().InverseTransformDirection(WorldMoveDirection());
+}
+
+bool UnitDriverRigidbodyXR::Collision() const {
+    return bodyCollider && bodyCollider->Enabled();
+}
+
+void UnitDriverRigidbodyXR::SetCollision(bool enabled) {
+    if (bodyCollider) {
+        bodyCollider->SetEnabled(enabled);
+    }
+}
+
+// ---- start-up and disposal --------------------------------------------------------------------
+
+void UnitDriverRigidbodyXR::OnStartup(characters::Character& character) {
+    characters::UnitDriver::OnStartup(character);
+    m_FloorNormal = characters::SmoothedVector3(maths::kUp, kFloorNormalSmoothing);
+    if (!bodyCollider) {
+        engine::Log::Error(kBodyColliderRequired);
+        return;
+    }
+    engine::GameObject& object = character.GetGameObject();
+    physics::Rigidbody* body = object.GetComponent<physics::Rigidbody>();
+    if (body == nullptr) {
+        body = &object.AddComponent<physics::Rigidbody>();
+    }
+    m_Rigidbody.Reset(body);
+    character.Ragdoll().EventBeforeStartRagdoll.Add<&UnitDriverRigidbodyXR::OnStartRagdoll>(this);
+    character.Ragdoll().EventAfterStartRecover.Add<&UnitDriverRigidbodyXR::OnEndRagdoll>(this);
+    body->SetUseGravity(false);
+    body->SetCollisionDetectionMode(physics::CollisionDetectionMode::Discrete);
+    body->SetConstraints(physics::RigidbodyConstraints::FreezeRotation);
+    myChara.Reset(object.GetComponent<TovraCharacter>());
+}
+
+void UnitDriverRigidbodyXR::OnDispose(characters::Character& character) {
+    characters::UnitDriver::OnDispose(character);
+    engine::Scene& scene = character.GetScene();
+    if (bodyCollider) {
+        scene.Destroy(*bodyCollider);
+    }
+    if (m_Rigidbody) {
+        scene.Destroy(*m_Rigidbody);
+    }
+    character.Ragdoll().EventBeforeStartRagdoll.Remove<&UnitDriverRigidbodyXR::OnStartRagdoll>(
+        this);
+    character.Ragdoll().EventAfterStartRecover.Remove<&UnitDriverRigidbodyXR::OnEndRagdoll>(this);
+}
+
+// ---- frame pass -------------------------------------------------------------------------------
+
+void UnitDriverRigidbodyXR::OnUpdate() {
+    characters::Character* character = Character();
+    if (character == nullptr || character->IsDead()) {
+        return;
+    }
+    if (!bodyCollider) {
+        engine::Log::Error(kBodyColliderRequired);
+        return;
+    }
+    UpdateProperties();
+    if (characters::UnitMotion* motion = character->Motion()) {
+        UpdateJump(*motion);
+    }
+}
+
+void UnitDriverRigidbodyXR::UpdateProperties() {
+    characters::Character& character = *Character();
+    characters::UnitMotion* motion = character.Motion();
+    m_FloorNormal.Update(character.Time().DeltaTime());
+    if (motion == nullptr || !m_Rigidbody) {
+        return;
+    }
+    float radius = motion->Radius();
+    Vector3 center = bodyCollider->Center();
+    if (glm::dot(center, center) >= 1e-10f) {
+        bodyCollider->SetCenter(Vector3(0.0f));
+    }
+    if (m_Material != nullptr && !(bodyCollider->Material() == *m_Material)) {
+        bodyCollider->SetMaterial(*m_Material);
+    }
+    if (m_Rigidbody->Interpolation() != m_Interpolation) {
+        m_Rigidbody->SetInterpolation(m_Interpolation);
+    }
+    if (std::abs(m_Rigidbody->Mass() - motion->Mass()) > maths::kSmallestPositiveFloat) {
+        m_Rigidbody->SetMass(motion->Mass());
+    }
+    bodyCollider->SetRadius(radius);
+    if (!myChara) {
+        return;
+    }
+    FitBodyUnderHead(*motion);
+}
+
+void UnitDriverRigidbodyXR::FitBodyUnderHead(characters::UnitMotion& motion) {
+    engine::Transform* head = myChara->head.Get();
+    if (head == nullptr) {
+        if (!reportedNoHead_) {
+            engine::Log::Warning("The player rig has no head: the body cannot follow it");
+            reportedNoHead_ = true;
+        }
+        return;
+    }
+    characters::Character& character = *Character();
+    Vector3 feet = character.Feet();
+    Vector3 headPosition = head->Position();
+    engine::Transform& body = bodyCollider->GetTransform();
+    body.SetPosition({headPosition.x, feet.y + (headPosition.y - feet.y) * 0.5f, headPosition.z});
+    // Feet and head again: the motion height has not changed yet, so neither has the feet point.
+    feet = character.Feet();
+    headPosition = head->Position();
+    motion.SetHeight(std::abs(headPosition.y - feet.y));
+    bodyCollider->SetHeight(motion.Height());
+    body.SetLocalEulerAngles({0.0f, head->LocalEulerAngles().y, 0.0f});
+}
+
+void UnitDriverRigidbodyXR::UpdateJump(characters::UnitMotion& motion) {
+    if (!motion.IsJumpRequested() || !motion.CanJump() || !m_Rigidbody) {
+        return;
+    }
+    float now = Character()->Time().Time();
+    if (!(now > m_JumpTime + motion.JumpCooldown())) {
+        return;
+    }
+    float force = motion.JumpRequestForce();
+    m_Rigidbody->AddForce(maths::kUp * force, physics::ForceMode::VelocityChange);
+    m_JumpTime = now;
+    Character()->OnJump(force);
+}
+
+// ---- physics-step pass ------------------------------------------------------------------------
+
+void UnitDriverRigidbodyXR::OnFixedUpdate() {
+    characters::Character* character = Character();
+    // Without a rigid body (start-up stopped for a missing body collider) there is nothing to
+    // move.
+    if (character == nullptr || character->IsDead() || !m_Rigidbody) {
+        return;
+    }
+    characters::UnitMotion* motion = character->Motion();
+    if (motion == nullptr) {
+        return;
+    }
+    CheckGround(*motion);
+    UpdateGravity(*motion);
+    UpdateTranslation(*motion);
+    if (m_Axonometry != nullptr) {
+        m_Axonometry->ProcessPosition(*this, Root().Position());
+    }
+}
+
+void UnitDriverRigidbodyXR::CheckGround(characters::UnitMotion& motion) {
+    (void)motion;
+    Vector3 feet = Character()->Feet();
+    float distance = m_GroundDistance;
+    auto& world = Character()->GetScene().System<physics::PhysicsWorld>();
+    int hits = world.Raycast(feet + maths::kUp * distance, -maths::kUp, distance * 2.0f,
+                             m_HitsBuffer, m_GroundMask, physics::QueryTriggerInteraction::Ignore);
+    m_IsGrounded = hits > 0;
+    m_FloorNormal.SetTarget(m_IsGrounded ? m_HitsBuffer[0].normal : maths::kUp);
+}
+
+void UnitDriverRigidbodyXR::UpdateGravity(characters::UnitMotion& motion) {
+    characters::Character& character = *Character();
+    float mass = m_Rigidbody->Mass();
+    float verticalSpeed = WorldMoveDirection().y;
+    float gravity = verticalSpeed >= 0.0f ? motion.GravityUpwards() : motion.GravityDownwards();
+    gravity *= GravityInfluence();
+    m_Rigidbody->AddForce(maths::kUp * mass * gravity, physics::ForceMode::Force);
+
+    if (m_IsGrounded) {
+        float now = character.Time().Time();
+        int frame = character.Time().FrameCount();
+        if (now - m_GroundTime > kLandingAirTime && frame - m_GroundFrame >= kLandingAirFrames) {
+            character.OnLand(m_LastVerticalSpeed);
+        }
+        m_GroundTime = now;
+        m_GroundFrame = frame;
+    }
+
+    Vector3 velocity = m_Rigidbody->Velocity();
+    float terminal = motion.TerminalVelocity();
+    m_Rigidbody->SetVelocity(
+        {velocity.x, velocity.y > terminal ? velocity.y : terminal, velocity.z});
+    m_LastVerticalSpeed = m_Rigidbody->Velocity().y;
+}
+
+void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
+    characters::Character& character = *Character();
+    Vector3 movement(0.0f);
+    switch (motion.GetMovementType()) {
+        case characters::UnitMotion::MovementType::MoveToDirection:
+            movement = UpdateMoveToDirection(motion);
+            break;
+        case characters::UnitMotion::MovementType::MoveToPosition:
+            movement = UpdateMoveToPosition(motion);
+            break;
+        case characters::UnitMotion::MovementType::None:
+            break;
+    }
+    float weight = maths::Clamp01(character.RootMotionPositionWeight());
+    Vector3 rootMotion = character.Animation() != nullptr
+                             ? character.Animation()->RootMotionDeltaPosition()
+                             : Vector3(0.0f);
+    movement = movement + (rootMotion - movement) * weight;
+    if (m_Axonometry != nullptr) {
+        movement = m_Axonometry->ProcessTranslation(*this, movement);
+    }
+
+    Vector3 velocity = m_Rigidbody->Velocity();
+    Vector3 horizontal(velocity.x, 0.0f, velocity.z);
+    float horizontalSpeed = glm::length(horizontal);
+    float movementLength = glm::length(movement);
+    bool useAcceleration = motion.UseAcceleration();
+    m_Rigidbody->SetDrag(
+        movementLength <= horizontalSpeed && useAcceleration ? motion.Deceleration() : 0.0f);
+
+    Vector3 direction = movementLength > 1e-5f ? movement / movementLength : Vector3(0.0f);
+    float acceleration = useAcceleration ? motion.Acceleration() : kUnlimitedAcceleration;
+    float ax = direction.x * acceleration;
+    float az = direction.z * acceleration;
+    float linearSpeed = motion.LinearSpeed();
+    if (horizontalSpeed >= linearSpeed) {
+        // At or above the limit only pushes that slow an axis down are kept.
+        ax = std::abs(horizontal.x + ax) < std::abs(horizontal.x) ? ax : 0.0f;
+        az = std::abs(horizontal.z + az) < std::abs(horizontal.z) ? az : 0.0f;
+    } else {
+        Vector3 limited = LimitHorizontalPush(horizontal, ax, az, linearSpeed);
+        ax = limited.x;
+        az = limited.z;
+    }
+    // Vertical movement is applied only in flight; otherwise gravity alone moves the body up and
+    // down.
+    float ay = flying ? direction.y * acceleration : 0.0f;
+    Vector3 push(ax, ay, az);
+    if (m_Axonometry != nullptr) {
+        push = m_Axonometry->ProcessTranslation(*this, push);
+    }
+    m_Rigidbody->AddForce(push, physics::ForceMode::Acceleration);
+}
+
+Vector3 UnitDriverRigidbodyXR::LimitHorizontalPush(Vector3 horizontalVelocity, float ax, float az,
+                                                   float linearSpeed) const {
+    float step = Character()->Time().DeltaTime();
+    if (step <= 0.0f) {
+        return {ax, 0.0f, az};
+    }
+    Vector3 reached = horizontalVelocity + Vector3(ax, 0.0f, az) * step;
+    float reachedSpeed = HorizontalLength(reached);
+    if (reachedSpeed <= linearSpeed) {
+        return {ax, 0.0f, az};
+    }
+    // Reach the limit within this step, along the pushed direction, and no further.
+    Vector3 capped = reached * (linearSpeed / reachedSpeed);
+    Vector3 change = (capped - horizontalVelocity) / step;
+    return {change.x, 0.0f, change.z};
+}
+
+Vector3 UnitDriverRigidbodyXR::UpdateMoveToDirection(characters::UnitMotion& motion) {
+    return motion.MoveDirection();
+}
+
+Vector3 UnitDriverRigidbodyXR::UpdateMoveToPosition(characters::UnitMotion& motion) {
+    float distance = glm::distance(Character()->Feet(), motion.MovePosition());
+    float span = std::max(motion.Height(), motion.Radius() * 2.0f);
+    float speed = glm::length(motion.MoveDirection());
+    if (distance < span) {
+        float closeness = 1.0f - maths::Clamp01(distance / span);
+        float full = motion.LinearSpeed();
+        speed = full + (0.25f * full - full) * closeness;
+    }
+    return maths::NormalizedOrZero(motion.MoveDirection()) * speed;
+}
+
+void UnitDriverRigidbodyXR::OnDrawGizmos() {
+    characters::Character* character = Character();
+    if (character == nullptr || character->Motion() == nullptr) {
+        return;
+    }
+    characters::UnitMotion& motion = *character->Motion();
+    if (motion.GetMovementType() == characters::UnitMotion::MovementType::MoveToPosition) {
+        engine::DebugDraw::Line(character->Feet(), motion.MovePosition(), kMoveToPositionLine);
+    }
+}
+
+// ---- set and add operations -------------------------------------------------------------------
+
+void UnitDriverRigidbodyXR::SyncTransforms() {
+    Character()->GetScene().System<physics::PhysicsWorld>().SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::SetPosition(Vector3 position) {
+    float height = Character()->Motion() != nullptr ? Character()->Motion()->Height() : 0.0f;
+    Root().SetPosition(position + maths::kUp * (height * 0.5f));
+    SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::SetRotation(engine::Quaternion rotation) {
+    Root().SetRotation(rotation);
+    SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::SetScale(Vector3 scale) {
+    Root().SetLocalScale(scale);
+    SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::AddPosition(Vector3 amount) {
+    Root().SetPosition(Root().Position() + amount);
+    SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::AddRotation(engine::Quaternion amount) {
+    Root().SetRotation(Root().Rotation() * amount);
+    SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::AddScale(Vector3 scale) {
+    Root().SetLocalScale(Root().LocalScale() + scale);
+    SyncTransforms();
+}
+
+void UnitDriverRigidbodyXR::ResetVerticalVelocity() {
+    if (m_Rigidbody) {
+        Vector3 velocity = m_Rigidbody->Velocity();
+        m_Rigidbody->SetVelocity({velocity.x, 0.0f, velocity.z});
+    }
+}
+
+// ---- ragdoll ----------------------------------------------------------------------------------
+
+void UnitDriverRigidbodyXR::OnStartRagdoll() {
+    if (m_Rigidbody) {
+        m_Rigidbody->SetIsKinematic(true);
+    }
+    if (bodyCollider) {
+        bodyCollider->SetEnabled(false);
+    }
+}
+
+void UnitDriverRigidbodyXR::OnEndRagdoll() {
+    if (bodyCollider) {
+        bodyCollider->SetEnabled(true);
+    }
+    if (m_Rigidbody) {
+        m_Rigidbody->SetIsKinematic(false);
+        m_Rigidbody->SetVelocity(Vector3(0.0f));
+    }
+}
+
+void UnitDriverRigidbodyXR::DescribeSettings(engine::SettingsVisitor& settings) {
+    characters::UnitDriver::DescribeSettings(settings);
+    settings("m_Material", m_Material);
+    settings("m_Interpolation", m_Interpolation);
+    settings("m_GroundDistance", m_GroundDistance);
+    settings("m_GroundMask", m_GroundMask);
+    settings("m_Axonometry", m_Axonometry);
+    settings("flying", flying);
+    settings("bodyCollider", bodyCollider);
+}
+
+}  // namespace tovra

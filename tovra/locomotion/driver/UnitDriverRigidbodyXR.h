@@ -1,0 +1,111 @@
+#pragma once
+// The XR character's driver: moves the character's root through a physics rigid body whose
+// capsule (the body collider) it refits every frame under the tracked head, as tall as the head
+// is high. Each physics step it senses the ground, applies gravity (separate factors rising and
+// falling), holds the fall to the terminal velocity, reports landings and turns the motion
+// unit's desired movement into accelerations within its speed limit. Jumps are applied in the
+// frame pass. `flying` lets the vertical part of the movement through.
+
+#include <array>
+#include <memory>
+
+#include "platform/characters/Axonometry.h"
+#include "platform/characters/SmoothedVector3.h"
+#include "platform/characters/UnitDriver.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace characters {
+class UnitMotion;
+}
+namespace physics {
+class CapsuleCollider;
+}
+
+namespace tovra {
+
+class TovraCharacter;
+
+class UnitDriverRigidbodyXR : public characters::UnitDriver {
+public:
+    UnitDriverRigidbodyXR();
+
+    // ---- properties --------------------------------------------------------------------
+    engine::Vector3 WorldMoveDirection() const override;
+    engine::Vector3 LocalMoveDirection() const override;
+    float SkinWidth() const override { return 0.0f; }
+    bool IsGrounded() const override { return m_IsGrounded; }
+    engine::Vector3 FloorNormal() const override { return m_FloorNormal.Current(); }
+    bool Collision() const override;
+    void SetCollision(bool enabled) override;
+    characters::Axonometry* Axonometry() const override { return m_Axonometry.get(); }
+    void SetAxonometry(std::unique_ptr<characters::Axonometry> rule) override {
+        m_Axonometry = std::move(rule);
+    }
+
+    // ---- framework operations ----------------------------------------------------------
+    void OnStartup(characters::Character& character) override;
+    void OnDispose(characters::Character& character) override;
+    void OnUpdate() override;
+    void OnFixedUpdate() override;
+    void OnDrawGizmos() override;
+
+    // `position` names the feet: the root stands half a body height above it.
+    void SetPosition(engine::Vector3 position) override;
+    void SetRotation(engine::Quaternion rotation) override;
+    void SetScale(engine::Vector3 scale) override;
+    void AddPosition(engine::Vector3 amount) override;
+    void AddRotation(engine::Quaternion amount) override;
+    void AddScale(engine::Vector3 scale) override;
+    void ResetVerticalVelocity() override;
+
+    std::string ToString() const override { return "Rigidbody"; }
+    void DescribeSettings(engine::SettingsVisitor& settings) override;
+
+    // ---- settings ----------------------------------------------------------------------
+    std::unique_ptr<physics::PhysicsMaterial> m_Material;
+    physics::RigidbodyInterpolation m_Interpolation = physics::RigidbodyInterpolation::Interpolate;
+    float m_GroundDistance = 0.1f;
+    engine::LayerMask m_GroundMask = engine::LayerMask::Everything();
+    std::unique_ptr<characters::Axonometry> m_Axonometry;
+    bool flying = false;
+    // Required.
+    engine::Ref<physics::CapsuleCollider> bodyCollider;
+
+    // ---- state -------------------------------------------------------------------------
+    engine::Ref<physics::Rigidbody> m_Rigidbody;
+    std::array<physics::RaycastHit, 1> m_HitsBuffer{};
+    float m_LastVerticalSpeed = 0.0f;
+    bool m_IsGrounded = false;
+    characters::SmoothedVector3 m_FloorNormal;
+    int m_GroundFrame = -100;
+    float m_GroundTime = -100.0f;
+    float m_JumpTime = -100.0f;
+    engine::Ref<TovraCharacter> myChara;
+
+protected:
+    virtual void UpdateProperties();
+    virtual void CheckGround(characters::UnitMotion& motion);
+    virtual void UpdateJump(characters::UnitMotion& motion);
+    virtual void UpdateGravity(characters::UnitMotion& motion);
+    virtual void UpdateTranslation(characters::UnitMotion& motion);
+    virtual engine::Vector3 UpdateMoveToDirection(characters::UnitMotion& motion);
+    virtual engine::Vector3 UpdateMoveToPosition(characters::UnitMotion& motion);
+
+private:
+    void OnStartRagdoll();
+    void OnEndRagdoll();
+    void FitBodyUnderHead(characters::UnitMotion& motion);
+    // Keeps a step's push from carrying the horizontal speed past the speed limit.
+    engine::Vector3 LimitHorizontalPush(engine::Vector3 horizontalVelocity, float ax, float az,
+                                        float linearSpeed) const;
+    void SyncTransforms();
+    engine::Transform& Root() const;
+
+    bool reportedNoHead_ = false;
+};
+
+}  // namespace tovra

@@ -1,0 +1,20 @@
+#pragma once
+// One entry of a TextRoller: the object to show and for how many seconds of game time.
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace tovra {
+
+class ActivatableObject : public engine::Reflectable {
+public:
+    engine::Ref<engine::GameObject> objectToActivate;
+    float activeDuration = 1.0f;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override {
+        settings("objectToActivate", objectToActivate);
+        settings("activeDuration", activeDuration);
+    }
+};
+
+}  // namespace tovra

@@ -1,0 +1,23 @@
+#pragma once
+// One entry of an AnimationEventActivator: an animation event's name and the object it
+// switches on.
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SettingsVisitor.h"
+
+namespace tovra {
+
+class AnimationEventPair : public engine::Reflectable {
+public:
+    std::string eventName;
+    engine::Ref<engine::GameObject> objectToActivate;
+
+    void DescribeSettings(engine::SettingsVisitor& settings) override {
+        settings("eventName", eventName);
+        settings("objectToActivate", objectToActivate);
+    }
+};
+
+}  // namespace tovra
