@@ -61,10 +61,10 @@ std::unique_ptr<engine::Reflectable> ReadNewObject(const nlohmann::json& object,
     return created;
 }
 
-nlohmann::json WriteSettings(engine::Reflectable& source, bool withType,
-                             const TypeRegistry* registry) {
+nlohmann::ordered_json WriteSettings(engine::Reflectable& source, bool withType,
+                                     const TypeRegistry* registry) {
     JsonSettingsWriter writer(registry != nullptr ? *registry : TypeRegistry::Global());
-    return nlohmann::json(writer.WriteObject(source, withType));
+    return writer.WriteObject(source, withType);
 }
 
 }  // namespace scenefile

@@ -4,7 +4,7 @@
 //
 //     std::vector<scenefile::LoadError> errors;
 //     scenefile::ReadSettings(document["unit"], unit, "/unit", errors, {.file = "tour.json"});
-//     nlohmann::json stored = scenefile::WriteSettings(unit);
+//     nlohmann::ordered_json stored = scenefile::WriteSettings(unit);
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -50,10 +50,10 @@ std::unique_ptr<engine::Reflectable> ReadNewObject(const nlohmann::json& object,
                                                    std::vector<LoadError>& errors,
                                                    const ReadOptions& options = {});
 
-// Every declared setting of source; withType adds its registered "type" (as a polymorphic
-// setting is stored). Keys come sorted, as nlohmann::json keeps them; scene files keep
-// declaration order. registry null: TypeRegistry::Global().
-nlohmann::json WriteSettings(engine::Reflectable& source, bool withType = false,
-                             const TypeRegistry* registry = nullptr);
+// Every declared setting of source, in declaration order; withType puts its registered "type"
+// first (as a polymorphic setting is stored). Converts to nlohmann::json where key order does
+// not matter. registry null: TypeRegistry::Global().
+nlohmann::ordered_json WriteSettings(engine::Reflectable& source, bool withType = false,
+                                     const TypeRegistry* registry = nullptr);
 
 }  // namespace scenefile

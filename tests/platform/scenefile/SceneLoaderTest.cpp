@@ -251,10 +251,11 @@ TEST(SettingsJsonTest, ReadsAndWritesOneObjectsSettings) {
     ASSERT_NE(dynamic_cast<SpeedUnit*>(unit.inner.get()), nullptr);
     EXPECT_EQ(static_cast<SpeedUnit&>(*unit.inner).speed, 0.5f);
 
-    nlohmann::json written = scenefile::WriteSettings(unit, true, &registry);
+    // Declaration order, the type first.
+    nlohmann::ordered_json written = scenefile::WriteSettings(unit, true, &registry);
     EXPECT_EQ(
         written.dump(),
-        R"({"inner":{"gait":"Walk","speed":0.5,"type":"SpeedUnit"},"target":null,"type":"TargetUnit"})");
+        R"({"type":"TargetUnit","target":null,"inner":{"type":"SpeedUnit","speed":0.5,"gait":"Walk"}})");
 
     // A reference needs a scene to be resolved in; a "type" must be the object's own.
     EXPECT_FALSE(scenefile::ReadSettings(
