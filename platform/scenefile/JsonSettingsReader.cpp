@@ -432,30 +432,40 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
                                  jv::Describe(stored));
         return;
     }
+    // Standing in for a record, a polymorphic value that cannot be read would leave every one
+    // of its keys to be reported as unknown by the record; one error is enough.
+    auto fail = [&](const std::string& at, std::string message) {
+        Error(at, std::move(message));
+        if (!frames_.empty() && frames_.back().value == &stored && frames_.back().declared) {
+            for (auto it = stored.begin(); it != stored.end(); ++it) {
+                frames_.back().declared->push_back(it.key());
+            }
+        }
+    };
     auto type = stored.find("type");
     if (type == stored.end()) {
-        Error(found.pointer, "expected a " + base + " with a \"type\", got an object without one");
+        fail(found.pointer, "expected a " + base + " with a \"type\", got an object without one");
         return;
     }
     std::string typePointer = found.pointer + "/type";
     if (!type->is_string()) {
-        Error(typePointer, "expected a type name (a string), got " + jv::Describe(*type));
+        fail(typePointer, "expected a type name (a string), got " + jv::Describe(*type));
         return;
     }
     const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = registry_.Find(typeName);
     if (info == nullptr) {
-        Error(typePointer, "unknown type \"" + typeName + "\"");
+        fail(typePointer, "unknown type \"" + typeName + "\"");
         return;
     }
     std::unique_ptr<engine::Reflectable> created = info->create ? info->create() : nullptr;
     if (created == nullptr) {
-        Error(typePointer,
-              "expected a " + base + ", got " + typeName + ", which cannot be created on its own");
+        fail(typePointer,
+             "expected a " + base + ", got " + typeName + ", which cannot be created on its own");
         return;
     }
     if (!slot.Set(std::move(created))) {
-        Error(typePointer, "expected a " + base + ", got " + typeName);
+        fail(typePointer, "expected a " + base + ", got " + typeName);
         return;
     }
     engine::Reflectable* value = slot.Get();

@@ -104,6 +104,9 @@ const ErrorCase kCases[] = {
     {"polymorphic setting of the wrong base",
      R"(mover:"m_Unit": {"type": "Gadget", "size": 1})",
      {"scene.json: /objects/0/components/0/m_Unit/type: expected a Unit, got Gadget"}},
+    {"wrong base standing in for a record: one error, not one a key",
+     R"(mover:"m_Slot": {"type": "Gadget", "size": 1})",
+     {"scene.json: /objects/0/components/0/m_Slot/type: expected a Unit, got Gadget"}},
     {"abstract base named",
      R"(mover:"m_Unit": {"type": "Unit"})",
      {"scene.json: /objects/0/components/0/m_Unit/type: expected a Unit, got Unit, which cannot "
