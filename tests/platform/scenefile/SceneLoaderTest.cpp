@@ -207,6 +207,20 @@ TEST_F(SceneLoaderTest, SubtreeIsWrittenWithReferencesRelativeToItsRoot) {
               other.Find("Camera Offset/Main Camera"));
 }
 
+TEST_F(SceneLoaderTest, ReferencesPreferTheFilesOwnObjectsOverSameNamedOnesInTheScene) {
+    engine::Scene scene;
+    engine::GameObject& older = scene.CreateObject("Player");
+    engine::GameObject& stage = scene.CreateObject("Stage");
+    scenefile::LoadResult result = Load(scene, R"({"objects": [{"name": "Player",
+        "components": [{"type": "Mover", "m_Target": "Player", "m_Anchor": "Stage"}]}]})");
+    ASSERT_TRUE(result.Ok()) << result.ToString();
+    ASSERT_EQ(result.roots.size(), 1u);
+    auto* mover = result.roots[0]->GetComponent<Mover>();
+    EXPECT_EQ(mover->m_Target.Get(), result.roots[0]);
+    EXPECT_NE(mover->m_Target.Get(), &older);
+    EXPECT_EQ(mover->m_Anchor.Get(), &stage.GetTransform());  // not in the file: the scene's
+}
+
 TEST_F(SceneLoaderTest, OlderKeyIsUpgraded) {
     engine::Scene scene;
     ASSERT_TRUE(
