@@ -229,7 +229,7 @@ bool JsonSettingsReader::ReadNumbers(const Found& found, float* numbers, std::si
         return false;
     }
     if (array.size() < minCount || array.size() > maxCount) {
-        Error(found.pointer, expected + ", got " + std::to_string(array.size()));
+        Error(found.pointer, expected + ", got an array of " + std::to_string(array.size()));
         return false;
     }
     bool ok = true;
@@ -278,6 +278,13 @@ void JsonSettingsReader::Value(const char* name, engine::Quaternion& value) {
     if (!ReadNumbers(found, numbers, 3, 3, count)) {
         return;
     }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!std::isfinite(numbers[i])) {
+            Error(found.pointer + "/" + std::to_string(i),
+                  "expected a finite angle, got " + found.value->at(i).dump());
+            return;
+        }
+    }
     value = engine::maths::Euler(numbers[0], numbers[1], numbers[2]);
 }
 
@@ -315,6 +322,14 @@ void JsonSettingsReader::Value(const char* name, engine::LayerMask& value) {
             return;
         }
         value.value = static_cast<std::uint32_t>(static_cast<std::int32_t>(raw));
+    } else if (mask.is_number_float()) {
+        double raw = mask.get<double>();
+        if (raw != std::floor(raw) || raw < -2147483648.0 || raw > 4294967295.0) {
+            Error(found.pointer, "expected a layer mask of 32 bits, got " + mask.dump());
+            return;
+        }
+        value.value = raw < 0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(raw))
+                              : static_cast<std::uint32_t>(raw);
     } else if (mask.is_array()) {
         std::uint32_t bits = 0;
         bool ok = true;
@@ -417,30 +432,40 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
                                  jv::Describe(stored));
         return;
     }
+    // Standing in for a record, a polymorphic value that cannot be read would leave every one
+    // of its keys to be reported as unknown by the record; one error is enough.
+    auto fail = [&](const std::string& at, std::string message) {
+        Error(at, std::move(message));
+        if (!frames_.empty() && frames_.back().value == &stored && frames_.back().declared) {
+            for (auto it = stored.begin(); it != stored.end(); ++it) {
+                frames_.back().declared->push_back(it.key());
+            }
+        }
+    };
     auto type = stored.find("type");
     if (type == stored.end()) {
-        Error(found.pointer, "expected a " + base + " with a \"type\", got an object without one");
+        fail(found.pointer, "expected a " + base + " with a \"type\", got an object without one");
         return;
     }
     std::string typePointer = found.pointer + "/type";
     if (!type->is_string()) {
-        Error(typePointer, "expected a type name (a string), got " + jv::Describe(*type));
+        fail(typePointer, "expected a type name (a string), got " + jv::Describe(*type));
         return;
     }
     const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = registry_.Find(typeName);
     if (info == nullptr) {
-        Error(typePointer, "unknown type \"" + typeName + "\"");
+        fail(typePointer, "unknown type \"" + typeName + "\"");
         return;
     }
     std::unique_ptr<engine::Reflectable> created = info->create ? info->create() : nullptr;
     if (created == nullptr) {
-        Error(typePointer,
-              "expected a " + base + ", got " + typeName + ", which cannot be created on its own");
+        fail(typePointer,
+             "expected a " + base + ", got " + typeName + ", which cannot be created on its own");
         return;
     }
     if (!slot.Set(std::move(created))) {
-        Error(typePointer, "expected a " + base + ", got " + typeName);
+        fail(typePointer, "expected a " + base + ", got " + typeName);
         return;
     }
     engine::Reflectable* value = slot.Get();

@@ -125,15 +125,18 @@ ordered_json JsonSettingsWriter::ReferenceText(const engine::Object* target) con
     if (const auto* component = dynamic_cast<const engine::Component*>(target)) {
         const engine::GameObject& owner = component->GetGameObject();
         std::string type = registry_.NameOf(std::type_index(typeid(*component)));
-        // The n-th component of its type on the object, so a second collider is not read back
-        // as the first.
+        const TypeInfo* info = registry_.Find(type);
+        // The n-th component of that type on the object (counted as the loader counts), so a
+        // second collider is not read back as the first.
         int index = 0;
         for (const auto& other : owner.Components()) {
             if (other.get() == component) {
                 break;
             }
             const engine::Component& held = *other;
-            if (!held.IsDestroyed() && typeid(held) == typeid(*component)) {
+            bool matches = info != nullptr && info->isInstance ? info->isInstance(held)
+                                                               : typeid(held) == typeid(*component);
+            if (!held.IsDestroyed() && matches) {
                 ++index;
             }
         }

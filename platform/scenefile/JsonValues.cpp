@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace scenefile::json_values {
@@ -107,6 +108,31 @@ bool ToFloat(const nlohmann::json& value, float& result, std::string& error) {
 namespace {
 
 std::string Scalar(const nlohmann::ordered_json& value) {
+    // Numbers and literals directly: a dump per value sets up a serializer each time.
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::number_integer:
+            return std::to_string(value.get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned:
+            return std::to_string(value.get<std::uint64_t>());
+        case nlohmann::json::value_t::number_float: {
+            double number = value.get<double>();
+            if (std::isfinite(number)) {
+                // Shortest round-trip text; a whole number keeps a ".0" so it stays a float.
+                std::string text = fmt::format("{}", number);
+                if (text.find_first_of(".e") == std::string::npos) {
+                    text += ".0";
+                }
+                return text;
+            }
+            break;
+        }
+        default:
+            break;
+    }
     return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -10,16 +10,20 @@ namespace scenefile {
 
 ObjectPathResolver::ObjectPathResolver(const TypeRegistry& registry, const engine::Scene* scene,
                                        std::vector<engine::GameObject*> roots)
-    : registry_(registry), scene_(scene), roots_(std::move(roots)) {}
+    : registry_(registry), scene_(scene), roots_(std::move(roots)) {
+    for (engine::GameObject* root : roots_) {
+        if (root != nullptr) {
+            rootsByName_.emplace(root->Name(), root);  // keeps the first of a name
+        }
+    }
+}
 
 engine::GameObject* ObjectPathResolver::FindObject(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    for (engine::GameObject* root : roots_) {
-        if (root == nullptr || root->Name() != rootName) {
-            continue;
-        }
-        engine::Transform* node = &root->GetTransform();
+    auto root = rootsByName_.find(rootName);
+    if (root != rootsByName_.end()) {
+        engine::Transform* node = &root->second->GetTransform();
         std::size_t start = slash;
         while (node != nullptr && start != std::string_view::npos) {
             std::size_t end = path.find('/', start + 1);
@@ -32,7 +36,6 @@ engine::GameObject* ObjectPathResolver::FindObject(std::string_view path) const 
         if (node != nullptr) {
             return &node->GetGameObject();
         }
-        break;  // the first root of that name decides, as in the scene's own lookup
     }
     return scene_ != nullptr ? scene_->Find(path) : nullptr;
 }
@@ -63,10 +66,14 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
         error = "no object at \"" + std::string(path) + "\"";
         return false;
     }
+    const TypeInfo* info = registry_.Find(type);
     int seen = 0;
     for (const auto& component : object->Components()) {
         const engine::Component& held = *component;
-        if (held.IsDestroyed() || registry_.NameOf(std::type_index(typeid(held))) != type) {
+        bool matches = info != nullptr && info->isInstance
+                           ? info->isInstance(held)
+                           : registry_.NameOf(std::type_index(typeid(held))) == type;
+        if (held.IsDestroyed() || !matches) {
             continue;
         }
         if (seen++ < index) {

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scenefile/ReferenceResolver.h"
@@ -42,6 +43,8 @@ private:
     const TypeRegistry& registry_;
     const engine::Scene* scene_;
     std::vector<engine::GameObject*> roots_;
+    // The first of roots_ by each name.
+    std::unordered_map<std::string_view, engine::GameObject*> rootsByName_;
 };
 
 }  // namespace scenefile

@@ -1,5 +1,6 @@
 #include "platform/scenefile/SceneLoader.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -150,20 +151,42 @@ private:
             std::string at = Child(pointer, key);
             if (key == "position") {
                 engine::Vector3 position = transform.LocalPosition();
-                values_.ReadValue(it.value(), at, position);
-                transform.SetLocalPosition(position);
+                if (ReadFinite(it.value(), at, position)) {
+                    transform.SetLocalPosition(position);
+                }
             } else if (key == "rotation") {
                 engine::Quaternion rotation = transform.LocalRotation();
                 values_.ReadValue(it.value(), at, rotation);
                 transform.SetLocalRotation(rotation);
             } else if (key == "scale") {
                 engine::Vector3 scale = transform.LocalScale();
-                values_.ReadValue(it.value(), at, scale);
-                transform.SetLocalScale(scale);
+                if (ReadFinite(it.value(), at, scale)) {
+                    transform.SetLocalScale(scale);
+                }
             } else {
                 Error(at, "unknown key \"" + key + "\" for a transform");
             }
         }
+    }
+
+    // Poses feed every world-space computation after them: no infinities or NaNs.
+    bool ReadFinite(const json& data, const std::string& pointer, engine::Vector3& value) {
+        std::size_t before = errors_.size();
+        engine::Vector3 read = value;
+        values_.ReadValue(data, pointer, read);
+        if (errors_.size() != before) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isfinite(read[i])) {
+                Error(
+                    pointer + "/" + std::to_string(i),
+                    "expected a finite number, got " + data.at(static_cast<std::size_t>(i)).dump());
+                return false;
+            }
+        }
+        value = read;
+        return true;
     }
 
     void LoadComponents(const json& components, const std::string& pointer,
@@ -196,8 +219,13 @@ private:
                 Error(typeAt, "unknown type \"" + typeName + "\"");
                 continue;
             }
+            if (info->isComponent && !info->create) {
+                Error(typeAt, "expected a component type that can be created, got " + typeName +
+                                  ", which cannot be created on its own");
+                continue;
+            }
             std::unique_ptr<engine::Reflectable> created =
-                info->isComponent && info->create ? info->create() : nullptr;
+                info->isComponent ? info->create() : nullptr;
             auto* component = dynamic_cast<engine::Component*>(created.get());
             if (component == nullptr) {
                 Error(typeAt, "expected a component type, got " + typeName);
@@ -229,6 +257,11 @@ std::string ParseMessage(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+json ParseWithComments(std::string_view text) {
+    return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+                       /*ignore_comments=*/true);
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
@@ -237,7 +270,7 @@ LoadResult SceneLoader::Load(engine::Scene& scene, std::string_view text,
                              std::string_view fileName) const {
     json document;
     try {
-        document = json::parse(text.begin(), text.end(), nullptr, true, true);
+        document = ParseWithComments(text);
     } catch (const json::parse_error& error) {
         // byte counts the characters read, the offending one included.
         std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
@@ -245,18 +278,20 @@ LoadResult SceneLoader::Load(engine::Scene& scene, std::string_view text,
             offset = text.size();
         }
         int line = 1;
-        std::size_t lineStart = 0;
+        int column = 1;
         for (std::size_t i = 0; i < offset; ++i) {
             if (text[i] == '\n') {
                 ++line;
-                lineStart = i + 1;
+                column = 1;
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                ++column;  // characters, not the bytes of their UTF-8 encoding
             }
         }
         LoadError parseError;
         parseError.file = std::string(fileName);
         parseError.message = ParseMessage(error.what());
         parseError.line = line;
-        parseError.column = static_cast<int>(offset - lineStart) + 1;
+        parseError.column = column;
         LoadResult result;
         result.errors.push_back(std::move(parseError));
         return result;

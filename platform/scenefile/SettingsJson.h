@@ -6,6 +6,7 @@
 //     scenefile::ReadSettings(document["unit"], unit, "/unit", errors, {.file = "tour.json"});
 //     nlohmann::ordered_json stored = scenefile::WriteSettings(unit);
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,8 +42,17 @@ bool ReadSettings(const nlohmann::json& object, engine::Reflectable& target,
                   const std::string& pointer, std::vector<LoadError>& errors,
                   const ReadOptions& options = {});
 
+// A new instance of the registered type that object's "type" names, with its settings read
+// from object; null (and errors added) when the type is unknown, cannot be created, or any
+// setting is wrong. A caller that needs a particular base checks with dynamic_cast.
+std::unique_ptr<engine::Reflectable> ReadNewObject(const nlohmann::json& object,
+                                                   const std::string& pointer,
+                                                   std::vector<LoadError>& errors,
+                                                   const ReadOptions& options = {});
+
 // Every declared setting of source, in declaration order; withType puts its registered "type"
-// first (as a polymorphic setting is stored). registry null: TypeRegistry::Global().
+// first (as a polymorphic setting is stored). Converts to nlohmann::json where key order does
+// not matter. registry null: TypeRegistry::Global().
 nlohmann::ordered_json WriteSettings(engine::Reflectable& source, bool withType = false,
                                      const TypeRegistry* registry = nullptr);
 

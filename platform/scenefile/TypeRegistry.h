@@ -37,6 +37,8 @@ struct TypeInfo {
     // Makes a default-constructed instance; empty for an abstract base registered for its name.
     std::function<std::unique_ptr<engine::Reflectable>()> create;
     bool isComponent = false;
+    // Whether an instance is of this type or derives from it ("#Collider" names a BoxCollider).
+    std::function<bool(const engine::Reflectable&)> isInstance;
     std::optional<CatalogueEntry> catalogue;
 
     TypeInfo& Catalogue(CatalogueEntry entry) {
@@ -56,6 +58,9 @@ public:
         info.name = std::move(name);
         info.type = std::type_index(typeid(T));
         info.isComponent = std::is_base_of_v<engine::Component, T>;
+        info.isInstance = [](const engine::Reflectable& instance) {
+            return dynamic_cast<const T*>(&instance) != nullptr;
+        };
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create = [] { return std::unique_ptr<engine::Reflectable>(new T()); };
         }
@@ -69,6 +74,9 @@ public:
         info.name = std::move(name);
         info.type = std::type_index(typeid(T));
         info.isComponent = std::is_base_of_v<engine::Component, T>;
+        info.isInstance = [](const engine::Reflectable& instance) {
+            return dynamic_cast<const T*>(&instance) != nullptr;
+        };
         return Add(std::move(info));
     }
 

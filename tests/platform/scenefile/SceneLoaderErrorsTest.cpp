@@ -62,7 +62,8 @@ const ErrorCase kCases[] = {
      {"scene.json: /objects/0/components/0/m_Active: expected true or false, got a number",
       "scene.json: /objects/0/components/0/m_Count: expected an integer, got 1.5",
       "scene.json: /objects/0/components/0/m_Label: expected a string, got an array",
-      "scene.json: /objects/0/components/0/m_Stick: expected an array of 2 numbers, got 1"}},
+      "scene.json: /objects/0/components/0/m_Stick: expected an array of 2 numbers, got an "
+      "array of 1"}},
     {"integer out of range",
      R"(mover:"m_Count": 3000000000)",
      {"scene.json: /objects/0/components/0/m_Count: expected an integer from -2147483648 to "
@@ -93,12 +94,19 @@ const ErrorCase kCases[] = {
     {"setting type named as a component",
      R"({"objects": [{"name": "A", "components": [{"type": "SpeedUnit"}]}]})",
      {"scene.json: /objects/0/components/0/type: expected a component type, got SpeedUnit"}},
+    {"abstract component type",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})",
+     {"scene.json: /objects/0/components/0/type: expected a component type that can be created, "
+      "got Probe, which cannot be created on its own"}},
     {"unknown polymorphic type",
      R"(mover:"m_Units": [{"type": "SpeedUnit"}, {"type": "Jetpack"}])",
      {"scene.json: /objects/0/components/0/m_Units/1/type: unknown type \"Jetpack\""}},
     {"polymorphic setting of the wrong base",
      R"(mover:"m_Unit": {"type": "Gadget", "size": 1})",
      {"scene.json: /objects/0/components/0/m_Unit/type: expected a Unit, got Gadget"}},
+    {"wrong base standing in for a record: one error, not one a key",
+     R"(mover:"m_Slot": {"type": "Gadget", "size": 1})",
+     {"scene.json: /objects/0/components/0/m_Slot/type: expected a Unit, got Gadget"}},
     {"abstract base named",
      R"(mover:"m_Unit": {"type": "Unit"})",
      {"scene.json: /objects/0/components/0/m_Unit/type: expected a Unit, got Unit, which cannot "
@@ -131,8 +139,14 @@ const ErrorCase kCases[] = {
      R"({"objects": [{"name": "A", "layer": 40, "colour": 1, "transform": {"position": [0, 0], "spin": 1}}]})",
      {"scene.json: /objects/0/colour: unknown key \"colour\" for an object",
       "scene.json: /objects/0/layer: expected a layer from 0 to 31, got 40",
-      "scene.json: /objects/0/transform/position: expected an array of 3 numbers, got 2",
+      "scene.json: /objects/0/transform/position: expected an array of 3 numbers, got an array "
+      "of 2",
       "scene.json: /objects/0/transform/spin: unknown key \"spin\" for a transform"}},
+    {"poses must be finite",
+     R"({"objects": [{"name": "A", "transform": {"position": [0, "NaN", 0], "scale": [1, 1, "-Infinity"], "rotation": [0, "Infinity", 0]}}]})",
+     {"scene.json: /objects/0/transform/position/1: expected a finite number, got \"NaN\"",
+      "scene.json: /objects/0/transform/rotation/1: expected a finite angle, got \"Infinity\"",
+      "scene.json: /objects/0/transform/scale/2: expected a finite number, got \"-Infinity\""}},
     {"object without a name, deep in the tree",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"active": true}]}]}]})",
      {"scene.json: /objects/0/children/0/children/0: expected a \"name\", got an object without "
@@ -150,6 +164,10 @@ const ErrorCase kCases[] = {
      "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
      {"scene.json:3:18: syntax error while parsing object key - unexpected '}'; expected string "
       "literal"}},
+    {"parse error columns count characters",
+     "{\"objects\": [{\"name\": \"h\u00e9llo\u2192\" x}]}",
+     {"scene.json:1:32: syntax error while parsing object - invalid literal; last read: "
+      "'\"h\u00e9llo\u2192\" x'; expected '}'"}},
     {"unterminated file",
      "{\"objects\": [",
      {"scene.json:1:14: syntax error while parsing value - unexpected end of input; expected "

@@ -3,6 +3,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/scenefile/SceneLoader.h"
 #include "platform/scenefile/SceneWriter.h"
+#include "platform/scenefile/SettingsJson.h"
 #include "tests/platform/scenefile/SceneTestTypes.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr const char* kFullScene = R"({
         "m_Label": "héllo", "m_Stick": [0.5, -0.25], "m_Offset": [1, 2.5, -3],
         "m_Turn": [10, 20, 30], "m_Tint": [0.25, 0.5, 0.75, 1], "m_Mask": [0, 5, 31],
         "m_Gait": "Fly",
-        "m_Target": "World/Anchor", "m_Anchor": "Player/Hand", "m_Tracker": "World/Anchor#Tracker[1]",
+        "m_Target": "World/Anchor", "m_Anchor": "Player/Hand", "m_Tracker": "World/Anchor#Probe[1]",
         "m_Unit": {"type": "TargetUnit", "target": "World",
                    "inner": {"type": "SpeedUnit", "speed": 4, "gait": "Run"}},
         "m_Slot": {"type": "SpeedUnit", "speed": 9},
@@ -95,7 +96,7 @@ TEST_F(SceneLoaderTest, LoadsEverySettingKindAndResolvesReferences) {
     ASSERT_EQ(trackers.size(), 2u);
     EXPECT_EQ(mover->m_Target.Get(), anchor);
     EXPECT_EQ(mover->m_Anchor.Get(), &hand->GetTransform());
-    EXPECT_EQ(mover->m_Tracker.Get(), trackers[1]);  // "[1]": the second of its type
+    EXPECT_EQ(mover->m_Tracker.Get(), trackers[1]);  // "[1]": the second that is a Probe
     EXPECT_EQ(trackers[0]->m_Mover.Get(), mover);
 
     auto* unit = dynamic_cast<TargetUnit*>(mover->m_Unit.get());
@@ -206,6 +207,20 @@ TEST_F(SceneLoaderTest, SubtreeIsWrittenWithReferencesRelativeToItsRoot) {
               other.Find("Camera Offset/Main Camera"));
 }
 
+TEST_F(SceneLoaderTest, ReferencesPreferTheFilesOwnObjectsOverSameNamedOnesInTheScene) {
+    engine::Scene scene;
+    engine::GameObject& older = scene.CreateObject("Player");
+    engine::GameObject& stage = scene.CreateObject("Stage");
+    scenefile::LoadResult result = Load(scene, R"({"objects": [{"name": "Player",
+        "components": [{"type": "Mover", "m_Target": "Player", "m_Anchor": "Stage"}]}]})");
+    ASSERT_TRUE(result.Ok()) << result.ToString();
+    ASSERT_EQ(result.roots.size(), 1u);
+    auto* mover = result.roots[0]->GetComponent<Mover>();
+    EXPECT_EQ(mover->m_Target.Get(), result.roots[0]);
+    EXPECT_NE(mover->m_Target.Get(), &older);
+    EXPECT_EQ(mover->m_Anchor.Get(), &stage.GetTransform());  // not in the file: the scene's
+}
+
 TEST_F(SceneLoaderTest, OlderKeyIsUpgraded) {
     engine::Scene scene;
     ASSERT_TRUE(
@@ -228,6 +243,66 @@ TEST_F(SceneLoaderTest, NullClearsReferencesAndPolymorphicSettings) {
     auto* mover = scene.Find("A")->GetComponent<Mover>();
     EXPECT_EQ(mover->m_Unit, nullptr);
     EXPECT_NE(Write(scene).find("\"m_Unit\": null"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace scenefile_test;
+
+// The helpers others use for settings kept in files of their own.
+TEST(SettingsJsonTest, ReadsAndWritesOneObjectsSettings) {
+    scenefile::TypeRegistry registry;
+    RegisterTestTypes(registry);
+    scenefile::ReadOptions options{.file = "unit.json", .registry = &registry};
+
+    TargetUnit unit;
+    std::vector<scenefile::LoadError> errors;
+    nlohmann::json stored = nlohmann::json::parse(
+        R"({"type": "TargetUnit", "inner": {"type": "SpeedUnit", "speed": 0.5}, "target": null})");
+    EXPECT_TRUE(scenefile::ReadSettings(stored, unit, "/unit", errors, options));
+    ASSERT_NE(dynamic_cast<SpeedUnit*>(unit.inner.get()), nullptr);
+    EXPECT_EQ(static_cast<SpeedUnit&>(*unit.inner).speed, 0.5f);
+
+    // Declaration order, the type first.
+    nlohmann::ordered_json written = scenefile::WriteSettings(unit, true, &registry);
+    EXPECT_EQ(
+        written.dump(),
+        R"({"type":"TargetUnit","target":null,"inner":{"type":"SpeedUnit","speed":0.5,"gait":"Walk"}})");
+
+    // A reference needs a scene to be resolved in; a "type" must be the object's own.
+    EXPECT_FALSE(scenefile::ReadSettings(
+        nlohmann::json::parse(R"({"type": "SpeedUnit", "target": "Player"})"), unit, "/unit",
+        errors, options));
+    std::vector<std::string> texts;
+    for (const scenefile::LoadError& error : errors) {
+        texts.push_back(error.ToString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "unit.json: /unit/type: expected a TargetUnit, got SpeedUnit",
+                         "unit.json: /unit/target: cannot resolve the reference \"Player\" "
+                         "without a scene"}));
+
+    engine::Scene scene;
+    engine::GameObject& player = scene.CreateObject("Player");
+    errors.clear();
+    options.scene = &scene;
+    EXPECT_TRUE(scenefile::ReadSettings(nlohmann::json::parse(R"({"target": "Player"})"), unit, "",
+                                        errors, options));
+    EXPECT_EQ(unit.target.Get(), &player.GetTransform());
+
+    // A new object of the type the settings name.
+    std::unique_ptr<engine::Reflectable> created = scenefile::ReadNewObject(
+        nlohmann::json::parse(R"({"type": "SpeedUnit", "gait": "Fly"})"), "", errors, options);
+    ASSERT_NE(dynamic_cast<SpeedUnit*>(created.get()), nullptr);
+    EXPECT_EQ(static_cast<SpeedUnit&>(*created).gait, Gait::Fly);
+    EXPECT_EQ(
+        scenefile::ReadNewObject(nlohmann::json::parse(R"({"type": "SpeedUnit", "gait": 0.5})"),
+                                 "/u", errors, options),
+        nullptr);
+    EXPECT_EQ(errors.back().ToString(),
+              "unit.json: /u/gait: expected a Gait value name (a string), got a number");
 }
 
 }  // namespace

@@ -119,8 +119,15 @@ public:
     }
 };
 
-class Tracker : public engine::Component {
+// A component base that scenes can name after "#" but cannot create.
+class Probe : public engine::Component {
 public:
+    virtual int Kind() const = 0;
+};
+
+class Tracker : public Probe {
+public:
+    int Kind() const override { return 1; }
     engine::Ref<Mover> m_Mover;
     int m_Id = 0;
     void DescribeSettings(engine::SettingsVisitor& settings) override {
@@ -131,6 +138,7 @@ public:
 
 inline void RegisterTestTypes(scenefile::TypeRegistry& registry) {
     registry.Register<Mover>("Mover");
+    registry.RegisterBase<Probe>("Probe");
     registry.Register<Tracker>("Tracker");
     registry.RegisterBase<Unit>("Unit");
     registry.Register<SpeedUnit>("SpeedUnit");
