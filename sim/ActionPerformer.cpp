@@ -24,8 +24,9 @@ void ActionPerformer::Perform(const RecordedAction& action) {
         event.detail = fmt::format("{}.{}", action.component, action.operation);
         event.applied = Invoke(action, *object, problem);
     } else if (action.kind == ActionKind::ConfigureUnit) {
-        event.detail = action.operation.empty() ? action.slot
-                                                : fmt::format("{}.{}", action.slot, action.operation);
+        event.detail = action.operation.empty()
+                           ? action.slot
+                           : fmt::format("{}.{}", action.slot, action.operation);
         if (!configureUnit_) {
             problem = "configuring units is not available in this build";
         } else {

@@ -29,10 +29,9 @@ class EventLog;
 using UnitSetter = std::function<bool(engine::GameObject& object, std::string_view slot,
                                       const nlohmann::json& unit, std::string& error)>;
 // Applies settings to the unit in a slot, then calls its named operation when one is given.
-using UnitConfigurer = std::function<bool(engine::GameObject& object, std::string_view slot,
-                                          const nlohmann::json& settings,
-                                          std::string_view operation, std::string_view argument,
-                                          std::string& error)>;
+using UnitConfigurer = std::function<bool(
+    engine::GameObject& object, std::string_view slot, const nlohmann::json& settings,
+    std::string_view operation, std::string_view argument, std::string& error)>;
 
 class ActionPerformer : public ActionSink {
 public:

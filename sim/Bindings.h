@@ -62,8 +62,9 @@ struct Bindings {
     std::function<bool(engine::Scene& scene, std::string& text, std::string& error)> writeScene;
 
     // The simulated devices the recording drives, made before the scene is loaded into the
-    // (empty) `scene`. Haptic impulses the scene sends to them are recorded in `events`. Empty: a DeviceStateTable that nothing in the scene reads. The
-    // scene is destroyed before the driver, so the driver's destructor must not touch it.
+    // (empty) `scene`. Haptic impulses the scene sends to them are recorded in `events`. Empty: a
+    // DeviceStateTable that nothing in the scene reads. The scene is destroyed before the driver,
+    // so the driver's destructor must not touch it.
     std::function<std::unique_ptr<DeviceDriver>(engine::Scene& scene, EventLog& events)>
         makeDeviceDriver;
 

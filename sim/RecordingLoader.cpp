@@ -417,8 +417,9 @@ private:
                 }
             } else if (*kindName == "configureUnit") {
                 read.kind = ActionKind::ConfigureUnit;
-                CheckKeys(action, pointer,
-                          {"time", "action", "object", "slot", "settings", "operation", "argument"});
+                CheckKeys(
+                    action, pointer,
+                    {"time", "action", "object", "slot", "settings", "operation", "argument"});
                 ok = ReadText(action, pointer, "object", read.object) && ok;
                 ok = ReadSlot(action, pointer, read.slot) && ok;
                 if (auto settings = action.find("settings"); settings != action.end()) {
@@ -440,9 +441,10 @@ private:
                     read.argument = text.value_or("");
                 }
             } else {
-                Fail(ChildPointer(pointer, "action"),
-                     fmt::format("expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"{}\"",
-                                 *kindName));
+                Fail(
+                    ChildPointer(pointer, "action"),
+                    fmt::format("expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"{}\"",
+                                *kindName));
                 continue;
             }
             if (ok) {

@@ -104,10 +104,19 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logWarnings, 0);
 
 #if TOVRA_XR_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
-    // The recorded crouch (head 0.6 m down from 21 s to 23 s) reaches the tracked head.
+    // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
+    // head twice over: the body stands half its measured height above the feet, so the body
+    // sinks as the head does.
     const std::vector<std::string> head = Column(ReadFile(first.Path() / "trace.csv"), "head_y");
     ASSERT_EQ(head.size(), 5400u);
-    EXPECT_NEAR(std::stof(head[90 * 10]) - std::stof(head[90 * 22]), 0.6f, 1e-4f);
+    EXPECT_NEAR(std::stof(head[90 * 20]) - std::stof(head[90 * 22]), 1.2f, 1e-3f);
+    // The tour shows every capability.
+    EXPECT_GE(a.summary.jumps, 1);
+    EXPECT_GE(a.summary.landings, 1);
+    EXPECT_GE(a.summary.teleports, 1);
+    EXPECT_GE(a.summary.interactEvents, 2);
+    EXPECT_GE(a.summary.hapticImpulses, 1);
+    EXPECT_GT(a.summary.distanceMetres, 10.0);
 #endif
 }
 
