@@ -11,8 +11,7 @@ build: setup
 	cmake --build --preset default -j $(JOBS)
 
 demo: build
-	@if [ -x build/default/sim/tovra-sim ]; then build/default/sim/tovra-sim; \
-	else echo "tovra-sim is not built yet: the simulator has not landed"; fi
+	build/default/sim/tovra-sim
 
 test: build
 	ctest --preset default -j $(JOBS)
