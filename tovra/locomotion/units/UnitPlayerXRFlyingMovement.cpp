@@ -46,10 +46,7 @@ void UnitPlayerXRFlyingMovement::OnDisable() {
     characters::UnitPlayer::OnDisable();
     heaveUpInput.ForgetPerform<&UnitPlayerXRFlyingMovement::OnHeaveUp>(this);
     heaveDownInput.ForgetPerform<&UnitPlayerXRFlyingMovement::OnHeaveDown>(this);
-    characters::Character* character = Character();
-    if (character != nullptr && character->Motion() != nullptr) {
-        character->Motion()->MoveToDirection(engine::Vector3(0.0f), characters::Space::World, 0);
-    }
+    RequestRest();
 }
 
 void UnitPlayerXRFlyingMovement::OnUpdate() {
@@ -59,17 +56,7 @@ void UnitPlayerXRFlyingMovement::OnUpdate() {
     heaveUpInput.OnUpdate();
     heaveDownInput.OnUpdate();
 
-    SetInputDirection(engine::Vector3(0.0f));
-    characters::Character* character = Character();
-    if (character == nullptr || !character->IsPlayer()) {
-        return;
-    }
-    engine::Vector2 stick = IsControllable() ? movementInput.Read() : engine::Vector2(0.0f);
-    engine::Vector3 direction = GetMoveDirection(engine::Vector3(stick.x, stick.y, 0.0f));
-    SetInputDirection(direction);
-    if (characters::UnitMotion* motion = character->Motion()) {
-        motion->MoveToDirection(direction * motion->LinearSpeed(), characters::Space::World, 0);
-    }
+    RequestStickDirection(movementInput);
 }
 
 engine::Vector3 UnitPlayerXRFlyingMovement::GetMoveDirection(engine::Vector3 input) {

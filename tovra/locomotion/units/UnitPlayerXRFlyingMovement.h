@@ -10,9 +10,9 @@
 
 #include "platform/characters/InputPropertyButton.h"
 #include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/UnitPlayer.h"
 #include "platform/engine/Maths.h"
 #include "platform/engine/Object.h"
+#include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
 
 namespace engine {
 class Transform;
@@ -23,7 +23,7 @@ class Collider;
 
 namespace tovra {
 
-class UnitPlayerXRFlyingMovement : public characters::UnitPlayer {
+class UnitPlayerXRFlyingMovement : public UnitPlayerXRStickMovement {
 public:
     UnitPlayerXRFlyingMovement();
 
@@ -35,7 +35,7 @@ public:
 
     // The stick (x, y; z unused) mapped by the direction controller, as long as the stick is
     // pushed; keeps its vertical part.
-    virtual engine::Vector3 GetMoveDirection(engine::Vector3 input);
+    engine::Vector3 GetMoveDirection(engine::Vector3 input) override;
 
     void OnHeaveUp();
     void OnHeaveDown();

@@ -53,10 +53,7 @@ void UnitPlayerXRStandardMovement::OnEnable() {
 void UnitPlayerXRStandardMovement::OnDisable() {
     characters::UnitPlayer::OnDisable();
     // The handlers stay registered: the inputs are not polled while the unit is disabled.
-    characters::Character* character = Character();
-    if (character != nullptr && character->Motion() != nullptr) {
-        character->Motion()->MoveToDirection(engine::Vector3(0.0f), characters::Space::World, 0);
-    }
+    RequestRest();
 }
 
 void UnitPlayerXRStandardMovement::OnUpdate() {
@@ -66,19 +63,7 @@ void UnitPlayerXRStandardMovement::OnUpdate() {
     jumpInput.OnUpdate();
     crouchInput.OnUpdate();
 
-    SetInputDirection(engine::Vector3(0.0f));
-    characters::Character* character = Character();
-    if (character == nullptr || !character->IsPlayer()) {
-        return;
-    }
-    engine::Vector2 stick = IsControllable() ? movementInput.Read() : engine::Vector2(0.0f);
-    engine::Vector3 direction = GetMoveDirection(engine::Vector3(stick.x, stick.y, 0.0f));
-    SetInputDirection(direction);
-    characters::UnitMotion* motion = character->Motion();
-    if (motion == nullptr) {
-        return;
-    }
-    motion->MoveToDirection(direction * motion->LinearSpeed(), characters::Space::World, 0);
+    RequestStickDirection(movementInput);
 }
 
 engine::Vector3 UnitPlayerXRStandardMovement::GetMoveDirection(engine::Vector3 input) {

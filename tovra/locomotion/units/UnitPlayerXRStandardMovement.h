@@ -9,9 +9,9 @@
 
 #include "platform/characters/InputPropertyButton.h"
 #include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/UnitPlayer.h"
 #include "platform/engine/Maths.h"
 #include "platform/engine/Object.h"
+#include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
 
 namespace engine {
 class Transform;
@@ -19,7 +19,7 @@ class Transform;
 
 namespace tovra {
 
-class UnitPlayerXRStandardMovement : public characters::UnitPlayer {
+class UnitPlayerXRStandardMovement : public UnitPlayerXRStickMovement {
 public:
     UnitPlayerXRStandardMovement();
 
@@ -30,7 +30,7 @@ public:
     void OnUpdate() override;
 
     // The stick (x, y; z unused) as a horizontal world direction as long as the stick is pushed.
-    virtual engine::Vector3 GetMoveDirection(engine::Vector3 input);
+    engine::Vector3 GetMoveDirection(engine::Vector3 input) override;
 
     void Jump();
     void Crouch();
