@@ -159,16 +159,20 @@ void TovraInteractorManager::ReportMissingCharacter() {
         GetGameObject().Name()));
 }
 
+TovraInteraction* TovraInteractorManager::InteractionPart() {
+    XRCharacter* owner = character.Get();
+    if (owner == nullptr) {
+        ReportMissingCharacter();
+        return nullptr;
+    }
+    return owner->InteractionPart();
+}
+
 void TovraInteractorManager::Focus(characters::IInteractive* target) {
     if (target == nullptr) {
         return;
     }
-    XRCharacter* owner = character.Get();
-    if (owner == nullptr) {
-        ReportMissingCharacter();
-        return;
-    }
-    if (TovraInteraction* part = owner->InteractionPart()) {
+    if (TovraInteraction* part = InteractionPart()) {
         part->Focus(target);
     }
 }
@@ -177,12 +181,7 @@ void TovraInteractorManager::Blur(characters::IInteractive* target) {
     if (target == nullptr) {
         return;
     }
-    XRCharacter* owner = character.Get();
-    if (owner == nullptr) {
-        ReportMissingCharacter();
-        return;
-    }
-    if (TovraInteraction* part = owner->InteractionPart()) {
+    if (TovraInteraction* part = InteractionPart()) {
         part->Blur(target);
     }
 }
@@ -191,14 +190,12 @@ void TovraInteractorManager::Select(characters::IInteractive* target) {
     if (target == nullptr) {
         return;
     }
-    XRCharacter* owner = character.Get();
-    if (owner == nullptr) {
-        // The thing is still used, by nobody in particular, as the interactive allows.
-        ReportMissingCharacter();
-    } else if (TovraInteraction* part = owner->InteractionPart()) {
+    // Without a character the thing is still used, by nobody in particular, as the interactive
+    // allows.
+    if (TovraInteraction* part = InteractionPart()) {
         part->Interact(target);
     }
-    target->Interact(owner);
+    target->Interact(character.Get());
 }
 
 void TovraInteractorManager::Deselect(characters::IInteractive* target) {

@@ -27,6 +27,7 @@ class XRRayInteractor;
 
 namespace tovra {
 
+class TovraInteraction;
 class XRCharacter;
 
 class TovraInteractorManager : public engine::Component {
@@ -83,6 +84,8 @@ private:
     void Deselect(characters::IInteractive* target);
     static engine::GameObject* ObjectOf(const xr::BaseInteractionEventArgs& args);
     void ReportMissingCharacter();
+    // The character's XR interaction part; none (reported once) without a character.
+    TovraInteraction* InteractionPart();
 
     std::unique_ptr<RayInteractorChangedEvent> rayInteractorChanged;
     bool queuedDeactivateTeleport = false;
