@@ -71,6 +71,9 @@ PlayerProbe::PlayerProbe(engine::Scene& scene, EventLog& events, tovra::TovraCha
 
 PlayerProbe::~PlayerProbe() {
     if (characters::Character* character = character_.Get()) {
+        if (turnReporter_ != nullptr && character->Facing() == followedFacing_) {
+            turnReporter_->turnReported.Remove(turn_);
+        }
         character->EventLand.Remove(land_);
         character->EventJump.Remove(jump_);
         if (tovra::TovraInteraction* interaction = InteractionOf(*character);
@@ -105,12 +108,41 @@ void PlayerProbe::OnInteraction(int phase, characters::IInteractive* interactive
     events_.Record(std::move(event));
 }
 
+void PlayerProbe::FollowFacingUnit(characters::Character& character) {
+    const characters::UnitFacing* facing = character.Facing();
+    if (facing == followedFacing_) {
+        return;
+    }
+    // A replaced unit is gone with its event: there is nothing to take the listener off.
+    followedFacing_ = facing;
+    turnReporter_ = dynamic_cast<tovra::TurnReporter*>(character.Facing());
+    if (turnReporter_ != nullptr) {
+        turn_ = turnReporter_->turnReported.Add(
+            [this](const tovra::TurnReport& report) { OnTurnReport(report); });
+    }
+}
+
+void PlayerProbe::OnTurnReport(const tovra::TurnReport& report) {
+    switch (report.kind) {
+        case tovra::TurnReport::Kind::SnapStep:
+            events_.Record(SnapStepEvent{report.axis, report.degrees});
+            break;
+        case tovra::TurnReport::Kind::RollToggle:
+            events_.Record(RollToggleEvent{report.roll});
+            break;
+        case tovra::TurnReport::Kind::Reset:
+            events_.Record(ResetEvent{"rotation"});
+            break;
+    }
+}
+
 void PlayerProbe::Sample(engine::Scene&, float deltaTime, TraceSample& sample) {
     sample = TraceSample{};
     characters::Character* character = character_.Get();
     if (character == nullptr) {
         return;
     }
+    FollowFacingUnit(*character);
     const engine::Transform& root = character->GetTransform();
     sample.rootPosition = root.Position();
     if (physics::Rigidbody* body = body_.Get()) {

@@ -11,10 +11,12 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "sim/TraceSource.h"
+#include "tovra/locomotion/units/TurnReporter.h"
 
 namespace characters {
 class Character;
 class IInteractive;
+class UnitFacing;
 }  // namespace characters
 namespace engine {
 class Scene;
@@ -51,6 +53,9 @@ private:
     void OnLand(float verticalSpeed);
     void OnJump(float force);
     void OnInteraction(int phase, characters::IInteractive* interactive);
+    // Follows the character's facing unit, which recordings may switch, for its turn reports.
+    void FollowFacingUnit(characters::Character& character);
+    void OnTurnReport(const tovra::TurnReport& report);
 
     engine::Scene& scene_;
     EventLog& events_;
@@ -61,6 +66,9 @@ private:
     // Handlers by id, taken off again only while their owner still lives.
     engine::ListenerId land_ = 0, jump_ = 0, focus_ = 0, blur_ = 0, interact_ = 0, teleport_ = 0;
     bool haveInteraction_ = false;
+    const characters::UnitFacing* followedFacing_ = nullptr;
+    tovra::TurnReporter* turnReporter_ = nullptr;
+    engine::ListenerId turn_ = 0;
     engine::Vector3 lastRoot_{0, 0, 0};
     bool haveLastRoot_ = false;
 };

@@ -117,6 +117,12 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_GE(a.summary.interactEvents, 2);
     EXPECT_GE(a.summary.hapticImpulses, 1);
     EXPECT_GT(a.summary.distanceMetres, 10.0);
+    // The turning units' snap steps, roll toggles and resets reach the event log.
+    const std::string events = ReadFile(first.Path() / "events.jsonl");
+    for (const char* kind :
+         {"\"event\":\"snapStep\"", "\"event\":\"rollToggle\"", "\"event\":\"reset\""}) {
+        EXPECT_NE(events.find(kind), std::string::npos) << kind;
+    }
 #endif
 }
 

@@ -119,6 +119,7 @@ void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
 void UnitFacingXRSmoothTurn6DOF::ToggleRoll() {
     roll = !roll;
     engine::Log::Info(fmt::format("Toggled roll to {0}", roll ? "True" : "False"));
+    ReportRollToggle(roll);
 }
 
 void UnitFacingXRSmoothTurn6DOF::ResetRotation() {
@@ -128,6 +129,7 @@ void UnitFacingXRSmoothTurn6DOF::ResetRotation() {
     }
     resetting = timed_upright_reset::Begin(character->GetTransform(), resetStart, resetEnd,
                                            resetDuration, resetTimer);
+    ReportReset();
 }
 
 void UnitFacingXRSmoothTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {

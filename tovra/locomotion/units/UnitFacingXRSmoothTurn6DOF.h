@@ -17,6 +17,7 @@
 #include "platform/characters/PropertyGetGameObject.h"
 #include "platform/characters/UnitFacing.h"
 #include "platform/engine/Object.h"
+#include "tovra/locomotion/units/TurnReporter.h"
 
 namespace engine {
 class Transform;
@@ -24,7 +25,7 @@ class Transform;
 
 namespace tovra {
 
-class UnitFacingXRSmoothTurn6DOF : public characters::UnitFacing {
+class UnitFacingXRSmoothTurn6DOF : public characters::UnitFacing, public TurnReporter {
 public:
     UnitFacingXRSmoothTurn6DOF();
 

@@ -31,6 +31,7 @@ void UnitFacingXRSnapTurn::OnUpdate() {
             float angle = stick.x > 0.0f ? snapAngle : -snapAngle;
             character->GetTransform().RotateAround(pivotTransform->Position(), engine::maths::kUp,
                                                    angle);
+            ReportSnapStep("yaw", angle);
         } else if (!reportedNoPivot_) {
             reportedNoPivot_ = true;
             engine::Log::Warning(

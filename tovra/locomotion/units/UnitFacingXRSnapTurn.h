@@ -12,10 +12,11 @@
 #include "platform/characters/InputPropertyVector2.h"
 #include "platform/characters/PropertyGetGameObject.h"
 #include "platform/characters/UnitFacing.h"
+#include "tovra/locomotion/units/TurnReporter.h"
 
 namespace tovra {
 
-class UnitFacingXRSnapTurn : public characters::UnitFacing {
+class UnitFacingXRSnapTurn : public characters::UnitFacing, public TurnReporter {
 public:
     UnitFacingXRSnapTurn();
 

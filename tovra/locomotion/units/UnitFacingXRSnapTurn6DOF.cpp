@@ -69,14 +69,17 @@ void UnitFacingXRSnapTurn6DOF::OnUpdate() {
     if (joystickReset && q > kArmedRadiusSquared) {
         float a = std::fabs(std::atan2(stick.y, stick.x)) * engine::maths::kRadiansToDegrees;
         engine::Vector3 euler(0.0f);
+        const char* axis = "pitch";
         if (a <= 45.0f || a >= 135.0f) {
             float angle = stick.x >= 0.0f ? snapAngle : -snapAngle;
             (isRollMode ? euler.z : euler.y) = angle;
+            axis = isRollMode ? "roll" : "yaw";
         } else {
             euler.x = stick.y >= 0.0f ? -snapAngle : snapAngle;
         }
         // Taken in the character's own axes: the step multiplies on the right.
         transform.SetRotation(transform.Rotation() * engine::maths::Euler(euler));
+        ReportSnapStep(axis, euler.x + euler.y + euler.z);
         joystickReset = false;
     }
     if (q < kArmedRadiusSquared) {
@@ -91,10 +94,12 @@ void UnitFacingXRSnapTurn6DOF::ResetRotation() {
     }
     resetting = timed_upright_reset::Begin(character->GetTransform(), resetStart, resetEnd,
                                            resetDuration, resetTimer);
+    ReportReset();
 }
 
 void UnitFacingXRSnapTurn6DOF::ToggleRoll() {
     isRollMode = !isRollMode;
+    ReportRollToggle(isRollMode);
 }
 
 void UnitFacingXRSnapTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -15,6 +15,7 @@
 #include "platform/characters/PropertyGetGameObject.h"
 #include "platform/characters/UnitFacing.h"
 #include "platform/engine/Object.h"
+#include "tovra/locomotion/units/TurnReporter.h"
 
 namespace engine {
 class Transform;
@@ -22,7 +23,7 @@ class Transform;
 
 namespace tovra {
 
-class UnitFacingXRSnapTurn6DOF : public characters::UnitFacing {
+class UnitFacingXRSnapTurn6DOF : public characters::UnitFacing, public TurnReporter {
 public:
     UnitFacingXRSnapTurn6DOF();
 
