@@ -143,15 +143,16 @@ Drawing MapPicture::Build(const MapInputs& inputs) {
     const auto& events = inputs.events ? *inputs.events : kNoEvents;
 
     // The path and what happened along it set the frame; scenery far away does not shrink it
-    // to nothing, so shapes count only within 50 m of the path.
+    // to nothing, so shapes count only within a few metres of the path.
     Bounds bounds;
     for (const HistoryPoint& point : path) {
         bounds.Add(point.root.x, point.root.z);
     }
     const Bounds pathBounds = bounds;
+    constexpr double kNear = 4;
     auto nearPath = [&](double x, double z) {
-        return pathBounds.Empty() || (x > pathBounds.minX - 50 && x < pathBounds.maxX + 50 &&
-                                      z > pathBounds.minZ - 50 && z < pathBounds.maxZ + 50);
+        return pathBounds.Empty() || (x > pathBounds.minX - kNear && x < pathBounds.maxX + kNear &&
+                                      z > pathBounds.minZ - kNear && z < pathBounds.maxZ + kNear);
     };
     for (const MapShape& shape : shapes) {
         if (shape.kind == MapShape::Kind::Circle) {
