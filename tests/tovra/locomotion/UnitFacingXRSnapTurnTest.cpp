@@ -60,11 +60,19 @@ TEST_F(SnapTurnTest, StepsOnceEachTimeTheStickLeavesTheBand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Make();
+        // Every step is also reported, with its signed angle, for tools that follow turns.
+        float reported = 0.0f;
+        unit->turnReported.Add([&reported](const tovra::TurnReport& report) {
+            EXPECT_EQ(report.kind, tovra::TurnReport::Kind::SnapStep);
+            EXPECT_STREQ(report.axis, "yaw");
+            reported += report.degrees;
+        });
         for (std::size_t frame = 0; frame < c.sticks.size(); ++frame) {
             Stick(c.sticks[frame].x, c.sticks[frame].y);
             Frames(1);
             EXPECT_NEAR(SignedYaw(Root()), c.yawAfterEach[frame], 1e-3f) << "frame " << frame;
         }
+        EXPECT_NEAR(reported, c.yawAfterEach.back(), 1e-3f);
         scene.DestroyImmediate(character->GetGameObject());
     }
 }
@@ -178,6 +186,9 @@ TEST_F(SnapTurn6DOFTest, TheResetAndTheRollToggle) {
     Make(tilted);
     const engine::Quaternion upright =
         engine::maths::AngleAxis(engine::maths::Yaw(tilted), engine::maths::kUp);
+    std::vector<tovra::TurnReport::Kind> reports;
+    unit->turnReported.Add(
+        [&reports](const tovra::TurnReport& report) { reports.push_back(report.kind); });
 
     // A push made just before the reset leaves the stick disarmed through it.
     Stick(1, 0);
@@ -208,6 +219,9 @@ TEST_F(SnapTurn6DOFTest, TheResetAndTheRollToggle) {
     EXPECT_TRUE(unit->InvokeOperation("ResetRotation"));
     EXPECT_FALSE(unit->resetting);
     EXPECT_TRUE(SameRotation(Root().Rotation(), upright));
+    using Kind = tovra::TurnReport::Kind;
+    EXPECT_EQ(reports, (std::vector<Kind>{Kind::Reset, Kind::SnapStep, Kind::RollToggle,
+                                          Kind::RollToggle, Kind::Reset}));
 }
 
 TEST_F(SnapTurn6DOFTest, Defaults) {
