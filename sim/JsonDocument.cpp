@@ -1,5 +1,7 @@
 #include "sim/JsonDocument.h"
 
+#include "platform/scenefile/JsonValues.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -74,46 +76,15 @@ std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std
 }
 
 std::string ChildPointer(std::string_view pointer, std::string_view key) {
-    std::string child(pointer);
-    child += '/';
-    for (char c : key) {
-        if (c == '~') {
-            child += "~0";
-        } else if (c == '/') {
-            child += "~1";
-        } else {
-            child += c;
-        }
-    }
-    return child;
+    return std::string(pointer) + "/" + scenefile::json_values::EscapePointerToken(key);
 }
 
 std::string ChildPointer(std::string_view pointer, std::size_t index) {
     return fmt::format("{}/{}", pointer, index);
 }
 
-std::string_view JsonKindName(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null:
-            return "null";
-        case nlohmann::json::value_t::object:
-            return "an object";
-        case nlohmann::json::value_t::array:
-            return "an array";
-        case nlohmann::json::value_t::string:
-            return "a string";
-        case nlohmann::json::value_t::boolean:
-            return "a boolean";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float:
-            return "a number";
-        case nlohmann::json::value_t::binary:
-            return "binary data";
-        case nlohmann::json::value_t::discarded:
-            return "nothing";
-    }
-    return "nothing";
+std::string JsonKindName(const nlohmann::json& value) {
+    return scenefile::json_values::Describe(value);
 }
 
 }  // namespace sim

@@ -25,7 +25,8 @@ std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std
 std::string ChildPointer(std::string_view pointer, std::string_view key);
 std::string ChildPointer(std::string_view pointer, std::size_t index);
 
-// "a number", "a string", "an object"...: for "expected X, got Y" messages.
-std::string_view JsonKindName(const nlohmann::json& value);
+// "a number", "a string", "an object"...: for "expected X, got Y" messages, worded as the
+// scene loader words them.
+std::string JsonKindName(const nlohmann::json& value);
 
 }  // namespace sim
