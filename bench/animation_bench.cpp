@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/animation/MannequinBuilder.h"
-#include "platform/animation/MultiParentConstraint.h"
-#include "platform/animation/RigBuilder.h"
-#include "platform/animation/TwoBoneIKConstraint.h"
-#include "platform/animation/TwoBoneIKSolver.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/MultiParentConstraint.h"
+#include "tovra/platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/TwoBoneIKConstraint.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
 
 namespace {
 

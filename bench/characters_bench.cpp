@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/Interactive.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/Interactive.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace {
 

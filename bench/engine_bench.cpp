@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 
 #include <memory>
 
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/TeleportationArea.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRRayInteractor.h"
-#include "platform/xr/XRSimpleInteractable.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/TeleportationArea.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
+#include "tovra/platform/xr/XRSimpleInteractable.h"
 
 namespace {
 

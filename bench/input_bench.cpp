@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/characters/Args.h"
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/input/ConditionXRAxis.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/characters/GetGameObjectSelf.h"
-#include "platform/characters/PropertyGetGameObject.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitFacingXRSmoothTurn6DOF.h"
 #include "tovra/locomotion/units/UnitFacingXRSnapTurn.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/platform/characters/GetGameObjectSelf.h"
+#include "tovra/platform/characters/PropertyGetGameObject.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <array>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/physics/Rigidbody.h"
 
 namespace {
 

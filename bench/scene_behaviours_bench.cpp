@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/scene/DetailedWaveAnimation.h"
 #include "tovra/scene/MasterHierarchyController.h"
 #include "tovra/scene/SyncHierarchyToMaster.h"

@@ -7,8 +7,6 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/Bindings.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
@@ -16,6 +14,8 @@
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingPlayer.h"
 #include "sim/Runner.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
 

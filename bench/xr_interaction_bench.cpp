@@ -3,15 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRInteractionManager.h"
-#include "platform/xr/XRRayInteractor.h"
-#include "platform/xr/XRSimpleInteractable.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRInteractionManager.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
+#include "tovra/platform/xr/XRSimpleInteractable.h"
 
 namespace {
 

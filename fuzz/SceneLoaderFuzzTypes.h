@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scene_fuzz {
 

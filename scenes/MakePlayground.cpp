@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/SceneWriter.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "scenes/PlaygroundBuilder.h"
 #include "tovra/SystemTypes.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/EventLog.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
 

@@ -2,35 +2,35 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
-#include "platform/scenefile/SettingsJson.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/ColliderMap.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/SettingsJson.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 // Each layer plugs in here when the build has it (the build defines TOVRA_<LAYER>_AVAILABLE for
 // every layer library it links).
 #if TOVRA_PHYSICS_AVAILABLE
-#include "platform/physics/PhysicsTypes.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
 #endif
 #if TOVRA_ANIMATION_AVAILABLE
-#include "platform/animation/RegisterAnimationTypes.h"
+#include "tovra/platform/animation/RegisterAnimationTypes.h"
 #endif
 #if TOVRA_TEXT_AVAILABLE
-#include "platform/text/RegisterTextTypes.h"
+#include "tovra/platform/text/RegisterTextTypes.h"
 #endif
 #if TOVRA_XR_AVAILABLE
-#include "platform/xr/RegisterXRTypes.h"
 #include "sim/XRDeviceDriver.h"
+#include "tovra/platform/xr/RegisterXRTypes.h"
 #endif
 #if TOVRA_CHARACTERS_AVAILABLE
-#include "platform/characters/Character.h"
-#include "platform/characters/Condition.h"
-#include "platform/characters/Instruction.h"
-#include "platform/characters/RegisterCharacterTypes.h"
-#include "platform/characters/Unit.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/Condition.h"
+#include "tovra/platform/characters/Instruction.h"
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
+#include "tovra/platform/characters/Unit.h"
 #endif
 #if TOVRA_SYSTEM_AVAILABLE
 #include "tovra/SystemTypes.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #if TOVRA_PHYSICS_AVAILABLE
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/SphereCollider.h"
 #endif
 
 namespace sim {

@@ -5,9 +5,6 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
 #include "sim/JsonDocument.h"
@@ -15,6 +12,9 @@
 #include "sim/OutputFile.h"
 #include "sim/RecordingLoader.h"
 #include "sim/Runner.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/engine/DebugDraw.h"
+#include "tovra/platform/engine/DebugDraw.h"
 
 namespace sim {
 

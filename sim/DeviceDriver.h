@@ -3,8 +3,8 @@
 // simulated device registry implements it for real runs; DeviceStateTable keeps the values for
 // tests and for builds without the XR layer. Calls come once a frame, before the scene steps.
 
-#include "platform/engine/Maths.h"
 #include "sim/Devices.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace sim {
 

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Maths.h"
 #include "sim/Devices.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace sim {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace sim {
 

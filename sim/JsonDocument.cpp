@@ -1,6 +1,6 @@
 #include "sim/JsonDocument.h"
 
-#include "platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/JsonValues.h"
 
 #include <fstream>
 #include <sstream>

@@ -2,8 +2,8 @@
 // Records every engine log line into the run's event log, stamped with the scene time, for as
 // long as it lives. While it lives, lines no longer reach standard error.
 
-#include "platform/engine/Log.h"
 #include "sim/EventLog.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 #include "sim/PathTraceSource.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace sim {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
 #include "sim/TraceSource.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace sim {
 

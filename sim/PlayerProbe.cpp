@@ -3,16 +3,16 @@
 #if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
     TOVRA_CHARACTERS_AVAILABLE
 
-#include "platform/characters/Character.h"
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/TeleportationProvider.h"
 #include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
 
 namespace sim {
 

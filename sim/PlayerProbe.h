@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
 #include "sim/TraceSource.h"
 #include "tovra/locomotion/units/TurnReporter.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace characters {
 class Character;

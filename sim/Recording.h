@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Maths.h"
 #include "sim/Devices.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace sim {
 

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/JsonDocument.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
 

@@ -9,10 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/ActionPerformer.h"
 #include "sim/DebugLineRecorder.h"
 #include "sim/DeviceStateTable.h"
@@ -29,6 +25,10 @@
 #include "sim/SvgRenderer.h"
 #include "sim/TraceHistory.h"
 #include "sim/TraceWriter.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Random.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace sim {
 

@@ -3,7 +3,7 @@
 // the player to the run (sim/Bindings.cpp) supplies one; PathTraceSource reads plain scene
 // objects when nothing better is bound.
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace engine {
 class Scene;

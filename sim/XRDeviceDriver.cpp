@@ -2,9 +2,9 @@
 
 #if TOVRA_XR_AVAILABLE
 
-#include "platform/engine/Scene.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "sim/EventLog.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace sim {
 

@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "platform/engine/Event.h"
 #include "sim/DeviceDriver.h"
+#include "tovra/platform/engine/Event.h"
 
 namespace engine {
 class Scene;

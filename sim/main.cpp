@@ -8,10 +8,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/Bindings.h"
 #include "sim/Commands.h"
 #include "sim/Runner.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 int main(int argc, char** argv) {
     CLI::App app{

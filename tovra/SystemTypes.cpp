@@ -1,15 +1,15 @@
 #include "tovra/SystemTypes.h"
 
-#include "platform/animation/RegisterAnimationTypes.h"
-#include "platform/characters/RegisterCharacterTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/scenefile/TypeRegistry.h"
-#include "platform/text/RegisterTextTypes.h"
-#include "platform/xr/RegisterXRTypes.h"
 #include "tovra/embodiment/EmbodimentTypes.h"
 #include "tovra/input/InputTypes.h"
 #include "tovra/interaction/HandTypes.h"
 #include "tovra/locomotion/units/MovementTypes.h"
+#include "tovra/platform/animation/RegisterAnimationTypes.h"
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/text/RegisterTextTypes.h"
+#include "tovra/platform/xr/RegisterXRTypes.h"
 #include "tovra/scene/SceneBehaviourTypes.h"
 
 namespace tovra {

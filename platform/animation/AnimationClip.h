@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/AnimationEvent.h"
+#include "tovra/platform/animation/AnimationEvent.h"
 
 namespace animation {
 

@@ -1,16 +1,16 @@
-#include "platform/animation/Animator.h"
+#include "tovra/platform/animation/Animator.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animation/PoseStream.h"
-#include "platform/animation/TwoBoneIKSolver.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/animation/PoseStream.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
+#include "tovra/platform/engine/Clock.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation/AnimationClip.h"
-#include "platform/animation/AnimatorParameter.h"
-#include "platform/animation/Avatar.h"
-#include "platform/animation/AvatarIKGoal.h"
-#include "platform/engine/Component.h"
+#include "tovra/platform/animation/AnimationClip.h"
+#include "tovra/platform/animation/AnimatorParameter.h"
+#include "tovra/platform/animation/Avatar.h"
+#include "tovra/platform/animation/AvatarIKGoal.h"
+#include "tovra/platform/engine/Component.h"
 
 namespace animation {
 

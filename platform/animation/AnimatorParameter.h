@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/engine/Reflectable.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace animation {
 

@@ -1,4 +1,4 @@
-#include "platform/animation/Avatar.h"
+#include "tovra/platform/animation/Avatar.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/animation/HumanBone.h"
+#include "tovra/platform/animation/HumanBone.h"
 
 namespace animation {
 

@@ -1,4 +1,4 @@
-#include "platform/animation/AvatarIKGoal.h"
+#include "tovra/platform/animation/AvatarIKGoal.h"
 
 namespace animation {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four limb ends an animator can pull toward a goal in its IK pass.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace animation {
 

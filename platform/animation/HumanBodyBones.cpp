@@ -1,4 +1,4 @@
-#include "platform/animation/HumanBodyBones.h"
+#include "tovra/platform/animation/HumanBodyBones.h"
 
 namespace animation {
 

@@ -2,7 +2,7 @@
 // The humanoid bone set that avatars map onto a model's transforms. Animators, IK goals, the
 // rig generator and the mannequin name bones by these values; scene files by their names.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace animation {
 

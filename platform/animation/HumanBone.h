@@ -1,10 +1,10 @@
 #pragma once
 // One entry of an avatar: which humanoid bone a model's transform plays.
 
-#include "platform/animation/HumanBodyBones.h"
-#include "platform/engine/Reflectable.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/animation/HumanBodyBones.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace animation {
 

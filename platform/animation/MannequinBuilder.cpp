@@ -1,6 +1,6 @@
-#include "platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
 
-#include "platform/engine/GameObject.h"
+#include "tovra/platform/engine/GameObject.h"
 
 namespace animation {
 

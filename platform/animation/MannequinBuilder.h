@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/animation/Animator.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 

@@ -1,4 +1,4 @@
-#include "platform/animation/Mesh.h"
+#include "tovra/platform/animation/Mesh.h"
 
 namespace animation {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Reflectable.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace animation {
 

@@ -1,9 +1,9 @@
-#include "platform/animation/MultiParentConstraint.h"
+#include "tovra/platform/animation/MultiParentConstraint.h"
 
 #include <algorithm>
 
-#include "platform/animation/PoseStream.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/animation/PoseStream.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 

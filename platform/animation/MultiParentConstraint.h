@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/animation/MultiParentConstraintData.h"
-#include "platform/animation/RigConstraint.h"
+#include "tovra/platform/animation/MultiParentConstraintData.h"
+#include "tovra/platform/animation/RigConstraint.h"
 
 namespace animation {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/animation/WeightedTransform.h"
+#include "tovra/platform/animation/WeightedTransform.h"
 
 namespace animation {
 

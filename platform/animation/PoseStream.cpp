@@ -1,4 +1,4 @@
-#include "platform/animation/PoseStream.h"
+#include "tovra/platform/animation/PoseStream.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/SceneSystem.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/SceneSystem.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace animation {
 

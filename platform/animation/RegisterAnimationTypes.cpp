@@ -1,11 +1,11 @@
-#include "platform/animation/RegisterAnimationTypes.h"
+#include "tovra/platform/animation/RegisterAnimationTypes.h"
 
-#include "platform/animation/Animator.h"
-#include "platform/animation/MultiParentConstraint.h"
-#include "platform/animation/RigBuilder.h"
-#include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/animation/TwoBoneIKConstraint.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/MultiParentConstraint.h"
+#include "tovra/platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
+#include "tovra/platform/animation/TwoBoneIKConstraint.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace animation {
 

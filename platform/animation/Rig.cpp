@@ -1,6 +1,6 @@
-#include "platform/animation/Rig.h"
+#include "tovra/platform/animation/Rig.h"
 
-#include "platform/engine/GameObject.h"
+#include "tovra/platform/engine/GameObject.h"
 
 namespace animation {
 

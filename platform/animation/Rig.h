@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/animation/RigConstraint.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/animation/RigConstraint.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace animation {
 

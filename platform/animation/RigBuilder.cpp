@@ -1,4 +1,4 @@
-#include "platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/RigBuilder.h"
 
 namespace animation {
 

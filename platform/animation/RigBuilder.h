@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/animation/Animator.h"
-#include "platform/animation/RigLayer.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/RigLayer.h"
 
 namespace animation {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/engine/Component.h"
+#include "tovra/platform/engine/Component.h"
 
 namespace animation {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One layer of a rig builder: a rig and whether it is applied.
 
-#include "platform/animation/Rig.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/animation/Rig.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace animation {
 

@@ -1,10 +1,10 @@
-#include "platform/animation/SkinnedMeshRenderer.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
 
 #include <fmt/format.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 

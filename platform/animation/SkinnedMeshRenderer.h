@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/animation/Mesh.h"
-#include "platform/engine/Component.h"
+#include "tovra/platform/animation/Mesh.h"
+#include "tovra/platform/engine/Component.h"
 
 namespace animation {
 

@@ -1,10 +1,10 @@
-#include "platform/animation/TwoBoneIKConstraint.h"
+#include "tovra/platform/animation/TwoBoneIKConstraint.h"
 
 #include <string>
 
-#include "platform/animation/PoseStream.h"
-#include "platform/animation/TwoBoneIKSolver.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/animation/PoseStream.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/animation/RigConstraint.h"
-#include "platform/animation/TwoBoneIKConstraintData.h"
+#include "tovra/platform/animation/RigConstraint.h"
+#include "tovra/platform/animation/TwoBoneIKConstraintData.h"
 
 namespace animation {
 

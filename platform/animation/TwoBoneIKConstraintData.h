@@ -3,9 +3,9 @@
 // reaches for, the hint the mid joint bends toward, and their weights. New constraints reach
 // fully for position and rotation and bend fully toward the hint, without kept offsets.
 
-#include "platform/engine/Reflectable.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace animation {
 

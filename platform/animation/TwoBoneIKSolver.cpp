@@ -1,4 +1,4 @@
-#include "platform/animation/TwoBoneIKSolver.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // tip reaches the target: bone lengths are kept, an unreachable target leaves the chain straight
 // toward it, and the bend lies in the plane of root, target and hint.
 
-#include "platform/engine/Maths.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace animation {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A source of a multi-parent constraint: a transform and how much it counts.
 
-#include "platform/engine/Reflectable.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace animation {
 

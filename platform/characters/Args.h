@@ -3,8 +3,8 @@
 // set it off (target, for instance the character that interacted). Getters and conditions read
 // them; either may be none.
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace characters {
 

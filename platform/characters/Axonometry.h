@@ -3,8 +3,8 @@
 // for a fixed-view game (for example, kept on a plane). The rule made by default projects
 // nothing; a derived rule overrides either step. Drivers call it in their physics step.
 
-#include "platform/engine/Maths.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

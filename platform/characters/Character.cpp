@@ -1,12 +1,12 @@
-#include "platform/characters/Character.h"
+#include "tovra/platform/characters/Character.h"
 
-#include "platform/characters/InteractionMode.h"
-#include "platform/characters/UnitDriverTransform.h"
-#include "platform/characters/UnitFacingDirection.h"
-#include "platform/characters/UnitMotionController.h"
-#include "platform/characters/UnitPlayerIdle.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/InteractionMode.h"
+#include "tovra/platform/characters/UnitDriverTransform.h"
+#include "tovra/platform/characters/UnitFacingDirection.h"
+#include "tovra/platform/characters/UnitMotionController.h"
+#include "tovra/platform/characters/UnitPlayerIdle.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

@@ -10,18 +10,18 @@
 
 #include <memory>
 
-#include "platform/characters/BusyState.h"
-#include "platform/characters/CharacterInteraction.h"
-#include "platform/characters/CharacterRagdoll.h"
-#include "platform/characters/TimeMode.h"
-#include "platform/characters/UnitAnimation.h"
-#include "platform/characters/UnitDriver.h"
-#include "platform/characters/UnitFacing.h"
-#include "platform/characters/UnitMotion.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/BusyState.h"
+#include "tovra/platform/characters/CharacterInteraction.h"
+#include "tovra/platform/characters/CharacterRagdoll.h"
+#include "tovra/platform/characters/TimeMode.h"
+#include "tovra/platform/characters/UnitAnimation.h"
+#include "tovra/platform/characters/UnitDriver.h"
+#include "tovra/platform/characters/UnitFacing.h"
+#include "tovra/platform/characters/UnitMotion.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

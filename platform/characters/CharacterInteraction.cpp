@@ -1,11 +1,11 @@
-#include "platform/characters/CharacterInteraction.h"
+#include "tovra/platform/characters/CharacterInteraction.h"
 
-#include "platform/characters/Character.h"
-#include "platform/characters/IInteractive.h"
-#include "platform/characters/InteractionMode.h"
-#include "platform/characters/InteractiveRegistry.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/characters/InteractionMode.h"
+#include "tovra/platform/characters/InteractiveRegistry.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

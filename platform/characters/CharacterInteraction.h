@@ -6,9 +6,9 @@
 // met stays. A change of target raises blur for the old one (while it still exists), then focus
 // for the new one. The character starts, runs and disposes it.
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

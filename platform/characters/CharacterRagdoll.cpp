@@ -1,4 +1,4 @@
-#include "platform/characters/CharacterRagdoll.h"
+#include "tovra/platform/characters/CharacterRagdoll.h"
 
 namespace characters {
 

@@ -3,7 +3,7 @@
 // events before and after each change so that a driver can hand its body over (make it
 // kinematic) and take it back.
 
-#include "platform/engine/Event.h"
+#include "tovra/platform/engine/Event.h"
 
 namespace characters {
 

@@ -1,12 +1,12 @@
-#include "platform/characters/CompareNumber.h"
+#include "tovra/platform/characters/CompareNumber.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "platform/engine/Maths.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

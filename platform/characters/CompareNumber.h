@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/characters/PropertyGetDecimal.h"
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/characters/PropertyGetDecimal.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace characters {
 

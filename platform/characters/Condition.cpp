@@ -1,6 +1,6 @@
-#include "platform/characters/Condition.h"
+#include "tovra/platform/characters/Condition.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

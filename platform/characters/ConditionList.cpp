@@ -1,6 +1,6 @@
-#include "platform/characters/ConditionList.h"
+#include "tovra/platform/characters/ConditionList.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/Condition.h"
+#include "tovra/platform/characters/Condition.h"
 
 namespace characters {
 

@@ -1,4 +1,4 @@
-#include "platform/characters/FacingLayers.h"
+#include "tovra/platform/characters/FacingLayers.h"
 
 namespace characters {
 

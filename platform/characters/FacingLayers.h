@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

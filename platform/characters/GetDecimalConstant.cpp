@@ -1,8 +1,8 @@
-#include "platform/characters/GetDecimalConstant.h"
+#include "tovra/platform/characters/GetDecimalConstant.h"
 
 #include <fmt/format.h>
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fixed number; its text is the number's shortest round-trip form ("0.5", "0").
 
-#include "platform/characters/PropertyTypeGetDecimal.h"
+#include "tovra/platform/characters/PropertyTypeGetDecimal.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/GetGameObjectInstance.h"
+#include "tovra/platform/characters/GetGameObjectInstance.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A fixed scene object, named in the scene file by its path.
 
-#include "platform/characters/PropertyTypeGetGameObject.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/characters/PropertyTypeGetGameObject.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Yields no object.
 
-#include "platform/characters/PropertyTypeGetGameObject.h"
+#include "tovra/platform/characters/PropertyTypeGetGameObject.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/GetGameObjectPlayer.h"
+#include "tovra/platform/characters/GetGameObjectPlayer.h"
 
-#include "platform/characters/Character.h"
+#include "tovra/platform/characters/Character.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The object of the player character (Character::PlayerCharacter).
 
-#include "platform/characters/PropertyTypeGetGameObject.h"
+#include "tovra/platform/characters/PropertyTypeGetGameObject.h"
 
 namespace characters {
 

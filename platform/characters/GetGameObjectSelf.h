@@ -1,7 +1,7 @@
 #pragma once
 // The object the script runs on.
 
-#include "platform/characters/PropertyTypeGetGameObject.h"
+#include "tovra/platform/characters/PropertyTypeGetGameObject.h"
 
 namespace characters {
 

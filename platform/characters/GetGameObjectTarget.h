@@ -1,7 +1,7 @@
 #pragma once
 // The object that set the script off.
 
-#include "platform/characters/PropertyTypeGetGameObject.h"
+#include "tovra/platform/characters/PropertyTypeGetGameObject.h"
 
 namespace characters {
 

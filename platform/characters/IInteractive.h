@@ -4,7 +4,7 @@
 // Interact and Stop. An implementer that wants to be found by the framework's interaction unit
 // adds itself to the scene's InteractiveRegistry while enabled.
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

@@ -5,8 +5,8 @@
 // events are raised synchronously inside those calls and reach the callbacks registered when
 // the raise starts.
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/characters/InputButtonBase.h"
+#include "tovra/platform/characters/InputButtonBase.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/InputPropertyFloat.h"
+#include "tovra/platform/characters/InputPropertyFloat.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/characters/InputValueFloatBase.h"
+#include "tovra/platform/characters/InputValueFloatBase.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/characters/InputValueVector2Base.h"
+#include "tovra/platform/characters/InputValueVector2Base.h"
 
 namespace characters {
 

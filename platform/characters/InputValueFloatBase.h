@@ -3,7 +3,7 @@
 // Start-up, per-frame and dispose calls are forwarded by the owning property; most sources
 // leave them empty.
 
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/InputValueFloatConstant.h"
+#include "tovra/platform/characters/InputValueFloatConstant.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A float input source that always reads its setting: for scenes and tests without a device.
 
-#include "platform/characters/InputValueFloatBase.h"
+#include "tovra/platform/characters/InputValueFloatBase.h"
 
 namespace characters {
 

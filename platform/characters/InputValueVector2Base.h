@@ -3,8 +3,8 @@
 // needs the value. Start-up, per-frame and dispose calls are forwarded by the owning property;
 // most sources leave them empty.
 
-#include "platform/engine/Maths.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/InputValueVector2Constant.h"
+#include "tovra/platform/characters/InputValueVector2Constant.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

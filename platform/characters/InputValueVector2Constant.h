@@ -1,7 +1,7 @@
 #pragma once
 // A vector input source that always reads its setting: for scenes and tests without a device.
 
-#include "platform/characters/InputValueVector2Base.h"
+#include "tovra/platform/characters/InputValueVector2Base.h"
 
 namespace characters {
 

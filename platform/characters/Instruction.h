@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/characters/Args.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

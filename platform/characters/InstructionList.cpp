@@ -1,6 +1,6 @@
-#include "platform/characters/InstructionList.h"
+#include "tovra/platform/characters/InstructionList.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

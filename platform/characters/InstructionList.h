@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/Instruction.h"
-#include "platform/engine/Routine.h"
+#include "tovra/platform/characters/Instruction.h"
+#include "tovra/platform/engine/Routine.h"
 
 namespace characters {
 

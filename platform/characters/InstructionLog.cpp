@@ -1,9 +1,9 @@
-#include "platform/characters/InstructionLog.h"
+#include "tovra/platform/characters/InstructionLog.h"
 
 #include <fmt/format.h>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

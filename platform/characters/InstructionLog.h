@@ -1,7 +1,7 @@
 #pragma once
 // An instruction that writes an information line to the engine log and finishes at once.
 
-#include "platform/characters/Instruction.h"
+#include "tovra/platform/characters/Instruction.h"
 
 namespace characters {
 

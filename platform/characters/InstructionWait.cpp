@@ -1,9 +1,9 @@
-#include "platform/characters/InstructionWait.h"
+#include "tovra/platform/characters/InstructionWait.h"
 
 #include <fmt/format.h>
 
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -2,7 +2,7 @@
 // An instruction that finishes after a number of seconds of game time, so the rest of its list
 // runs later.
 
-#include "platform/characters/Instruction.h"
+#include "tovra/platform/characters/Instruction.h"
 
 namespace characters {
 

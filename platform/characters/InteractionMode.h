@@ -3,7 +3,7 @@
 // lower the priority, the more preferred; above CharacterInteraction::kPriorityCeiling (9999)
 // an interactive is never chosen. Chosen in the motion unit's interaction settings.
 
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,8 +1,8 @@
-#include "platform/characters/InteractionModeDistance.h"
+#include "tovra/platform/characters/InteractionModeDistance.h"
 
-#include "platform/characters/Character.h"
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

@@ -2,7 +2,7 @@
 // The default interaction mode: an interactive's priority is its straight-line distance from
 // the character's root.
 
-#include "platform/characters/InteractionMode.h"
+#include "tovra/platform/characters/InteractionMode.h"
 
 namespace characters {
 

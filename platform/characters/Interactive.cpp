@@ -1,9 +1,9 @@
-#include "platform/characters/Interactive.h"
+#include "tovra/platform/characters/Interactive.h"
 
-#include "platform/characters/InteractiveRegistry.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/InteractiveRegistry.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

@@ -4,9 +4,9 @@
 // EventStop; a Trigger on interact listens to it. Present in the scene's InteractiveRegistry
 // while enabled.
 
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Event.h"
 
 namespace characters {
 

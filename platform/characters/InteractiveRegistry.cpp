@@ -1,10 +1,10 @@
-#include "platform/characters/InteractiveRegistry.h"
+#include "tovra/platform/characters/InteractiveRegistry.h"
 
 #include <algorithm>
 
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace characters {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/engine/SceneSystem.h"
+#include "tovra/platform/engine/SceneSystem.h"
 
 namespace characters {
 

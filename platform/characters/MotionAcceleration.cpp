@@ -1,6 +1,6 @@
-#include "platform/characters/MotionAcceleration.h"
+#include "tovra/platform/characters/MotionAcceleration.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -2,7 +2,7 @@
 // The acceleration record of a motion unit: whether requests ease in and out, and the rates
 // (per second) used toward longer and shorter requested velocities.
 
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

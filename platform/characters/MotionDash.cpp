@@ -1,6 +1,6 @@
-#include "platform/characters/MotionDash.h"
+#include "tovra/platform/characters/MotionDash.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -2,7 +2,7 @@
 // The dash record of a motion unit: dashes allowed in succession, whether in the air, and the
 // cooldown in seconds.
 
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/MotionJump.h"
+#include "tovra/platform/characters/MotionJump.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -2,7 +2,7 @@
 // The jump record of a motion unit: whether it may jump, how many jumps in the air, the
 // velocity change of a jump and the seconds between jumps.
 
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
-#include "platform/characters/PropertyGetDecimal.h"
+#include "tovra/platform/characters/PropertyGetDecimal.h"
 
-#include "platform/characters/GetDecimalConstant.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/characters/GetDecimalConstant.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

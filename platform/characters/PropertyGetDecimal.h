@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/characters/PropertyTypeGetDecimal.h"
+#include "tovra/platform/characters/PropertyTypeGetDecimal.h"
 
 namespace characters {
 

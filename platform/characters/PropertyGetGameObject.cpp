@@ -1,7 +1,7 @@
-#include "platform/characters/PropertyGetGameObject.h"
+#include "tovra/platform/characters/PropertyGetGameObject.h"
 
-#include "platform/characters/GetGameObjectNone.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/characters/GetGameObjectNone.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/characters/PropertyTypeGetGameObject.h"
+#include "tovra/platform/characters/PropertyTypeGetGameObject.h"
 
 namespace characters {
 

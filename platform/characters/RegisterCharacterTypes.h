@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace characters {
 

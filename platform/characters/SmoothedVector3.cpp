@@ -1,4 +1,4 @@
-#include "platform/characters/SmoothedVector3.h"
+#include "tovra/platform/characters/SmoothedVector3.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // the target by elapsed / smoothTime, stopping at the target. A smoothing time of 0.001 s or
 // less jumps straight to the target. Drivers smooth their floor normal with it.
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace engine {
 class SettingsVisitor;

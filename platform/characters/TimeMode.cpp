@@ -1,7 +1,7 @@
-#include "platform/characters/TimeMode.h"
+#include "tovra/platform/characters/TimeMode.h"
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Clock.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -3,7 +3,7 @@
 // frame delta, time and frame count through it, so a character can keep moving while the game
 // is paused (unscaled) or slow down with the time scale (game).
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace engine {
 class Clock;

@@ -1,12 +1,12 @@
-#include "platform/characters/Trigger.h"
+#include "tovra/platform/characters/Trigger.h"
 
 #include <fmt/format.h>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

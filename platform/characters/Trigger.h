@@ -5,12 +5,12 @@
 // object that set it off (the interacting character's). While a run is going, further triggers
 // are ignored, so an instruction's state is never shared by two runs.
 
-#include "platform/characters/ConditionList.h"
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/InstructionList.h"
-#include "platform/characters/Interactive.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/characters/ConditionList.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InstructionList.h"
+#include "tovra/platform/characters/Interactive.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace characters {
 

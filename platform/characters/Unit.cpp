@@ -1,4 +1,4 @@
-#include "platform/characters/Unit.h"
+#include "tovra/platform/characters/Unit.h"
 
 namespace characters {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/UnitAnimation.h"
+#include "tovra/platform/characters/UnitAnimation.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

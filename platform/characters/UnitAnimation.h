@@ -4,11 +4,11 @@
 // the character's root-motion position weight. Each frame pass takes the animator's latest root
 // displacement; a character without an animator keeps whatever was set.
 
-#include "platform/animation/Animator.h"
-#include "platform/characters/Unit.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/characters/Unit.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

@@ -1,9 +1,9 @@
-#include "platform/characters/UnitDriver.h"
+#include "tovra/platform/characters/UnitDriver.h"
 
 #include <algorithm>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

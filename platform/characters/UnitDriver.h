@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/Unit.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/Unit.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

@@ -1,8 +1,8 @@
-#include "platform/characters/UnitDriverTransform.h"
+#include "tovra/platform/characters/UnitDriverTransform.h"
 
-#include "platform/characters/Character.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

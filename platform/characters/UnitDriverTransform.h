@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/characters/Axonometry.h"
-#include "platform/characters/UnitDriver.h"
+#include "tovra/platform/characters/Axonometry.h"
+#include "tovra/platform/characters/UnitDriver.h"
 
 namespace characters {
 

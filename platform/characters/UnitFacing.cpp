@@ -1,10 +1,10 @@
-#include "platform/characters/UnitFacing.h"
+#include "tovra/platform/characters/UnitFacing.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "platform/characters/FacingLayers.h"
-#include "platform/characters/Unit.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/FacingLayers.h"
+#include "tovra/platform/characters/Unit.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/UnitFacingDirection.h"
+#include "tovra/platform/characters/UnitFacingDirection.h"
 
-#include "platform/characters/Character.h"
+#include "tovra/platform/characters/Character.h"
 
 namespace characters {
 

@@ -2,7 +2,7 @@
 // The framework's plain facing unit: the character faces where its motion unit moves it (the
 // move direction, flattened). The slot's default on a new character.
 
-#include "platform/characters/UnitFacing.h"
+#include "tovra/platform/characters/UnitFacing.h"
 
 namespace characters {
 

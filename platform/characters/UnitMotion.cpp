@@ -1,11 +1,11 @@
-#include "platform/characters/UnitMotion.h"
+#include "tovra/platform/characters/UnitMotion.h"
 
 #include <algorithm>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/InteractionModeDistance.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/InteractionModeDistance.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace characters {
 

@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "platform/characters/Unit.h"
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/Unit.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

@@ -1,7 +1,7 @@
-#include "platform/characters/UnitMotionController.h"
+#include "tovra/platform/characters/UnitMotionController.h"
 
-#include "platform/characters/Character.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/characters/MotionAcceleration.h"
-#include "platform/characters/MotionDash.h"
-#include "platform/characters/MotionJump.h"
-#include "platform/characters/UnitMotion.h"
+#include "tovra/platform/characters/MotionAcceleration.h"
+#include "tovra/platform/characters/MotionDash.h"
+#include "tovra/platform/characters/MotionJump.h"
+#include "tovra/platform/characters/UnitMotion.h"
 
 namespace characters {
 

@@ -1,6 +1,6 @@
-#include "platform/characters/UnitPlayer.h"
+#include "tovra/platform/characters/UnitPlayer.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 

@@ -2,8 +2,8 @@
 // Base of the player slot: turns input into requests of the motion unit. Holds whether the
 // player may control the character and the input direction the unit worked out this frame.
 
-#include "platform/characters/Unit.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/Unit.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace characters {
 

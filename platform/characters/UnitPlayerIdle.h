@@ -2,7 +2,7 @@
 // A player unit that requests nothing: for characters that nobody steers, and the slot's
 // default on a new character.
 
-#include "platform/characters/UnitPlayer.h"
+#include "tovra/platform/characters/UnitPlayer.h"
 
 namespace characters {
 

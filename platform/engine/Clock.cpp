@@ -1,4 +1,4 @@
-#include "platform/engine/Clock.h"
+#include "tovra/platform/engine/Clock.h"
 
 #include <algorithm>
 

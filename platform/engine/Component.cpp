@@ -1,7 +1,7 @@
-#include "platform/engine/Component.h"
+#include "tovra/platform/engine/Component.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace engine {
 

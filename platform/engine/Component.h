@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/Reflectable.h"
-#include "platform/engine/Routine.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Routine.h"
 
 namespace engine {
 

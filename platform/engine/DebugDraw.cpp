@@ -1,4 +1,4 @@
-#include "platform/engine/DebugDraw.h"
+#include "tovra/platform/engine/DebugDraw.h"
 
 #include <algorithm>
 

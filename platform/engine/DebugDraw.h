@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace engine {
 

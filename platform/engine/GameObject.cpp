@@ -1,6 +1,6 @@
-#include "platform/engine/GameObject.h"
+#include "tovra/platform/engine/GameObject.h"
 
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace engine {
 

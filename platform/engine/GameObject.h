@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Log.h"
+#include "tovra/platform/engine/Log.h"
 
 #include <algorithm>
 #include <cstdio>

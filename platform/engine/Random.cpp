@@ -1,4 +1,4 @@
-#include "platform/engine/Random.h"
+#include "tovra/platform/engine/Random.h"
 
 namespace engine {
 

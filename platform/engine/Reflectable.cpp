@@ -1,6 +1,6 @@
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Reflectable.h"
 
-#include "platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/OperationVisitor.h"
 
 namespace engine {
 

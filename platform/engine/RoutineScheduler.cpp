@@ -1,8 +1,8 @@
-#include "platform/engine/RoutineScheduler.h"
+#include "tovra/platform/engine/RoutineScheduler.h"
 
 #include <algorithm>
 
-#include "platform/engine/Clock.h"
+#include "tovra/platform/engine/Clock.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Routine.h"
 
 namespace engine {
 

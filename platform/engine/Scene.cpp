@@ -1,4 +1,4 @@
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 
 #include <algorithm>
 

@@ -15,10 +15,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/RoutineScheduler.h"
-#include "platform/engine/SceneSystem.h"
+#include "tovra/platform/engine/Clock.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/RoutineScheduler.h"
+#include "tovra/platform/engine/SceneSystem.h"
 
 namespace engine {
 

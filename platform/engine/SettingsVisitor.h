@@ -23,11 +23,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace engine {
 

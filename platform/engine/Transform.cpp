@@ -1,9 +1,9 @@
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Transform.h"
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace engine {
 

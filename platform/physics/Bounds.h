@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned box in world space, given by its corners (a collider's bounds).
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace physics {
 

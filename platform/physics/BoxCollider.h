@@ -2,7 +2,7 @@
 // A box collider: centre and full size along the object's own axes, scaled by the object's
 // world scale.
 
-#include "platform/physics/Collider.h"
+#include "tovra/platform/physics/Collider.h"
 
 namespace physics {
 

@@ -3,7 +3,7 @@
 // to end, caps included; a height below twice the radius gives a sphere). The radius scales with
 // the larger of the x and z world scale, the height with the y scale.
 
-#include "platform/physics/Collider.h"
+#include "tovra/platform/physics/Collider.h"
 
 namespace physics {
 

@@ -1,13 +1,13 @@
-#include "platform/physics/Collider.h"
+#include "tovra/platform/physics/Collider.h"
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/BulletShapes.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/BulletShapes.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/physics/Rigidbody.h"
 
 namespace physics {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Maths.h"
-#include "platform/physics/Bounds.h"
-#include "platform/physics/PhysicsMaterial.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/physics/Bounds.h"
+#include "tovra/platform/physics/PhysicsMaterial.h"
 
 class btCollisionObject;
 class btConvexInternalShape;

@@ -1,4 +1,4 @@
-#include "platform/physics/DeterministicPairCache.h"
+#include "tovra/platform/physics/DeterministicPairCache.h"
 
 #include <algorithm>
 

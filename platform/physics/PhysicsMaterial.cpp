@@ -1,8 +1,8 @@
-#include "platform/physics/PhysicsMaterial.h"
+#include "tovra/platform/physics/PhysicsMaterial.h"
 
 #include <algorithm>
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace physics {
 

@@ -3,8 +3,8 @@
 // surfaces combine theirs. A record that colliders hold by value; scenes can also carry one as
 // an owned object (the body driver's optional material).
 
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace physics {
 

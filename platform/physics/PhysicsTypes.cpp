@@ -1,12 +1,12 @@
-#include "platform/physics/PhysicsTypes.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsMaterial.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/Collider.h"
+#include "tovra/platform/physics/PhysicsMaterial.h"
+#include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/SphereCollider.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace physics {
 

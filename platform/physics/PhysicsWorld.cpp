@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsWorld.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BulletShapes.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/DeterministicPairCache.h"
-#include "platform/physics/Rigidbody.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BulletShapes.h"
+#include "tovra/platform/physics/Collider.h"
+#include "tovra/platform/physics/DeterministicPairCache.h"
+#include "tovra/platform/physics/Rigidbody.h"
 
 namespace physics {
 

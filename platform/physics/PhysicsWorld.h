@@ -13,11 +13,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/SceneSystem.h"
-#include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/physics/RaycastHit.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/SceneSystem.h"
+#include "tovra/platform/physics/QueryTriggerInteraction.h"
+#include "tovra/platform/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;

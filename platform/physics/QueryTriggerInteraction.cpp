@@ -1,4 +1,4 @@
-#include "platform/physics/QueryTriggerInteraction.h"
+#include "tovra/platform/physics/QueryTriggerInteraction.h"
 
 namespace physics {
 

@@ -2,7 +2,7 @@
 // Whether a query sees trigger colliders: the world's default (which sees them), never, or
 // always.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace physics {
 

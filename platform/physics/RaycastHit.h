@@ -3,7 +3,7 @@
 // body the collider belongs to (none for a static collider). Filled by PhysicsWorld::Raycast
 // into buffers the caller owns.
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace physics {
 

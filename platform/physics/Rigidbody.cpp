@@ -1,4 +1,4 @@
-#include "platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/BulletShapes.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/BulletShapes.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 
 namespace physics {
 

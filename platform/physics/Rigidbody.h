@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/Maths.h"
 
 class btCompoundShape;
 class btRigidBody;

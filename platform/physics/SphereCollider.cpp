@@ -1,10 +1,10 @@
-#include "platform/physics/SphereCollider.h"
+#include "tovra/platform/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/BulletShapes.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/BulletShapes.h"
 
 namespace physics {
 

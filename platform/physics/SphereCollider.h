@@ -2,7 +2,7 @@
 // A sphere collider: centre and radius in the object's frame. The radius scales with the
 // largest of the object's world scale axes.
 
-#include "platform/physics/Collider.h"
+#include "tovra/platform/physics/Collider.h"
 
 namespace physics {
 

@@ -1,13 +1,13 @@
-#include "platform/scenefile/JsonSettingsReader.h"
+#include "tovra/platform/scenefile/JsonSettingsReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "platform/scenefile/JsonValues.h"
-#include "platform/scenefile/ReferenceResolver.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/ReferenceResolver.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scenefile {
 

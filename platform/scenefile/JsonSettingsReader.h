@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/scenefile/LoadError.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/scenefile/LoadError.h"
 
 namespace scenefile {
 

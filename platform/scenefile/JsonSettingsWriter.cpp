@@ -1,12 +1,12 @@
-#include "platform/scenefile/JsonSettingsWriter.h"
+#include "tovra/platform/scenefile/JsonSettingsWriter.h"
 
 #include <algorithm>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/scenefile/JsonValues.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scenefile {
 

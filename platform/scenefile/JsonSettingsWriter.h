@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/JsonValues.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scenefile/LoadError.h"
+#include "tovra/platform/scenefile/LoadError.h"
 
 namespace scenefile {
 

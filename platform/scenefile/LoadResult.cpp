@@ -1,4 +1,4 @@
-#include "platform/scenefile/LoadResult.h"
+#include "tovra/platform/scenefile/LoadResult.h"
 
 namespace scenefile {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenefile/LoadError.h"
+#include "tovra/platform/scenefile/LoadError.h"
 
 namespace engine {
 class GameObject;

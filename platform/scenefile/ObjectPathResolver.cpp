@@ -1,10 +1,10 @@
-#include "platform/scenefile/ObjectPathResolver.h"
+#include "tovra/platform/scenefile/ObjectPathResolver.h"
 
 #include <charconv>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scenefile {
 

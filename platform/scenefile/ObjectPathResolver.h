@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scenefile/ReferenceResolver.h"
+#include "tovra/platform/scenefile/ReferenceResolver.h"
 
 namespace engine {
 class GameObject;

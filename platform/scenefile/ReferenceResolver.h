@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace scenefile {
 

@@ -1,15 +1,15 @@
-#include "platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
 
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/JsonSettingsReader.h"
-#include "platform/scenefile/JsonValues.h"
-#include "platform/scenefile/ObjectPathResolver.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/JsonSettingsReader.h"
+#include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/ObjectPathResolver.h"
 
 namespace scenefile {
 

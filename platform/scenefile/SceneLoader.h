@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scenefile/LoadResult.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/LoadResult.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace engine {
 class Scene;

@@ -1,14 +1,14 @@
-#include "platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/JsonSettingsWriter.h"
-#include "platform/scenefile/JsonValues.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/JsonSettingsWriter.h"
+#include "tovra/platform/scenefile/JsonValues.h"
 
 namespace scenefile {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace engine {
 class GameObject;

@@ -1,10 +1,10 @@
-#include "platform/scenefile/SettingsJson.h"
+#include "tovra/platform/scenefile/SettingsJson.h"
 
-#include "platform/scenefile/JsonSettingsReader.h"
-#include "platform/scenefile/JsonSettingsWriter.h"
-#include "platform/scenefile/JsonValues.h"
-#include "platform/scenefile/ObjectPathResolver.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/JsonSettingsReader.h"
+#include "tovra/platform/scenefile/JsonSettingsWriter.h"
+#include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/ObjectPathResolver.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scenefile {
 

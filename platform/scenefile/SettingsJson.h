@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Reflectable.h"
-#include "platform/scenefile/LoadError.h"
+#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/scenefile/LoadError.h"
 
 namespace engine {
 class Scene;

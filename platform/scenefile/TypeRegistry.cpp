@@ -1,4 +1,4 @@
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 #include <cxxabi.h>
 

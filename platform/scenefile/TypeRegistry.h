@@ -13,8 +13,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace scenefile {
 

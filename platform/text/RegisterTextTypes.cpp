@@ -1,7 +1,7 @@
-#include "platform/text/RegisterTextTypes.h"
+#include "tovra/platform/text/RegisterTextTypes.h"
 
-#include "platform/scenefile/TypeRegistry.h"
-#include "platform/text/TextLabel.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/text/TextLabel.h"
 
 namespace text {
 

@@ -1,4 +1,4 @@
-#include "platform/text/TextLabel.h"
+#include "tovra/platform/text/TextLabel.h"
 
 namespace text {
 

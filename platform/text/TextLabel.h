@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace text {
 

@@ -1,8 +1,8 @@
-#include "platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/ActionBasedController.h"
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/xr/TrackedPose.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/TrackedPose.h"
 
 namespace xr {
 

@@ -4,12 +4,12 @@
 // inputs its interactors read each frame (select, activate, UI press, teleport). Sends haptic
 // impulses to its device. Runs after the pose drivers and before the interaction manager.
 
-#include "platform/engine/Component.h"
-#include "platform/xr/InputDeviceCharacteristics.h"
-#include "platform/xr/InputDeviceFinder.h"
-#include "platform/xr/InteractionState.h"
-#include "platform/xr/TrackingType.h"
-#include "platform/xr/XRInputBinding.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/xr/InputDeviceCharacteristics.h"
+#include "tovra/platform/xr/InputDeviceFinder.h"
+#include "tovra/platform/xr/InteractionState.h"
+#include "tovra/platform/xr/TrackingType.h"
+#include "tovra/platform/xr/XRInputBinding.h"
 
 namespace xr {
 

@@ -1,14 +1,14 @@
-#include "platform/xr/BaseTeleportationInteractable.h"
+#include "tovra/platform/xr/BaseTeleportationInteractable.h"
 
 #include <fmt/format.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/Collider.h"
-#include "platform/xr/TeleportationProvider.h"
-#include "platform/xr/XRRayInteractor.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/Collider.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace xr {
 

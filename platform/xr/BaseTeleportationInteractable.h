@@ -4,13 +4,13 @@
 // this destination, sends a teleport request to the rig's teleportation provider (the one
 // set, else the one above the interactor, else the scene's first).
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/physics/RaycastHit.h"
-#include "platform/xr/MatchOrientation.h"
-#include "platform/xr/TeleportRequest.h"
-#include "platform/xr/TeleportTrigger.h"
-#include "platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/physics/RaycastHit.h"
+#include "tovra/platform/xr/MatchOrientation.h"
+#include "tovra/platform/xr/TeleportRequest.h"
+#include "tovra/platform/xr/TeleportTrigger.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
 
 namespace xr {
 

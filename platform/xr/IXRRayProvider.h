@@ -2,8 +2,8 @@
 // What an interactor that casts a ray offers to others (line visuals, the player rig's "which
 // ray serves now" event): where the ray starts, where it ends this frame, and what it hit.
 
-#include "platform/engine/Maths.h"
-#include "platform/physics/RaycastHit.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/physics/RaycastHit.h"
 
 namespace engine {
 class Transform;

@@ -1,6 +1,6 @@
-#include "platform/xr/InputDevice.h"
+#include "tovra/platform/xr/InputDevice.h"
 
-#include "platform/xr/InputDeviceBackend.h"
+#include "tovra/platform/xr/InputDeviceBackend.h"
 
 namespace xr {
 

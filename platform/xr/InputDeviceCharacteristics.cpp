@@ -1,6 +1,6 @@
-#include "platform/xr/InputDeviceCharacteristics.h"
+#include "tovra/platform/xr/InputDeviceCharacteristics.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace xr {
 

@@ -1,6 +1,6 @@
-#include "platform/xr/InputDeviceFinder.h"
+#include "tovra/platform/xr/InputDeviceFinder.h"
 
-#include "platform/xr/InputDevices.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace xr {
 

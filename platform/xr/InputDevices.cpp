@@ -1,6 +1,6 @@
-#include "platform/xr/InputDevices.h"
+#include "tovra/platform/xr/InputDevices.h"
 
-#include "platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace xr {
 

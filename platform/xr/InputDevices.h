@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/xr/InputDevice.h"
-#include "platform/xr/InputDeviceCharacteristics.h"
+#include "tovra/platform/xr/InputDevice.h"
+#include "tovra/platform/xr/InputDeviceCharacteristics.h"
 
 namespace xr {
 

@@ -1,4 +1,4 @@
-#include "platform/xr/InputFeatureUsage.h"
+#include "tovra/platform/xr/InputFeatureUsage.h"
 
 namespace xr {
 

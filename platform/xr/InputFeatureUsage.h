@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace xr {
 

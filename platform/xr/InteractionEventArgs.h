@@ -3,8 +3,8 @@
 // interactor and then on the interactable: who interacts with what, and whether an exit was a
 // cancellation (the interactor or interactable was switched off) rather than a normal end.
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 // How a teleport turns the rig: keep it upright to the world, align it with the target's up,
 // also face the target's forward, or leave its rotation alone.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace xr {
 

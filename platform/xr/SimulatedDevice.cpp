@@ -1,4 +1,4 @@
-#include "platform/xr/SimulatedDevice.h"
+#include "tovra/platform/xr/SimulatedDevice.h"
 
 namespace xr {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Maths.h"
-#include "platform/xr/InputDeviceCharacteristics.h"
-#include "platform/xr/InputFeatureUsage.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/xr/InputDeviceCharacteristics.h"
+#include "tovra/platform/xr/InputFeatureUsage.h"
 
 namespace xr {
 

@@ -1,6 +1,6 @@
-#include "platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
-#include "platform/xr/InputDevice.h"
+#include "tovra/platform/xr/InputDevice.h"
 
 namespace xr {
 

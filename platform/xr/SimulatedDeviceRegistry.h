@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Event.h"
-#include "platform/xr/InputDeviceBackend.h"
-#include "platform/xr/SimulatedDevice.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/xr/InputDeviceBackend.h"
+#include "tovra/platform/xr/SimulatedDevice.h"
 
 namespace xr {
 

@@ -2,8 +2,8 @@
 // Where a teleport takes the rig: the spot for the player's feet and the target's rotation,
 // with how much of that rotation the rig takes on.
 
-#include "platform/engine/Maths.h"
-#include "platform/xr/MatchOrientation.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/xr/MatchOrientation.h"
 
 namespace xr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which moment of an interaction with a teleport area or anchor sends the teleport.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace xr {
 

@@ -1,7 +1,7 @@
-#include "platform/xr/TeleportationAnchor.h"
+#include "tovra/platform/xr/TeleportationAnchor.h"
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace xr {
 

@@ -2,8 +2,8 @@
 // A fixed teleport destination (a marked spot): wherever the ray rests on it, the rig lands on
 // the anchor transform and, by default, faces its forward.
 
-#include "platform/engine/Object.h"
-#include "platform/xr/BaseTeleportationInteractable.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/xr/BaseTeleportationInteractable.h"
 
 namespace engine {
 class Transform;

@@ -1,6 +1,6 @@
-#include "platform/xr/TeleportationArea.h"
+#include "tovra/platform/xr/TeleportationArea.h"
 
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace xr {
 

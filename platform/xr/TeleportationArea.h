@@ -1,7 +1,7 @@
 #pragma once
 // A teleport destination surface (a floor): the rig lands where the teleport ray rests on it.
 
-#include "platform/xr/BaseTeleportationInteractable.h"
+#include "tovra/platform/xr/BaseTeleportationInteractable.h"
 
 namespace xr {
 

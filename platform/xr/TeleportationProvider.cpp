@@ -1,16 +1,16 @@
-#include "platform/xr/TeleportationProvider.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
 
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/xr/XROrigin.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace xr {
 

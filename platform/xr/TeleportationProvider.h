@@ -5,10 +5,10 @@
 // interaction pass that made the request, and physics takes the move up right away, so a rigid
 // body on the rig goes along.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/xr/TeleportRequest.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/xr/TeleportRequest.h"
 
 namespace engine {
 class Scene;

@@ -1,6 +1,6 @@
-#include "platform/xr/TrackedPose.h"
+#include "tovra/platform/xr/TrackedPose.h"
 
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace xr {
 

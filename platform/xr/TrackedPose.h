@@ -2,8 +2,8 @@
 // The one way a device pose lands on a transform, shared by pose drivers and controllers: the
 // pose is in the parent's space (tracking space under the rig's camera offset).
 
-#include "platform/xr/InputDevice.h"
-#include "platform/xr/TrackingType.h"
+#include "tovra/platform/xr/InputDevice.h"
+#include "tovra/platform/xr/TrackingType.h"
 
 namespace engine {
 class Transform;

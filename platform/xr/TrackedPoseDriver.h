@@ -4,10 +4,10 @@
 // component's Update so that this frame's pose is what they read. A device that stops answering
 // leaves the last pose in place.
 
-#include "platform/engine/Component.h"
-#include "platform/xr/InputDeviceCharacteristics.h"
-#include "platform/xr/InputDeviceFinder.h"
-#include "platform/xr/TrackingType.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/xr/InputDeviceCharacteristics.h"
+#include "tovra/platform/xr/InputDeviceFinder.h"
+#include "tovra/platform/xr/TrackingType.h"
 
 namespace xr {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which parts of a tracked pose a component applies to its transform.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace xr {
 

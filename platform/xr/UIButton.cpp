@@ -1,12 +1,12 @@
-#include "platform/xr/UIButton.h"
+#include "tovra/platform/xr/UIButton.h"
 
 #include <fmt/format.h>
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/physics/Collider.h"
-#include "platform/xr/XRRayInteractor.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/physics/Collider.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace xr {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace physics {
 class Collider;

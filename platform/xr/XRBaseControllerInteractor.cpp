@@ -1,9 +1,9 @@
-#include "platform/xr/XRBaseControllerInteractor.h"
+#include "tovra/platform/xr/XRBaseControllerInteractor.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
 
 namespace xr {
 

@@ -3,8 +3,8 @@
 // something is hovered, and passes the controller's activate input on to what it selects.
 // Finds its controller on its own object or above when none is set.
 
-#include "platform/engine/Object.h"
-#include "platform/xr/XRBaseInteractor.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/xr/XRBaseInteractor.h"
 
 namespace xr {
 

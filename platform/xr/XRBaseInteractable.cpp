@@ -1,12 +1,12 @@
-#include "platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/Collider.h"
-#include "platform/xr/XRBaseInteractor.h"
-#include "platform/xr/XRInteractionManager.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/Collider.h"
+#include "tovra/platform/xr/XRBaseInteractor.h"
+#include "tovra/platform/xr/XRInteractionManager.h"
 
 namespace xr {
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Object.h"
-#include "platform/xr/InteractionEventArgs.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/xr/InteractionEventArgs.h"
 
 namespace physics {
 class Collider;

@@ -1,10 +1,10 @@
-#include "platform/xr/XRBaseInteractor.h"
+#include "tovra/platform/xr/XRBaseInteractor.h"
 
 #include <algorithm>
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/xr/XRBaseInteractable.h"
-#include "platform/xr/XRInteractionManager.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/xr/XRInteractionManager.h"
 
 namespace xr {
 

@@ -1,14 +1,14 @@
-#include "platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/physics/SphereCollider.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
 
 namespace xr {
 

@@ -6,10 +6,10 @@
 
 #include <array>
 
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Maths.h"
-#include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/xr/XRBaseControllerInteractor.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/physics/QueryTriggerInteraction.h"
+#include "tovra/platform/xr/XRBaseControllerInteractor.h"
 
 namespace physics {
 class Collider;

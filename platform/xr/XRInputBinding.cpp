@@ -1,4 +1,4 @@
-#include "platform/xr/XRInputBinding.h"
+#include "tovra/platform/xr/XRInputBinding.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,9 +2,9 @@
 // A controller input bound to one device feature: a button is held while it reads true, a float
 // (trigger, grip) while it is at or past the threshold, a stick while its length is.
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/xr/InputDevice.h"
-#include "platform/xr/InputFeatureUsage.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/InputDevice.h"
+#include "tovra/platform/xr/InputFeatureUsage.h"
 
 namespace xr {
 

@@ -1,12 +1,12 @@
-#include "platform/xr/XRInteractionManager.h"
+#include "tovra/platform/xr/XRInteractionManager.h"
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/xr/XRBaseInteractable.h"
-#include "platform/xr/XRBaseInteractor.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/xr/XRBaseInteractor.h"
 
 namespace xr {
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/xr/InteractionEventArgs.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/xr/InteractionEventArgs.h"
 
 namespace engine {
 class Scene;

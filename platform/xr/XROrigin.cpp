@@ -1,9 +1,9 @@
-#include "platform/xr/XROrigin.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 #include <cmath>
 
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace xr {
 

@@ -3,11 +3,11 @@
 // offset object under it that lifts tracking space by the camera height offset, and the tracked
 // camera inside. Teleportation moves the origin object; calibration sets the height offset.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace xr {
 

@@ -1,15 +1,15 @@
-#include "platform/xr/XRRayInteractor.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/BaseTeleportationInteractable.h"
-#include "platform/xr/UIButton.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/Collider.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/BaseTeleportationInteractable.h"
+#include "tovra/platform/xr/UIButton.h"
 
 namespace xr {
 

@@ -11,13 +11,13 @@
 
 #include <array>
 
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Object.h"
-#include "platform/physics/QueryTriggerInteraction.h"
-#include "platform/physics/RaycastHit.h"
-#include "platform/xr/IXRRayProvider.h"
-#include "platform/xr/XRBaseControllerInteractor.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/physics/QueryTriggerInteraction.h"
+#include "tovra/platform/physics/RaycastHit.h"
+#include "tovra/platform/xr/IXRRayProvider.h"
+#include "tovra/platform/xr/XRBaseControllerInteractor.h"
 
 namespace xr {
 

@@ -2,7 +2,7 @@
 // An interactable with no behaviour of its own: scenes listen to its events (a lever, a sign
 // that lights up when pointed at).
 
-#include "platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
 
 namespace xr {
 

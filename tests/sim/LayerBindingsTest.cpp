@@ -13,9 +13,6 @@
 #include <sstream>
 
 #include "SimFixture.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "sim/Bindings.h"
 #include "sim/ColliderMap.h"
 #include "sim/Commands.h"
@@ -23,25 +20,28 @@
 #include "sim/EventLog.h"
 #include "sim/OutputFile.h"
 #include "sim/Runner.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 #if TOVRA_XR_AVAILABLE
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "sim/XRDeviceDriver.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 #endif
 #if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
     TOVRA_CHARACTERS_AVAILABLE
-#include "platform/characters/Interactive.h"
-#include "platform/xr/ActionBasedController.h"
 #include "sim/FloatText.h"
 #include "sim/PlayerProbe.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/characters/Interactive.h"
+#include "tovra/platform/xr/ActionBasedController.h"
 #endif
 #if TOVRA_PHYSICS_AVAILABLE
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/Rigidbody.h"
 #endif
 
 namespace {

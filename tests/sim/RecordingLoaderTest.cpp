@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Component.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
 #include "sim/Bindings.h"
 #include "sim/DeviceStateTable.h"
 #include "sim/EventLog.h"
+#include "tovra/platform/engine/Component.h"
 
 namespace simtest {
 

@@ -1,9 +1,9 @@
 #include "tovra/embodiment/EditorCommands.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace tovra {
 

@@ -1,6 +1,5 @@
 #include "tovra/embodiment/EmbodimentTypes.h"
 
-#include "platform/scenefile/TypeRegistry.h"
 #include "tovra/embodiment/MotionXRJump.h"
 #include "tovra/embodiment/TestDisplay.h"
 #include "tovra/embodiment/TovraCharacter.h"
@@ -9,6 +8,7 @@
 #include "tovra/interaction/InteractionModeXRHandDirect.h"
 #include "tovra/interaction/InteractionModeXRHandRay.h"
 #include "tovra/interaction/TovraInteraction.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 

@@ -2,7 +2,7 @@
 // How the player rig's hands interact: by pointing a ray or by touching directly. Stored on the
 // rig for scenes and tools; the interaction itself is chosen per hand by its interactors.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace tovra {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component scenes may carry on the player; it has no settings and does nothing.
 
-#include "platform/engine/Component.h"
+#include "tovra/platform/engine/Component.h"
 
 namespace tovra {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/characters/UnitDriver.h"
-#include "platform/characters/UnitFacing.h"
-#include "platform/characters/UnitMotion.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/UnitDriver.h"
+#include "tovra/platform/characters/UnitFacing.h"
+#include "tovra/platform/characters/UnitMotion.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace animation {
 class Animator;

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/text/TextLabel.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/text/TextLabel.h"
 
 namespace tovra {
 

@@ -2,8 +2,8 @@
 // The calibration panel: shows the player's measured height, calibrated height and arm length,
 // and offers buttons (bound by name in the scene) that change them on playerInstance.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace text {
 class TextLabel;

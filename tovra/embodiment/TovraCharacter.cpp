@@ -1,16 +1,16 @@
 #include "tovra/embodiment/TovraCharacter.h"
 
-#include "platform/characters/Character.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/TeleportationProvider.h"
-#include "platform/xr/XROrigin.h"
 #include "tovra/embodiment/TovraIK.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace tovra {
 

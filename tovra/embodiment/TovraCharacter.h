@@ -4,10 +4,10 @@
 // arm length) with the operations that apply it, and the process-wide playerInstance. Each frame
 // it keeps the character's visible model under the body collider.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Object.h"
 #include "tovra/embodiment/InteractMode.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace characters {
 class Character;

@@ -1,17 +1,17 @@
 #include "tovra/embodiment/TovraIK.h"
 
-#include "platform/animation/Animator.h"
-#include "platform/animation/HumanBodyBones.h"
-#include "platform/animation/MultiParentConstraint.h"
-#include "platform/animation/Rig.h"
-#include "platform/animation/RigBuilder.h"
-#include "platform/animation/TwoBoneIKConstraint.h"
-#include "platform/characters/Character.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/HumanBodyBones.h"
+#include "tovra/platform/animation/MultiParentConstraint.h"
+#include "tovra/platform/animation/Rig.h"
+#include "tovra/platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/TwoBoneIKConstraint.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

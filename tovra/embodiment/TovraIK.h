@@ -5,9 +5,9 @@
 // the component places the model at the head's height every frame and, when the calibration
 // changes, rescales the model and the shoulders and rebuilds the rig.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace animation {
 class Animator;

@@ -1,8 +1,8 @@
 #include "tovra/embodiment/XRCharacter.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Object.h"
 #include "tovra/interaction/TovraInteraction.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace tovra {
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/SettingsVisitor.h"
 #include "tovra/input/ControllerReading.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

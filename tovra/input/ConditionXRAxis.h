@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/CompareNumber.h"
-#include "platform/characters/Condition.h"
-#include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRAxis.h"
+#include "tovra/platform/characters/CompareNumber.h"
+#include "tovra/platform/characters/Condition.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace tovra {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/characters/Condition.h"
-#include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRButtons.h"
+#include "tovra/platform/characters/Condition.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace tovra {
 

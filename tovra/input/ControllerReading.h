@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/engine/Maths.h"
-#include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRAxis.h"
 #include "tovra/input/XRButtons.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace tovra::controller_reading {
 

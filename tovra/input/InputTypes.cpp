@@ -1,6 +1,5 @@
 #include "tovra/input/InputTypes.h"
 
-#include "platform/scenefile/TypeRegistry.h"
 #include "tovra/input/ConditionXRAxis.h"
 #include "tovra/input/ConditionXRButtonHeldDown.h"
 #include "tovra/input/ConditionXRButtonPress.h"
@@ -11,6 +10,7 @@
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/input/InputXRButtonRelease.h"
 #include "tovra/input/InputXRButtonTimeout.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 

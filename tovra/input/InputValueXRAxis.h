@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/characters/InputPropertyFloat.h"
-#include "platform/characters/InputValueFloatBase.h"
-#include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRAxis.h"
+#include "tovra/platform/characters/InputPropertyFloat.h"
+#include "tovra/platform/characters/InputValueFloatBase.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace tovra {
 

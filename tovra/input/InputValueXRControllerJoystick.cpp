@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/engine/SettingsVisitor.h"
 #include "tovra/input/ControllerReading.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

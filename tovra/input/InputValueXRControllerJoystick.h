@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/InputValueVector2Base.h"
-#include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/InputValueVector2Base.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace tovra {
 

@@ -1,7 +1,7 @@
 #include "tovra/input/InputXRButton.h"
 
-#include "platform/engine/SettingsVisitor.h"
 #include "tovra/input/ControllerReading.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

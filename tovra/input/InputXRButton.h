@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/characters/InputButtonBase.h"
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/xr/InputDevices.h"
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRButtons.h"
+#include "tovra/platform/characters/InputButtonBase.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace tovra {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Clock.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

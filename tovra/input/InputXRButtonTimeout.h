@@ -6,8 +6,8 @@
 // that cancels. The owning unit's input property calls OnUpdate once per frame, inside the
 // scene's frame, whose unscaled clock times the press.
 
-#include "platform/engine/EnumDescription.h"
 #include "tovra/input/InputXRButton.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace tovra {
 

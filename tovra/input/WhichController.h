@@ -1,7 +1,7 @@
 #pragma once
 // Which hand controller a controller-input source, value or condition reads.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace tovra {
 

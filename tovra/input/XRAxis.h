@@ -2,7 +2,7 @@
 // A hand controller's analog axis, as named by scenes and summaries; ControllerReading maps
 // each one to the feature it reads.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace tovra {
 

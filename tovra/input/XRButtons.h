@@ -2,7 +2,7 @@
 // A hand controller's button, as named by scenes and summaries; ControllerReading maps each
 // one to the boolean feature it reads.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace tovra {
 

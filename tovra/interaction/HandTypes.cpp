@@ -1,9 +1,9 @@
 #include "tovra/interaction/HandTypes.h"
 
-#include "platform/scenefile/TypeRegistry.h"
 #include "tovra/interaction/InstructionXRHaptic.h"
 #include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 

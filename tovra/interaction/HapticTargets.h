@@ -1,7 +1,7 @@
 #pragma once
 // Which hand controllers a haptic instruction makes vibrate.
 
-#include "platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/EnumDescription.h"
 
 namespace tovra {
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/xr/ActionBasedController.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/ActionBasedController.h"
 
 namespace tovra {
 

@@ -3,8 +3,8 @@
 // controllers vibrate once, with a set strength and length, and finishes at once (the next
 // instruction starts while the controller still vibrates).
 
-#include "platform/characters/Instruction.h"
 #include "tovra/interaction/HapticTargets.h"
+#include "tovra/platform/characters/Instruction.h"
 
 namespace xr {
 class ActionBasedController;

@@ -1,10 +1,10 @@
 #include "tovra/interaction/InteractionModeXRHandDirect.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/xr/ActionBasedController.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/xr/ActionBasedController.h"
 
 namespace tovra {
 

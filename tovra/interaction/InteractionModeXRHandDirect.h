@@ -3,8 +3,8 @@
 // (the left one while the XR interaction part's checkingLeft is set, else the right one). The
 // framework's interaction unit asks it for every nearby interactive each frame.
 
-#include "platform/characters/InteractionMode.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/characters/InteractionMode.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace engine {
 class Transform;

@@ -1,11 +1,11 @@
 #include "tovra/interaction/InteractionModeXRHandRay.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/interaction/InteractionModeXRHandDirect.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 
 namespace tovra {
 

@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "platform/characters/InteractionMode.h"
-#include "platform/engine/Object.h"
-#include "platform/physics/RaycastHit.h"
+#include "tovra/platform/characters/InteractionMode.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/physics/RaycastHit.h"
 
 namespace tovra {
 

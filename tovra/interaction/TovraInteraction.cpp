@@ -1,8 +1,8 @@
 #include "tovra/interaction/TovraInteraction.h"
 
-#include "platform/characters/Character.h"
-#include "platform/engine/GameObject.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/GameObject.h"
 
 namespace tovra {
 

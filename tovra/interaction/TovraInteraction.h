@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/characters/CharacterInteraction.h"
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/characters/CharacterInteraction.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace characters {
 class Character;

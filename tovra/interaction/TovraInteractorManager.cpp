@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/xr/XRBaseInteractable.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace tovra {
 

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
-#include "platform/xr/InteractionEventArgs.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Event.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/engine/Routine.h"
+#include "tovra/platform/xr/InteractionEventArgs.h"
 
 namespace characters {
 class IInteractive;

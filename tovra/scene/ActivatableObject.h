@@ -1,8 +1,8 @@
 #pragma once
 // One entry of a TextRoller: the object to show and for how many seconds of game time.
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

@@ -1,7 +1,7 @@
 #include "tovra/scene/AnimationEventActivator.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
 
 namespace tovra {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "tovra/platform/engine/Component.h"
 #include "tovra/scene/AnimationEventPair.h"
 
 namespace tovra {

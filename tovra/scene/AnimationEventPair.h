@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

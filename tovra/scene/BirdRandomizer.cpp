@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/Random.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/GameObject.h"
 
 namespace tovra {
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

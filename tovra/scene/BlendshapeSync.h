@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/engine/Component.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
+#include "tovra/platform/engine/Component.h"
 
 namespace tovra {
 

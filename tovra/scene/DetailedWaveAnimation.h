@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 

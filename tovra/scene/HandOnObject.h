@@ -3,9 +3,9 @@
 // engine calls Start and Update; the animator on the same object calls OnAnimatorIK in its IK
 // pass. The animator's bool parameter "isNearObject" carries the decision from one to the other.
 
-#include "platform/animation/Animator.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 

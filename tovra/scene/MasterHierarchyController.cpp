@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 

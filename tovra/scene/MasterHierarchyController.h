@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Event.h"
 
 namespace engine {
 class Transform;

@@ -1,6 +1,6 @@
 #include "tovra/scene/ObjectAActivator.h"
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

@@ -2,7 +2,7 @@
 // Asks its BirdRandomizer for a new random selection each time it is enabled. The engine
 // calls OnEnable.
 
-#include "platform/engine/Component.h"
+#include "tovra/platform/engine/Component.h"
 #include "tovra/scene/BirdRandomizer.h"
 
 namespace tovra {

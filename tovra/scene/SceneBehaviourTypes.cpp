@@ -1,6 +1,6 @@
 #include "tovra/scene/SceneBehaviourTypes.h"
 
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 #include "tovra/scene/ActivatableObject.h"
 #include "tovra/scene/AnimationEventActivator.h"
 #include "tovra/scene/AnimationEventPair.h"

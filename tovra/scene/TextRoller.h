@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Routine.h"
 #include "tovra/scene/ActivatableObject.h"
 
 namespace tovra {

@@ -3,8 +3,8 @@
 // gravity. The engine calls Update; the pose depends only on the scaled game time, so equal
 // settings move in phase.
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 

@@ -1,13 +1,13 @@
-#include "platform/animation/Animator.h"
+#include "tovra/platform/animation/Animator.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/animation/MannequinBuilder.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
 
 namespace animation {
 namespace {

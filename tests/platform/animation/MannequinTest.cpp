@@ -1,4 +1,4 @@
-#include "platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/RigBuilder.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/animation/MannequinBuilder.h"
-#include "platform/animation/MultiParentConstraint.h"
-#include "platform/animation/TwoBoneIKConstraint.h"
-#include "platform/engine/Log.h"
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/MultiParentConstraint.h"
+#include "tovra/platform/animation/TwoBoneIKConstraint.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace animation {
 namespace {

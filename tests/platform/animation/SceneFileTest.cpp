@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/animation/MannequinBuilder.h"
-#include "platform/animation/MultiParentConstraint.h"
-#include "platform/animation/RegisterAnimationTypes.h"
-#include "platform/animation/RigBuilder.h"
-#include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/animation/TwoBoneIKConstraint.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/MultiParentConstraint.h"
+#include "tovra/platform/animation/RegisterAnimationTypes.h"
+#include "tovra/platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
+#include "tovra/platform/animation/TwoBoneIKConstraint.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
 
 namespace animation {
 namespace {

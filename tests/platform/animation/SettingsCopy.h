@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace animation_test {
 

@@ -1,9 +1,9 @@
-#include "platform/animation/SkinnedMeshRenderer.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/animation/TwoBoneIKSolver.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/InteractionMode.h"
-#include "platform/characters/Interactive.h"
 #include "tests/platform/characters/CharacterTestScene.h"
+#include "tovra/platform/characters/InteractionMode.h"
+#include "tovra/platform/characters/Interactive.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/Interactive.h"
-#include "platform/characters/UnitDriverTransform.h"
-#include "platform/characters/UnitFacingDirection.h"
-#include "platform/characters/UnitPlayerIdle.h"
 #include "tests/platform/characters/CharacterTestScene.h"
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/characters/Interactive.h"
+#include "tovra/platform/characters/UnitDriverTransform.h"
+#include "tovra/platform/characters/UnitFacingDirection.h"
+#include "tovra/platform/characters/UnitPlayerIdle.h"
 
 namespace {
 

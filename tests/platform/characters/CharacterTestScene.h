@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/UnitMotionController.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/UnitMotionController.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace characters_test {
 

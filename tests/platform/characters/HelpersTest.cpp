@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/InstructionLog.h"
-#include "platform/characters/SmoothedVector3.h"
-#include "platform/characters/Trigger.h"
-#include "platform/characters/UnitDriver.h"
-#include "platform/engine/Log.h"
 #include "tests/platform/characters/CharacterTestScene.h"
+#include "tovra/platform/characters/InstructionLog.h"
+#include "tovra/platform/characters/SmoothedVector3.h"
+#include "tovra/platform/characters/Trigger.h"
+#include "tovra/platform/characters/UnitDriver.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/InputPropertyFloat.h"
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/InputValueFloatConstant.h"
-#include "platform/characters/InputValueVector2Constant.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyFloat.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/InputValueFloatConstant.h"
+#include "tovra/platform/characters/InputValueVector2Constant.h"
 
 namespace {
 

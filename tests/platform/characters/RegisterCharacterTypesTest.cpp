@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/Condition.h"
-#include "platform/characters/Instruction.h"
-#include "platform/characters/InteractionMode.h"
-#include "platform/characters/RegisterCharacterTypes.h"
-#include "platform/characters/UnitMotion.h"
+#include "tovra/platform/characters/Condition.h"
+#include "tovra/platform/characters/Instruction.h"
+#include "tovra/platform/characters/InteractionMode.h"
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
+#include "tovra/platform/characters/UnitMotion.h"
 
 namespace {
 

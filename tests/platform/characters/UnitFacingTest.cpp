@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/characters/UnitFacing.h"
 #include "tests/platform/characters/CharacterTestScene.h"
+#include "tovra/platform/characters/UnitFacing.h"
 
 namespace {
 

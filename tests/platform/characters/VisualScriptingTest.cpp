@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/CompareNumber.h"
-#include "platform/characters/ConditionList.h"
-#include "platform/characters/GetGameObjectInstance.h"
-#include "platform/characters/GetGameObjectPlayer.h"
-#include "platform/characters/GetGameObjectSelf.h"
-#include "platform/characters/GetGameObjectTarget.h"
-#include "platform/characters/InstructionLog.h"
-#include "platform/characters/InstructionWait.h"
-#include "platform/characters/PropertyGetGameObject.h"
-#include "platform/characters/Trigger.h"
-#include "platform/engine/Log.h"
 #include "tests/platform/characters/CharacterTestScene.h"
+#include "tovra/platform/characters/CompareNumber.h"
+#include "tovra/platform/characters/ConditionList.h"
+#include "tovra/platform/characters/GetGameObjectInstance.h"
+#include "tovra/platform/characters/GetGameObjectPlayer.h"
+#include "tovra/platform/characters/GetGameObjectSelf.h"
+#include "tovra/platform/characters/GetGameObjectTarget.h"
+#include "tovra/platform/characters/InstructionLog.h"
+#include "tovra/platform/characters/InstructionWait.h"
+#include "tovra/platform/characters/PropertyGetGameObject.h"
+#include "tovra/platform/characters/Trigger.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace {
 

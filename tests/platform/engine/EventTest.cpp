@@ -1,14 +1,14 @@
-#include "platform/engine/Event.h"
+#include "tovra/platform/engine/Event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/EnumDescription.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Reflectable.h"
+#include "tovra/platform/engine/EnumDescription.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/Random.h"
+#include "tovra/platform/engine/Reflectable.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Scene.h"
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 #include <gtest/gtest.h>
 

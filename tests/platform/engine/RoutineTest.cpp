@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Transform.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace {
 

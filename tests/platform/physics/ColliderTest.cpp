@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/engine/SettingsVisitor.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace {
 

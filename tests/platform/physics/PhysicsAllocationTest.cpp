@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
 

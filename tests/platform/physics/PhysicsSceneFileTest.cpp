@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
 
 namespace {
 

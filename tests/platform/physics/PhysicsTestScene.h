@@ -2,13 +2,13 @@
 // A small physics scene built in code for the physics tests: a scene, its world, and helpers
 // that place boxes, spheres, capsules and bodies and step fixed frames.
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/SphereCollider.h"
 
 namespace physics_test {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "tests/platform/physics/PhysicsTestScene.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/SceneLoader.h"
 #include "tests/platform/scenefile/SceneTestTypes.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
 
 namespace {
 

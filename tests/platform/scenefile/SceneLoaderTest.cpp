@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
-#include "platform/scenefile/SettingsJson.h"
 #include "tests/platform/scenefile/SceneTestTypes.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/SettingsJson.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scenefile_test {
 

@@ -1,10 +1,10 @@
-#include "platform/text/TextLabel.h"
+#include "tovra/platform/text/TextLabel.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/TypeRegistry.h"
-#include "platform/text/RegisterTextTypes.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/text/RegisterTextTypes.h"
 
 namespace text {
 namespace {

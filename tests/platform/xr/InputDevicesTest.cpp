@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tests/platform/xr/XRTestSupport.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace xr {
 namespace {

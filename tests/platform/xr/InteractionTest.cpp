@@ -2,17 +2,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/scenefile/TypeRegistry.h"
-#include "platform/xr/RegisterXRTypes.h"
-#include "platform/xr/TeleportationArea.h"
-#include "platform/xr/UIButton.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRSimpleInteractable.h"
 #include "tests/platform/xr/InteractionTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/physics/SphereCollider.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/xr/RegisterXRTypes.h"
+#include "tovra/platform/xr/TeleportationArea.h"
+#include "tovra/platform/xr/UIButton.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRSimpleInteractable.h"
 
 namespace xr {
 namespace {

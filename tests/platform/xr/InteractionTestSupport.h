@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/XRBaseInteractable.h"
-#include "platform/xr/XRInteractionManager.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tests/platform/xr/XRTestSupport.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/XRBaseInteractable.h"
+#include "tovra/platform/xr/XRInteractionManager.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace xr::testing {
 

@@ -1,11 +1,11 @@
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/TrackedPoseDriver.h"
-#include "platform/xr/XROrigin.h"
 #include "tests/platform/xr/XRTestSupport.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/TrackedPoseDriver.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace xr {
 namespace {

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
-#include "platform/scenefile/TypeRegistry.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/RegisterXRTypes.h"
-#include "platform/xr/TeleportationProvider.h"
-#include "platform/xr/UIButton.h"
-#include "platform/xr/XROrigin.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tests/platform/xr/XRTestSupport.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/RegisterXRTypes.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
+#include "tovra/platform/xr/UIButton.h"
+#include "tovra/platform/xr/XROrigin.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace xr {
 namespace {

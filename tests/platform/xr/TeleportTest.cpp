@@ -1,18 +1,18 @@
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/TeleportationAnchor.h"
-#include "platform/xr/TeleportationArea.h"
-#include "platform/xr/TeleportationProvider.h"
-#include "platform/xr/TrackedPoseDriver.h"
-#include "platform/xr/XRInteractionManager.h"
-#include "platform/xr/XROrigin.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tests/platform/xr/InteractionTestSupport.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/TeleportationAnchor.h"
+#include "tovra/platform/xr/TeleportationArea.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
+#include "tovra/platform/xr/TrackedPoseDriver.h"
+#include "tovra/platform/xr/XRInteractionManager.h"
+#include "tovra/platform/xr/XROrigin.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace xr {
 namespace {

@@ -3,24 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/Animator.h"
-#include "platform/animation/HumanBodyBones.h"
-#include "platform/animation/MannequinBuilder.h"
-#include "platform/animation/Rig.h"
-#include "platform/animation/RigBuilder.h"
-#include "platform/characters/Character.h"
-#include "platform/characters/UnitAnimation.h"
-#include "platform/characters/UnitMotion.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/text/TextLabel.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/XROrigin.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/TestDisplay.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/HumanBodyBones.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/Rig.h"
+#include "tovra/platform/animation/RigBuilder.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/UnitAnimation.h"
+#include "tovra/platform/characters/UnitMotion.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/text/TextLabel.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/engine/Log.h"
 #include "tests/tovra/input/InputTestSupport.h"
 #include "tovra/input/InputXRButtonHeld.h"
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/input/InputXRButtonRelease.h"
 #include "tovra/input/InputXRButtonTimeout.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace tovra {
 namespace {

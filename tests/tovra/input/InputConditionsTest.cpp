@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/Args.h"
-#include "platform/characters/CompareNumber.h"
 #include "tests/tovra/input/InputTestSupport.h"
 #include "tovra/input/ConditionXRAxis.h"
 #include "tovra/input/ConditionXRButtonHeldDown.h"
 #include "tovra/input/ConditionXRButtonPress.h"
 #include "tovra/input/ConditionXRButtonRelease.h"
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/characters/CompareNumber.h"
 
 namespace tovra {
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/RegisterCharacterTypes.h"
-#include "platform/characters/Trigger.h"
-#include "platform/engine/Log.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
 #include "tests/tovra/input/InputTestSupport.h"
 #include "tovra/input/InputTypes.h"
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
+#include "tovra/platform/characters/Trigger.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
 
 namespace tovra {
 namespace {

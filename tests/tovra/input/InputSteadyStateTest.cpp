@@ -3,10 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/Args.h"
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/InputPropertyFloat.h"
-#include "platform/characters/InputPropertyVector2.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/input/InputTestSupport.h"
 #include "tovra/input/ConditionXRAxis.h"
@@ -15,6 +11,10 @@
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonHeld.h"
 #include "tovra/input/InputXRButtonTimeout.h"
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyFloat.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
 
 namespace tovra {
 namespace {

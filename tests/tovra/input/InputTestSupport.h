@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Scene.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace tovra::testing {
 

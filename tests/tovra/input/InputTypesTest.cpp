@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/RegisterCharacterTypes.h"
-#include "platform/scenefile/SettingsJson.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "tovra/input/ConditionXRAxis.h"
 #include "tovra/input/ConditionXRButtonPress.h"
 #include "tovra/input/InputValueXRAxis.h"
 #include "tovra/input/InputXRButtonTimeout.h"
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
+#include "tovra/platform/scenefile/SettingsJson.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/characters/InputPropertyFloat.h"
-#include "platform/characters/InputPropertyVector2.h"
 #include "tests/tovra/input/InputTestSupport.h"
 #include "tovra/input/InputValueXRAxis.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/platform/characters/InputPropertyFloat.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
 
 namespace tovra {
 namespace {

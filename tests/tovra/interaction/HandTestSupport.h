@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/IInteractive.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/xr/InputDeviceCharacteristics.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/Component.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/InputDeviceCharacteristics.h"
 
 namespace hand_testing {
 

@@ -5,14 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/TypeRegistry.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
@@ -20,6 +12,14 @@
 #include "tovra/interaction/InstructionXRHaptic.h"
 #include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/Args.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 

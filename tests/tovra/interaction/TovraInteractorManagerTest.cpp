@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/UIButton.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRRayInteractor.h"
-#include "platform/xr/XRSimpleInteractable.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/UIButton.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
+#include "tovra/platform/xr/XRSimpleInteractable.h"
 
 namespace {
 

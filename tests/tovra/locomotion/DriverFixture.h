@@ -7,18 +7,18 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsMaterial.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/PhysicsMaterial.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace locomotion_testing {
 

@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/UnitAnimation.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/UnitAnimation.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace locomotion_testing {
 

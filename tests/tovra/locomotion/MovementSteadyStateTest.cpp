@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/characters/GetGameObjectSelf.h"
-#include "platform/characters/UnitPlayerIdle.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/input/InputXRButtonHeld.h"
@@ -17,6 +15,8 @@
 #include "tovra/locomotion/units/UnitFacingXRSnapTurn6DOF.h"
 #include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/platform/characters/GetGameObjectSelf.h"
+#include "tovra/platform/characters/UnitPlayerIdle.h"
 
 namespace {
 

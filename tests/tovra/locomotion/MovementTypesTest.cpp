@@ -6,17 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/RegisterCharacterTypes.h"
-#include "platform/characters/Unit.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/SceneWriter.h"
-#include "platform/scenefile/SettingsJson.h"
-#include "platform/scenefile/TypeRegistry.h"
 #include "tovra/input/InputTypes.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonHeld.h"
@@ -28,6 +17,17 @@
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
+#include "tovra/platform/characters/Unit.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/physics/PhysicsTypes.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/SceneWriter.h"
+#include "tovra/platform/scenefile/SettingsJson.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
 

@@ -5,20 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/TeleportationArea.h"
-#include "platform/xr/TeleportationProvider.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XROrigin.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
@@ -26,6 +12,20 @@
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/TeleportationArea.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XROrigin.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
-#include "platform/physics/Rigidbody.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/locomotion/DriverFixture.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/physics/Rigidbody.h"
 
 namespace {
 

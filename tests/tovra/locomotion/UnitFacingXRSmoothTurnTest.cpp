@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "platform/characters/GetGameObjectInstance.h"
-#include "platform/characters/GetGameObjectSelf.h"
-#include "platform/characters/UnitPlayerIdle.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/locomotion/units/UnitFacingXRSmoothTurn6DOF.h"
+#include "tovra/platform/characters/GetGameObjectInstance.h"
+#include "tovra/platform/characters/GetGameObjectSelf.h"
+#include "tovra/platform/characters/UnitPlayerIdle.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Scene.h"
-#include "platform/scenefile/SettingsJson.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/locomotion/DriverFixture.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/SettingsJson.h"
 
 namespace {
 

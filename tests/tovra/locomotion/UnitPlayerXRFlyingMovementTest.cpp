@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/BoxCollider.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/input/InputXRButtonHeld.h"
+#include "tovra/platform/physics/BoxCollider.h"
 
 namespace {
 

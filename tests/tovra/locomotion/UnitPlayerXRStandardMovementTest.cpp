@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/characters/UnitPlayerIdle.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/input/InputXRButtonPress.h"
+#include "tovra/platform/characters/UnitPlayerIdle.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/InputValueVector2Base.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/xr/InputDevices.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
-#include "platform/xr/XRDirectInteractor.h"
-#include "platform/xr/XRRayInteractor.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/interaction/TovraInteractorManager.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/InputValueVector2Base.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/xr/XRDirectInteractor.h"
+#include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace {
 

@@ -7,14 +7,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/characters/GetGameObjectInstance.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/xr/ActionBasedController.h"
-#include "platform/xr/SimulatedDeviceRegistry.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
@@ -23,6 +15,14 @@
 #include "tovra/locomotion/units/UnitFacingXRSnapTurn.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/platform/characters/GetGameObjectInstance.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 

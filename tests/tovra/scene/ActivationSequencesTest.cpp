@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Random.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/scene/AnimationEventActivator.h"
 #include "tovra/scene/BirdRandomizer.h"
 #include "tovra/scene/ObjectAActivator.h"

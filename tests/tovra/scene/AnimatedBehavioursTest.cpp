@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/Animator.h"
-#include "platform/animation/MannequinBuilder.h"
-#include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/MannequinBuilder.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/scene/AnimationEventActivator.h"
 #include "tovra/scene/BlendshapeSync.h"
 #include "tovra/scene/DetailedWaveAnimation.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/scene/DetailedWaveAnimation.h"
 #include "tovra/scene/ZeroGLimbAnimation.h"
 

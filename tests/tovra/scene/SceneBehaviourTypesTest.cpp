@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/scenefile/SceneLoader.h"
-#include "platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/Random.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/scenefile/SceneLoader.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 #include "tovra/scene/AnimationEventActivator.h"
 #include "tovra/scene/BirdRandomizer.h"
 #include "tovra/scene/SceneBehaviourTypes.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/DebugDraw.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/DebugDraw.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 
 namespace tovra {
 

@@ -9,14 +9,14 @@
 #include <array>
 #include <memory>
 
-#include "platform/characters/Axonometry.h"
-#include "platform/characters/SmoothedVector3.h"
-#include "platform/characters/UnitDriver.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Object.h"
-#include "platform/physics/PhysicsMaterial.h"
-#include "platform/physics/RaycastHit.h"
-#include "platform/physics/Rigidbody.h"
+#include "tovra/platform/characters/Axonometry.h"
+#include "tovra/platform/characters/SmoothedVector3.h"
+#include "tovra/platform/characters/UnitDriver.h"
+#include "tovra/platform/engine/LayerMask.h"
+#include "tovra/platform/engine/Object.h"
+#include "tovra/platform/physics/PhysicsMaterial.h"
+#include "tovra/platform/physics/RaycastHit.h"
+#include "tovra/platform/physics/Rigidbody.h"
 
 namespace characters {
 class UnitMotion;

@@ -1,6 +1,5 @@
 #include "tovra/locomotion/units/MovementTypes.h"
 
-#include "platform/scenefile/TypeRegistry.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitFacingXRSmoothTurn.h"
 #include "tovra/locomotion/units/UnitFacingXRSmoothTurn6DOF.h"
@@ -9,6 +8,7 @@
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 

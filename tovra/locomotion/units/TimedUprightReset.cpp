@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Transform.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra::timed_upright_reset {
 

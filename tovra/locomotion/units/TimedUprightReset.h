@@ -3,7 +3,7 @@
 // interpolated from where the reset began to its own heading with pitch and roll removed. The
 // units keep the state (start, end, timer, whether a reset runs) and call these two steps.
 
-#include "platform/engine/Maths.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace engine {
 class Transform;

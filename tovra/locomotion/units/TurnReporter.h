@@ -3,7 +3,7 @@
 // and degrees), each roll-mode toggle and each reset to upright is raised as a turn report.
 // The simulator's event log listens; nothing in the player reacts to it.
 
-#include "platform/engine/Event.h"
+#include "tovra/platform/engine/Event.h"
 
 namespace tovra {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/characters/Args.h"
-#include "platform/characters/Axonometry.h"
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/PropertyGetGameObject.h"
-#include "platform/characters/UnitFacing.h"
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/characters/Axonometry.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/PropertyGetGameObject.h"
+#include "tovra/platform/characters/UnitFacing.h"
 
 namespace tovra {
 

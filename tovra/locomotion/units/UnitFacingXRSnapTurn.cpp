@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 

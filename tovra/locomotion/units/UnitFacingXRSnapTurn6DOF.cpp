@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/locomotion/units/TimedUprightReset.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Clock.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 

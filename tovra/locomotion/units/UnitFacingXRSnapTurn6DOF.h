@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/characters/Axonometry.h"
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/PropertyGetGameObject.h"
-#include "platform/characters/UnitFacing.h"
-#include "platform/engine/Object.h"
 #include "tovra/locomotion/units/TurnReporter.h"
+#include "tovra/platform/characters/Axonometry.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/PropertyGetGameObject.h"
+#include "tovra/platform/characters/UnitFacing.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace engine {
 class Transform;

@@ -5,8 +5,8 @@
 // them; requests are handled by the framework's motion base. It adds the older stored gravity
 // key and the two interact buttons, which it keeps running and whose handlers do nothing yet.
 
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/UnitMotionController.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/UnitMotionController.h"
 
 namespace tovra {
 

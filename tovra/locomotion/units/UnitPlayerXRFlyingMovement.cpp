@@ -5,14 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "platform/characters/Character.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/OperationVisitor.h"
-#include "platform/engine/SettingsVisitor.h"
-#include "platform/engine/Transform.h"
-#include "platform/physics/Collider.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonHeld.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OperationVisitor.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/physics/Collider.h"
 
 namespace tovra {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/characters/InputPropertyButton.h"
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/engine/Maths.h"
-#include "platform/engine/Object.h"
 #include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace engine {
 class Transform;

@@ -1,6 +1,6 @@
 #include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
 
-#include "platform/characters/Character.h"
+#include "tovra/platform/characters/Character.h"
 
 namespace tovra {
 

@@ -3,9 +3,9 @@
 // world direction by the unit's own GetMoveDirection, is recorded as the input direction and is
 // requested of the motion unit at its LinearSpeed; disabling asks the motion unit once to rest.
 
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Maths.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Maths.h"
 
 namespace tovra {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/characters/Character.h"
-#include "platform/characters/UnitMotion.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SettingsVisitor.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/interaction/TovraInteractorManager.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/UnitMotion.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
 

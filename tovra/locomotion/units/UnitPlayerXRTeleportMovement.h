@@ -4,9 +4,9 @@
 // letting it back in switches the pointing ray back; the XR interaction framework aims and
 // carries out the teleport itself.
 
-#include "platform/characters/InputPropertyVector2.h"
-#include "platform/characters/UnitPlayer.h"
-#include "platform/engine/Object.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/characters/UnitPlayer.h"
+#include "tovra/platform/engine/Object.h"
 
 namespace tovra {
 
