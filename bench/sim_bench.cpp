@@ -1,12 +1,26 @@
-// Simulated seconds per wall second of tovra-sim runs: the embedded playground tour through
-// the whole simulator (scene load, frames, trace and events, pictures, files), and the frame
-// loop of the same scene alone, so that the cost of the outputs shows separately.
+// How much faster than real time tovra-sim replays the embedded default tour (the playground
+// and its one-minute recording), measured three ways in one run:
+//   FramesOnly    the tour's 5,400 frames on the loaded playground, the recording driving the
+//                 devices and its actions applied, nothing sampled or written;
+//   WholeRun      the simulator's whole run in this process: loading, frames, trace and events,
+//                 pictures and every output file;
+//   WholeProcess  `tovra-sim run` as a user starts it, from process start to exit.
+// After the table it prints each as simulated seconds per wall second.
+//
+//   taskset -c 2 build/default/bench/bench_sim_bench
 
 #include <benchmark/benchmark.h>
-
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <filesystem>
 
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bench/MedianReporter.h"
 #include "sim/Bindings.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
@@ -14,10 +28,15 @@
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingPlayer.h"
 #include "sim/Runner.h"
+#include "tovra/platform/engine/Random.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
+extern char** environ;
+
 namespace {
+
+constexpr double kRate = 90;
 
 const sim::Bindings& Bindings() {
     static const sim::Bindings bindings = [] {
@@ -28,14 +47,92 @@ const sim::Bindings& Bindings() {
     return bindings;
 }
 
+std::filesystem::path OutputFolder() {
+    return std::filesystem::temp_directory_path() / ("tovra-sim-bench-" + std::to_string(getpid()));
+}
+
+double TourSeconds() {
+    Bindings();
+    sim::FileErrors errors;
+    auto recording = sim::RecordingLoader(&scenefile::TypeRegistry::Global())
+                         .Load(sim::EmbeddedDefault::TourRecording(), "tour.json", errors);
+    return recording ? recording->duration : 0.0;
+}
+
+// The playground loaded and bound as a run binds it, ready for its first frame.
+struct LoadedTour {
+    sim::EventLog events;
+    sim::LogRecorder quiet{events};
+    std::optional<sim::Recording> recording;
+    std::unique_ptr<sim::DeviceDriver> driver;
+    std::unique_ptr<engine::Scene> scene;
+    std::unique_ptr<sim::ActionPerformer> performer;
+    std::unique_ptr<sim::RecordingPlayer> player;
+    long long frames = 0;
+
+    bool Load() {
+        const sim::Bindings& bindings = Bindings();  // registers the types the tour names
+        sim::FileErrors errors;
+        recording = sim::RecordingLoader(&scenefile::TypeRegistry::Global())
+                        .Load(sim::EmbeddedDefault::TourRecording(), "tour.json", errors);
+        engine::Random::Seed(1);
+        scene = std::make_unique<engine::Scene>();
+        scene->GetClock().SetFixedDeltaTime(static_cast<float>(1.0 / kRate));
+        if (!recording || !bindings.makeDeviceDriver || !bindings.loadScene) {
+            return false;
+        }
+        driver = bindings.makeDeviceDriver(*scene, events);
+        if (!bindings.loadScene(sim::EmbeddedDefault::PlaygroundScene(), "playground.json", *scene)
+                 .empty()) {
+            return false;
+        }
+        sim::RunContext context{*scene, events, *driver, nullptr};
+        if (bindings.bindScene) {
+            bindings.bindScene(context);
+        }
+        performer = std::make_unique<sim::ActionPerformer>(
+            *scene, scenefile::TypeRegistry::Global(), events, bindings.setUnit,
+            bindings.configureUnit);
+        player = std::make_unique<sim::RecordingPlayer>(*recording, *driver, performer.get());
+        frames = static_cast<long long>(recording->duration * kRate + 0.5);
+        return true;
+    }
+
+    ~LoadedTour() {
+        player.reset();
+        performer.reset();
+        scene.reset();
+        driver.reset();
+    }
+};
+
+void FramesOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tour = std::make_unique<LoadedTour>();
+        if (!tour->Load()) {
+            state.SkipWithError("the embedded default does not load");
+            break;
+        }
+        state.ResumeTiming();
+        const float delta = static_cast<float>(1.0 / kRate);
+        for (long long frame = 1; frame <= tour->frames; ++frame) {
+            tour->player->Advance(static_cast<double>(frame) / kRate);
+            tour->scene->Step(delta);
+        }
+        state.PauseTiming();
+        tour.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FramesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void WholeRun(benchmark::State& state) {
     const sim::RunInputs inputs{std::string(sim::EmbeddedDefault::PlaygroundScene()),
                                 "playground.json",
                                 std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"};
     sim::RunOptions options;
-    options.outputFolder =
-        std::filesystem::temp_directory_path() / ("tovra-sim-bench-" + std::to_string(getpid()));
-    double simulated = 0;
+    options.outputFolder = OutputFolder();
     for (auto _ : state) {
         const sim::RunResult result = sim::Runner(Bindings()).Run(inputs, options);
         if (!result.ok) {
@@ -43,46 +140,44 @@ void WholeRun(benchmark::State& state) {
                                                       : result.errors[0].message.c_str());
             break;
         }
-        simulated += result.summary.simulatedSeconds;
     }
     std::filesystem::remove_all(options.outputFolder);
-    state.counters["simulated_s_per_wall_s"] =
-        benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Frames of the loaded playground driven by the tour, with nothing written.
-void FramesOnly(benchmark::State& state) {
-    sim::FileErrors errors;
-    const auto recording =
-        sim::RecordingLoader().Load(sim::EmbeddedDefault::TourRecording(), "tour.json", errors);
-    sim::EventLog events;
-    sim::LogRecorder quiet(events);
-    engine::Scene scene;
-    scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
-    if (!recording || !Bindings().loadScene ||
-        !Bindings()
-             .loadScene(sim::EmbeddedDefault::PlaygroundScene(), "playground.json", scene)
-             .empty()) {
-        state.SkipWithError("the embedded default does not load");
-        return;
-    }
-    std::unique_ptr<sim::DeviceDriver> driver =
-        Bindings().makeDeviceDriver ? Bindings().makeDeviceDriver(scene, events) : nullptr;
-    if (!driver) {
-        state.SkipWithError("this build has no simulated devices");
-        return;
-    }
-    sim::RecordingPlayer player(*recording, *driver);
-    long long frame = 0;
+void WholeProcess(benchmark::State& state) {
+    const std::string folder = OutputFolder().string();
+    std::string program = TOVRA_SIM_EXECUTABLE;
+    std::string run = "run", quiet = "--quiet", out = "--out";
+    std::string outFolder = folder;
+    char* arguments[] = {program.data(), run.data(),       quiet.data(),
+                         out.data(),     outFolder.data(), nullptr};
     for (auto _ : state) {
-        ++frame;
-        player.Advance(static_cast<double>(frame % 5400) / 90.0);
-        scene.Step(1.0f / 90.0f);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("tovra-sim did not run cleanly");
+            break;
+        }
     }
-    state.counters["simulated_s_per_wall_s"] =
-        benchmark::Counter(static_cast<double>(frame) / 90.0, benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(folder);
 }
-BENCHMARK(FramesOnly)->UseRealTime();
+BENCHMARK(WholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PrintRealTimeFactors(const bench_support::MedianReporter& medians) {
+    const double simulated = TourSeconds();
+    std::printf("\nthe default tour, %.0f s of simulated time:\n", simulated);
+    for (const char* name : {"FramesOnly", "WholeRun", "WholeProcess"}) {
+        if (const double* microseconds = medians.Microseconds(std::string(name) + "/real_time")) {
+            std::printf("  %-13s %8.1f ms  %6.0fx real time\n", name, *microseconds / 1000,
+                        simulated / (*microseconds * 1e-6));
+        }
+    }
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench_support::RunWithMedians(argc, argv, 5, PrintRealTimeFactors);
+}

@@ -62,6 +62,11 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::uint64_t creationIndex_ = 0;
+    // Where the scene last put this component in its pass order and in its lists of components
+    // waiting to join it, so that a removal finds its entry at once.
+    std::size_t passSlot_ = 0;
+    std::size_t pendingSlot_ = 0;
+    std::size_t batchedSlot_ = 0;
     int executionOrder_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -26,7 +26,9 @@ public:
     void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active; kept up to date as flags and parents change,
+    // since every pass of every frame asks it of every component.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& GetTransform() { return transform_; }
@@ -94,11 +96,17 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
+
+    // Takes up a change of this object's own flag or of its parent into it and its descendants.
+    void RefreshActiveInHierarchy();
 
     Scene& scene_;
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    std::size_t objectSlot_ = 0;  // where the scene holds this object
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -23,6 +23,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    object.objectSlot_ = objects_.size() - 1;
     roots_.push_back(&object.GetTransform());
     if (parent != nullptr) {
         object.GetTransform().SetParent(parent, false);
@@ -35,8 +36,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 void Scene::RegisterComponent(Component& component) {
     component.creationIndex_ = nextCreationIndex_++;
     component.executionOrder_ = component.ExecutionOrder();
+    component.pendingSlot_ = pendingComponents_.size();
     pendingComponents_.push_back(&component);
     if (batchDepth_ > 0) {
+        component.batchedSlot_ = batchedComponents_.size();
         batchedComponents_.push_back(&component);
         return;
     }
@@ -153,6 +156,7 @@ void Scene::MergePendingComponents() {
         }
         return a->creationIndex_ < b->creationIndex_;
     });
+    NumberPassSlots();
 }
 
 void Scene::CompactComponents() {
@@ -161,6 +165,13 @@ void Scene::CompactComponents() {
     }
     std::erase(components_, nullptr);
     componentsNeedCompaction_ = false;
+    NumberPassSlots();
+}
+
+void Scene::NumberPassSlots() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->passSlot_ = i;
+    }
 }
 
 void Scene::RunPendingStarts() {
@@ -246,16 +257,25 @@ void Scene::FlushDeferredDestroys() {
     }
 }
 
-void Scene::ReleaseComponent(Component& component) {
-    for (Component*& entry : components_) {
-        if (entry == &component) {
-            entry = nullptr;
-            componentsNeedCompaction_ = true;
-        }
+namespace {
+
+// Clears the component's entry when the slot still holds it; lists skip empty entries.
+bool ClearSlot(std::vector<Component*>& list, std::size_t slot, const Component& component) {
+    if (slot < list.size() && list[slot] == &component) {
+        list[slot] = nullptr;
+        return true;
     }
-    std::erase(pendingComponents_, &component);
-    std::replace(batchedComponents_.begin(), batchedComponents_.end(), &component,
-                 static_cast<Component*>(nullptr));
+    return false;
+}
+
+}  // namespace
+
+void Scene::ReleaseComponent(Component& component) {
+    if (ClearSlot(components_, component.passSlot_, component)) {
+        componentsNeedCompaction_ = true;
+    }
+    ClearSlot(pendingComponents_, component.pendingSlot_, component);
+    ClearSlot(batchedComponents_, component.batchedSlot_, component);
 }
 
 void Scene::DestroyImmediate(Component& component) {
@@ -312,6 +332,7 @@ void Scene::DestroyImmediate(GameObject& object) {
     if (transform.Parent() != nullptr) {
         std::erase(transform.Parent()->children_, &transform);
         transform.parent_ = nullptr;
+        object.RefreshActiveInHierarchy();
     }
     std::erase(roots_, &transform);
 
@@ -320,11 +341,15 @@ void Scene::DestroyImmediate(GameObject& object) {
     for (GameObject* member : tree) {
         member->EndLife();
         member->GetTransform().EndLife();
-        auto found = std::find_if(objects_.begin(), objects_.end(),
-                                  [member](const auto& held) { return held.get() == member; });
-        if (found != objects_.end()) {
-            graveyard_.push_back(std::move(*found));
-            objects_.erase(found);
+        // The order of objects_ means nothing: the last one takes the freed place.
+        std::size_t slot = member->objectSlot_;
+        if (slot < objects_.size() && objects_[slot].get() == member) {
+            graveyard_.push_back(std::move(objects_[slot]));
+            if (slot + 1 != objects_.size()) {
+                objects_[slot] = std::move(objects_.back());
+                objects_[slot]->objectSlot_ = slot;
+            }
+            objects_.pop_back();
         }
     }
 }

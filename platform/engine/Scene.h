@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "tovra/platform/engine/Clock.h"
@@ -71,14 +70,15 @@ public:
         }
         auto system = std::make_unique<S>(*this);
         S& reference = *system;
-        systems_.push_back(SystemEntry{std::type_index(typeid(S)), std::move(system)});
+        systems_.push_back(SystemEntry{&systemTypeKey_<S>, std::move(system)});
         return reference;
     }
 
     template <class S>
     S* FindSystem() const {
+        // Systems are looked up many times a frame: by an address per type, not by type name.
         for (const SystemEntry& entry : systems_) {
-            if (entry.type == std::type_index(typeid(S))) {
+            if (entry.key == &systemTypeKey_<S>) {
                 return static_cast<S*>(entry.system.get());
             }
         }
@@ -93,8 +93,12 @@ private:
     friend class Transform;
     friend class Component;
 
+    // One object per system type; its address names the type (never const, so never merged).
+    template <class S>
+    static inline char systemTypeKey_ = 0;
+
     struct SystemEntry {
-        std::type_index type;
+        const char* key;
         std::unique_ptr<SceneSystem> system;
     };
 
@@ -115,6 +119,7 @@ private:
     void ReleaseComponent(Component& component);
     void FlushDeferredDestroys();
     void CompactComponents();
+    void NumberPassSlots();
 
     Clock clock_;
     RoutineScheduler routines_;

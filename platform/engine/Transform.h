@@ -55,7 +55,8 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
-    Matrix4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    // Kept until the transform moves: children placed in its space ask it again and again.
+    const Matrix4& WorldToLocal() const;
 
     Transform* Parent() const { return parent_; }
     // Re-parents (nullptr for a root). With worldPositionStays the world pose is kept, else the
@@ -75,7 +76,10 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkWorldDirty();
-    void UpdateWorld() const;
+    void ForgetDirty();
+    void UpdateRotation() const;
+    void UpdateOrigin() const;
+    void UpdateMatrix() const;
     void Touch();
 
     GameObject& owner_;
@@ -86,9 +90,15 @@ private:
     Vector3 localScale_{1.0f};
     std::uint64_t changeStamp_ = 0;
 
-    mutable bool worldDirty_ = true;
+    // What of the world pose is out of date: the rotation, the origin (the matrix's last
+    // column, the world position), the rest of the matrix, and the matrix's inverse.
+    mutable bool rotationDirty_ = true;
+    mutable bool originDirty_ = true;
+    mutable bool matrixDirty_ = true;
+    mutable bool inverseDirty_ = true;
     mutable Matrix4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_ = maths::Identity();
+    mutable Matrix4 worldToLocal_{1.0f};
 };
 
 }  // namespace engine
