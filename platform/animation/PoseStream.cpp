@@ -5,17 +5,19 @@
 namespace animation {
 
 PoseStream::Entry* PoseStream::Find(const engine::Transform& bone) {
-    for (Entry& entry : entries_) {
-        if (entry.bone.Get() == &bone) {
-            return &entry;
-        }
+    auto found = index_.find(&bone);
+    if (found == index_.end()) {
+        return nullptr;
     }
-    return nullptr;
+    Entry& entry = entries_[found->second];
+    // A bone destroyed this frame keeps its entry until the frame ends, but is no longer it.
+    return entry.bone.Get() == &bone ? &entry : nullptr;
 }
 
 void PoseStream::Begin(engine::Transform& bone) {
     Entry* entry = Find(bone);
     if (entry == nullptr) {
+        index_[&bone] = entries_.size();
         entries_.emplace_back();
         entry = &entries_.back();
         entry->bone.Reset(&bone);
@@ -45,7 +47,14 @@ void PoseStream::End(engine::Transform& bone) {
 
 void PoseStream::EndOfFrame() {
     ++frame_;
-    std::erase_if(entries_, [](const Entry& entry) { return entry.bone.Get() == nullptr; });
+    if (std::erase_if(entries_, [](const Entry& entry) { return entry.bone.Get() == nullptr; }) ==
+        0) {
+        return;
+    }
+    index_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        index_[entries_[i].bone.Get()] = i;
+    }
 }
 
 }  // namespace animation

@@ -7,6 +7,7 @@
 // pass left it; later writers in the same frame build on what the earlier ones wrote.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "tovra/platform/engine/Object.h"
@@ -38,6 +39,8 @@ private:
     Entry* Find(const engine::Transform& bone);
 
     std::vector<Entry> entries_;
+    // Where each bone's entry is: every writer of every bone asks, every frame.
+    std::unordered_map<const engine::Transform*, std::size_t> index_;
     std::uint64_t frame_ = 1;
 };
 

@@ -37,6 +37,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     scene_.RegisterComponent(added);
     return added;
 }

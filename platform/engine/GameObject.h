@@ -2,6 +2,7 @@
 // A scene object: name, layer, own active flag, a transform and components. The scene owns its
 // objects; an object owns its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added to this object or destroyed: lookups kept from an
+    // earlier frame are still right while it stays the same.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Scene;
@@ -107,6 +111,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     std::size_t objectSlot_ = 0;  // where the scene holds this object
+    std::uint64_t componentsVersion_ = 0;
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

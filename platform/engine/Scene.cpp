@@ -288,6 +288,7 @@ void Scene::DestroyImmediate(Component& component) {
         component.OnDestroy();
     }
     component.destroyed_ = true;
+    ++component.GetGameObject().componentsVersion_;
     component.EndLife();
     ReleaseComponent(component);
     GameObject& owner = component.GetGameObject();
