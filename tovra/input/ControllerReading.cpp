@@ -2,6 +2,12 @@
 
 namespace tovra::controller_reading {
 
+std::vector<xr::InputDevice> DeviceList() {
+    std::vector<xr::InputDevice> devices;
+    devices.reserve(4);
+    return devices;
+}
+
 void FetchDevices(WhichController controller, std::vector<xr::InputDevice>& devices) {
     switch (controller) {
         case WhichController::Right:

@@ -13,6 +13,10 @@
 
 namespace tovra::controller_reading {
 
+// An empty device list with room for every device of one side, for a reader's own list: made
+// with the reader, so that its first fetch, inside a frame, does not allocate.
+std::vector<xr::InputDevice> DeviceList();
+
 // Lists every device whose characteristics include the hand's side flag (and nothing else is
 // asked for, so any device of that side matches). A value outside WhichController lists nothing
 // and leaves the list as it was.
