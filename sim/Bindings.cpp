@@ -46,13 +46,6 @@ namespace sim {
 
 namespace {
 
-FileError FromLoadError(const scenefile::LoadError& error) {
-    FileError converted{error.file, error.pointer, error.message};
-    converted.line = error.line;
-    converted.column = error.column;
-    return converted;
-}
-
 #if TOVRA_CHARACTERS_AVAILABLE
 
 // Puts the unit into the character's slot through the framework, which disposes the old unit
@@ -210,7 +203,7 @@ Bindings DefaultBindings() {
         const scenefile::LoadResult result = scenefile::SceneLoader().Load(scene, text, file);
         FileErrors errors;
         for (const scenefile::LoadError& error : result.errors) {
-            errors.push_back(FromLoadError(error));
+            errors.push_back(FileError::From(error));
         }
         return errors;
     };

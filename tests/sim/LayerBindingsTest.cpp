@@ -50,12 +50,7 @@ using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 sim::RunInputs EmbeddedInputs() {
