@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"

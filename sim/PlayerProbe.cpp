@@ -1,8 +1,5 @@
 #include "sim/PlayerProbe.h"
 
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
-
 #include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/XRCharacter.h"
@@ -177,5 +174,3 @@ void PlayerProbe::Sample(engine::Scene&, float deltaTime, TraceSample& sample) {
 }
 
 }  // namespace sim
-
-#endif

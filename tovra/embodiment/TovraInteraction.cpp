@@ -1,4 +1,4 @@
-#include "tovra/interaction/TovraInteraction.h"
+#include "tovra/embodiment/TovraInteraction.h"
 
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/characters/Character.h"
