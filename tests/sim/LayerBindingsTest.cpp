@@ -290,8 +290,10 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
         events.SetStamp(0.5f, 45);
         rig.character->OnJump(5);
         rig.character->OnLand(-4.5f);
-        rig.character->Interaction().Focus(&interactive);
-        rig.character->Interaction().Interact(&interactive);
+        rig.character->Interaction().Focus(
+            &interactive, {tovra::InteractionHand::Left, tovra::InteractorKind::Ray});
+        rig.character->Interaction().Interact(
+            &interactive, {tovra::InteractionHand::Right, tovra::InteractorKind::Direct});
 
         sim::TraceSample sample;
         probe->Sample(scene, 1.0f / 90.0f, sample);
@@ -316,8 +318,8 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
             R"({"time":0.5,"frame":45,"event":"jump","position":)" + feet + "}",
             R"({"time":0.5,"frame":45,"event":"landing","position":)" + feet +
                 R"(,"verticalSpeed":-4.5})",
-            R"({"time":0.5,"frame":45,"event":"focus","hand":"","object":"Props/Lever","position":[1,1,2]})",
-            R"({"time":0.5,"frame":45,"event":"interact","hand":"","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"focus","hand":"left","interactor":"ray","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"interact","hand":"right","interactor":"direct","object":"Props/Lever","position":[1,1,2]})",
         }));
     // Once the probe is gone, the player's events reach it no more.
     rig.character->OnJump(5);
