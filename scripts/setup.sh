@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev libfontconfig-dev
-  libtinygltf-dev chromium
+  libtinygltf-dev chromium python3-jsonschema
 )
 
 missing=()

@@ -45,7 +45,7 @@ TeleportationProvider::~TeleportationProvider() {
 }
 
 void TeleportationProvider::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_XROrigin", m_XROrigin);
+    settings("m_XROrigin", m_XROrigin, "The rig it moves.");
 }
 
 void TeleportationProvider::Awake() {
