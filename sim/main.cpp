@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     run->add_option("--rate", runOptions.rate, "Frames (and physics steps) a second")
         ->check(CLI::Range(sim::Runner::kLowestRate, sim::Runner::kHighestRate))
         ->capture_default_str();
-    run->add_option("--seed", runOptions.seed, "Seed of the shared random-number generator")
+    run->add_option("--seed", runOptions.seed, "Seed of the scene's random-number generator")
         ->capture_default_str();
     run->add_flag("--quiet", runOptions.quiet, "No progress line and no summary table");
 
