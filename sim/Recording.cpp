@@ -17,10 +17,15 @@ Pose PoseTrack::Evaluate(double time) const {
     const PoseKey& from = *std::prev(after);
     const PoseKey& to = *after;
     // upper_bound guarantees to.time > time >= from.time, so the span is positive.
-    const float t = static_cast<float>((time - from.time) / (to.time - from.time));
+    const double t = (time - from.time) / (to.time - from.time);
     Pose pose;
-    pose.position = from.pose.position + (to.pose.position - from.pose.position) * t;
-    pose.rotation = engine::maths::Nlerp(from.pose.rotation, to.pose.rotation, t);
+    // Weighted in double: the difference of two keys can overflow a float (3e38 and -3e38)
+    // where their blend cannot, and the blend of two floats is back within float range.
+    const glm::dvec3 blended =
+        glm::dvec3(from.pose.position) * (1.0 - t) + glm::dvec3(to.pose.position) * t;
+    pose.position = engine::Vector3(blended);
+    pose.rotation =
+        engine::maths::Nlerp(from.pose.rotation, to.pose.rotation, static_cast<float>(t));
     return pose;
 }
 
