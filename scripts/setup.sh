@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, what the build and the tests need and the machine lacks, and
-# unpacks the Debian source packages the build compiles itself into build/sources: Bullet, of the
-# version the native build links, for the WebAssembly build.
-# Does nothing when everything is there; runs `apt-get update` once when it must fetch.
+# Installs, from Debian's packages, what the build and the tests need and the machine lacks;
+# unpacks into build/sources the Debian source packages the build compiles itself (Bullet, of the
+# version the native build links, for the WebAssembly build); then installs web/'s npm packages
+# as web/package-lock.json pins them. Does nothing when everything is there; runs `apt-get
+# update` once when it must fetch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config clang libclang-rt-14-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev libfontconfig-dev
-  emscripten
+  libtinygltf-dev chromium emscripten
 )
 sources_folder=build/sources
 
@@ -20,6 +21,15 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+
+# Node.js and npm may come from elsewhere than Debian (with npm bundled in nodejs); Debian's are
+# installed only when the commands are missing.
+if ! command -v node >/dev/null 2>&1; then
+  missing+=(nodejs)
+fi
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 # The source package a binary package was built from, at the version installed here, as
 # "name=version"; empty before that package is installed.
@@ -48,9 +58,6 @@ for wanted in $(wanted_sources); do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ] && [ ${#missing_sources[@]} -eq 0 ]; then
-  exit 0
-fi
 
 sudo_prefix=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -106,18 +113,21 @@ fetch_source() {
   echo "$wanted" >"$sources_folder/$name.version"
 }
 
-if [ ${#missing_sources[@]} -ne 0 ]; then
-  add_source_indexes
-fi
-"${sudo_prefix[@]}" apt-get update -qq
-if [ ${#missing[@]} -ne 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ] || [ ${#missing_sources[@]} -ne 0 ]; then
+  if [ ${#missing_sources[@]} -ne 0 ]; then
+    add_source_indexes
+  fi
+  "${sudo_prefix[@]}" apt-get update -qq
+  if [ ${#missing[@]} -ne 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  mkdir -p "$sources_folder"
+  for wanted in $(wanted_sources); do
+    if ! source_in_place "$wanted"; then
+      fetch_source "$wanted"
+    fi
+  done
 fi
 
-mkdir -p "$sources_folder"
-for wanted in $(wanted_sources); do
-  if ! source_in_place "$wanted"; then
-    fetch_source "$wanted"
-  fi
-done
+bash scripts/install-web-packages.sh
