@@ -50,7 +50,7 @@ function assertSameFile(name, nativeFolder, wasmFolder) {
 }
 
 test('the default tour writes the same events under Node, and skips the PNG pictures', () => {
-  const results = runBoth((name) => ['run', '--out', name, '--quiet']);
+  const results = runBoth((name) => ['run', '--input', 'embedded:tour', '--out', name, '--quiet']);
   for (const [name, result] of Object.entries(results)) {
     assert.equal(result.status, 0, `${name}: ${result.stderr}`);
   }
