@@ -34,9 +34,14 @@
 namespace sim {
 
 const std::vector<std::string>& OutputFileNames() {
-    static const std::vector<std::string> names = {"trace.csv",  "events.jsonl", "summary.json",
-                                                   "map.svg",    "profile.svg",  "map.png",
-                                                   "profile.png"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list = {"trace.csv", "events.jsonl", "summary.json", "map.svg",
+                                         "profile.svg"};
+        if (PngRenderer::Available()) {
+            list.insert(list.end(), {"map.png", "profile.png"});
+        }
+        return list;
+    }();
     return names;
 }
 
@@ -202,19 +207,19 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
 
         std::ostringstream eventLines;
         session.events.WriteJsonLines(eventLines);
-        std::string mapPng, profilePng, pictureError;
-        if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
-            !PngRenderer::Render(profileDrawing, profilePng, pictureError)) {
-            result.failure = pictureError;
-            return result;
+        std::vector<std::string> contents = {"", eventLines.str(), result.summary.Json(),
+                                             SvgRenderer::Render(mapDrawing),
+                                             SvgRenderer::Render(profileDrawing)};
+        if (PngRenderer::Available()) {
+            std::string mapPng, profilePng, pictureError;
+            if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
+                !PngRenderer::Render(profileDrawing, profilePng, pictureError)) {
+                result.failure = pictureError;
+                return result;
+            }
+            contents.push_back(std::move(mapPng));
+            contents.push_back(std::move(profilePng));
         }
-        const std::string contents[] = {"",
-                                        eventLines.str(),
-                                        result.summary.Json(),
-                                        SvgRenderer::Render(mapDrawing),
-                                        SvgRenderer::Render(profileDrawing),
-                                        mapPng,
-                                        profilePng};
         for (std::size_t i = 1; i < files.size(); ++i) {
             if (!files[i]->Open()) {
                 result.failure = files[i]->Error();
