@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/MedianReporter.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
@@ -31,6 +31,7 @@
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/platform/xr/XRDirectInteractor.h"
 #include "tovra/platform/xr/XRRayInteractor.h"
@@ -65,8 +66,7 @@ struct PlayerScene {
     std::vector<tovra::PlayerRig> rigs;
 
     explicit PlayerScene(int players) {
-        xr::SimulatedDeviceRegistry::Instance().Clear();
-        xr::SimulatedDeviceRegistry::Instance().Connect(
+        xr::InputDevices::Of(scene).Simulated().Connect(
             "Head", xr::InputDeviceCharacteristics::HeadMounted);
         scene.GetClock().SetFixedDeltaTime(kFrame);
         engine::GameObject& floor = scene.CreateObject("Floor");
@@ -87,8 +87,6 @@ struct PlayerScene {
             scene.Step(kFrame);
         }
     }
-
-    ~PlayerScene() { xr::SimulatedDeviceRegistry::Instance().Clear(); }
 };
 
 void PlayerFrame(benchmark::State& state) {

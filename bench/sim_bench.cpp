@@ -75,8 +75,8 @@ struct LoadedTour {
         sim::FileErrors errors;
         recording = sim::RecordingLoader(&scenefile::TypeRegistry::Global())
                         .Load(sim::EmbeddedDefault::TourRecording(), "tour.json", errors);
-        engine::Random::Seed(1);
         scene = std::make_unique<engine::Scene>();
+        scene->GetRandom().Seed(1);
         scene->GetClock().SetFixedDeltaTime(static_cast<float>(1.0 / kRate));
         if (!recording || !bindings.makeDeviceDriver || !bindings.loadScene) {
             return false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -61,9 +62,10 @@ struct DeviceTrack {
     bool present = false;
     bool connectedAtStart = true;
     PoseTrack poses;
-    std::array<StepTrack<bool>, kButtonCount> buttons;
-    std::array<StepTrack<float>, kAxisCount> axes;
-    std::array<StepTrack<engine::Vector2>, kStickCount> sticks;
+    // By feature usage (Index(usage)); only the usages of each kind have keys.
+    std::array<StepTrack<bool>, kUsageCount> buttons;
+    std::array<StepTrack<float>, kUsageCount> axes;
+    std::array<StepTrack<engine::Vector2>, kUsageCount> sticks;
     // true at a connect event, false at a disconnect event.
     StepTrack<bool> connection;
 
@@ -73,6 +75,17 @@ struct DeviceTrack {
 };
 
 enum class ActionKind { SetUnit, Invoke, ConfigureUnit };
+
+// A character's unit slots as recordings name them, with the registered base type of the units
+// each slot takes.
+struct UnitSlotName {
+    std::string_view slot;
+    std::string_view base;
+};
+inline constexpr UnitSlotName kUnitSlots[] = {
+    {"player", "UnitPlayer"}, {"motion", "UnitMotion"},       {"driver", "UnitDriver"},
+    {"facing", "UnitFacing"}, {"animation", "UnitAnimation"},
+};
 
 // Something done to the scene at a set time: switch a character's unit, or call a named
 // operation of a component (a panel button, a toggle).

@@ -1,9 +1,8 @@
 #include "sim/XRDeviceDriver.h"
 
-#if TOVRA_XR_AVAILABLE
-
 #include "sim/EventLog.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace sim {
@@ -11,10 +10,6 @@ namespace sim {
 namespace {
 
 using xr::InputDeviceCharacteristics;
-
-xr::SimulatedDeviceRegistry& Registry() {
-    return xr::SimulatedDeviceRegistry::Instance();
-}
 
 constexpr const char* kNames[kDeviceCount] = {"Headset", "Left Controller", "Right Controller"};
 
@@ -34,26 +29,12 @@ InputDeviceCharacteristics CharacteristicsOf(Device device) {
     return tracked;
 }
 
-// The driver's enums follow the order of the XR layer's feature usages.
-static_assert(static_cast<int>(xr::FeatureUsage::GripButton) ==
-              static_cast<int>(Button::GripButton));
-static_assert(static_cast<int>(xr::FeatureUsage::SecondaryTouch) ==
-              static_cast<int>(Button::SecondaryTouch));
-
-xr::FeatureUsage UsageOf(Button button) {
-    return static_cast<xr::FeatureUsage>(Index(button));
-}
-
-xr::FeatureUsage UsageOf(Axis axis) {
-    return axis == Axis::Trigger ? xr::FeatureUsage::Trigger : xr::FeatureUsage::Grip;
-}
-
 }  // namespace
 
-XRDeviceDriver::XRDeviceDriver(engine::Scene& scene, EventLog& events) : events_(events) {
-    Registry().Clear();
-    Registry().SetTimeSource([&clock = scene.GetClock()] { return clock.PreciseTime(); });
-    impulseListener_ = Registry().hapticImpulseRecorded.Add(
+XRDeviceDriver::XRDeviceDriver(engine::Scene& scene, EventLog& events)
+    : registry_(xr::InputDevices::Of(scene).Simulated()), events_(events) {
+    registry_.Clear();
+    registry_.hapticImpulseRecorded.Add(
         [this](const xr::SimulatedDevice& device, const xr::HapticImpulseRecord& impulse) {
             for (std::size_t i = 0; i < kDeviceCount; ++i) {
                 if (devices_[i] == &device) {
@@ -64,17 +45,15 @@ XRDeviceDriver::XRDeviceDriver(engine::Scene& scene, EventLog& events) : events_
         });
 }
 
-XRDeviceDriver::~XRDeviceDriver() {
-    Registry().hapticImpulseRecorded.Remove(impulseListener_);
-    Registry().Clear();
-}
+// The registry went with the scene, before the driver: there is nothing left to take off.
+XRDeviceDriver::~XRDeviceDriver() = default;
 
 void XRDeviceDriver::Connect(Device device) {
     xr::SimulatedDevice*& slot = devices_[Index(device)];
     if (slot != nullptr) {
         return;
     }
-    slot = &Registry().Connect(kNames[Index(device)], CharacteristicsOf(device));
+    slot = &registry_.Connect(kNames[Index(device)], CharacteristicsOf(device));
     // A headset has no vibration motor.
     slot->SetSupportsHaptics(device != Device::Head);
 }
@@ -82,7 +61,7 @@ void XRDeviceDriver::Connect(Device device) {
 void XRDeviceDriver::Disconnect(Device device) {
     xr::SimulatedDevice*& slot = devices_[Index(device)];
     if (slot != nullptr) {
-        Registry().Disconnect(*slot);
+        registry_.Disconnect(*slot);
         slot = nullptr;
     }
 }
@@ -93,24 +72,23 @@ void XRDeviceDriver::SetPose(Device device, engine::Vector3 position, engine::Qu
     }
 }
 
-void XRDeviceDriver::SetButton(Device device, Button button, bool pressed) {
+void XRDeviceDriver::SetButton(Device device, xr::InputFeatureUsage<bool> button, bool pressed) {
     if (xr::SimulatedDevice* target = devices_[Index(device)]) {
-        target->Set(xr::InputFeatureUsage<bool>{UsageOf(button)}, pressed);
+        target->Set(button, pressed);
     }
 }
 
-void XRDeviceDriver::SetAxis(Device device, Axis axis, float value) {
+void XRDeviceDriver::SetAxis(Device device, xr::InputFeatureUsage<float> axis, float value) {
     if (xr::SimulatedDevice* target = devices_[Index(device)]) {
-        target->Set(xr::InputFeatureUsage<float>{UsageOf(axis)}, value);
+        target->Set(axis, value);
     }
 }
 
-void XRDeviceDriver::SetStick(Device device, Stick, engine::Vector2 value) {
+void XRDeviceDriver::SetStick(Device device, xr::InputFeatureUsage<engine::Vector2> stick,
+                              engine::Vector2 value) {
     if (xr::SimulatedDevice* target = devices_[Index(device)]) {
-        target->Set(xr::CommonUsages::primary2DAxis, value);
+        target->Set(stick, value);
     }
 }
 
 }  // namespace sim
-
-#endif

@@ -4,14 +4,15 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define TOVRA_POOL_FRAMES 0
+#define TOVRA_CHECK_FRAMES 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define TOVRA_POOL_FRAMES 0
+#define TOVRA_CHECK_FRAMES 1
 #endif
 #endif
-#ifndef TOVRA_POOL_FRAMES
-#define TOVRA_POOL_FRAMES 1
+
+#if TOVRA_CHECK_FRAMES
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace engine {
@@ -26,6 +27,21 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
+// A kept frame is poisoned but for its link, so that the address sanitizer still reports a
+// routine's frame used after the routine ended.
+void Poison([[maybe_unused]] void* frame, [[maybe_unused]] std::size_t size) {
+#if TOVRA_CHECK_FRAMES
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(frame) + sizeof(FreeFrame),
+                              size - sizeof(FreeFrame));
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* frame, [[maybe_unused]] std::size_t size) {
+#if TOVRA_CHECK_FRAMES
+    ASAN_UNPOISON_MEMORY_REGION(frame, size);
+#endif
+}
+
 class FreeLists {
 public:
     FreeLists() = default;
@@ -35,6 +51,7 @@ public:
         for (std::size_t index = 0; index < kClassCount; ++index) {
             while (FreeFrame* frame = heads_[index]) {
                 heads_[index] = frame->next;
+                Unpoison(frame, (index + 1) * kClassBytes);
                 ::operator delete(frame, (index + 1) * kClassBytes);
             }
         }
@@ -46,6 +63,7 @@ public:
         std::size_t index = ClassOf(size) - 1;
         if (FreeFrame* frame = heads_[index]) {
             heads_[index] = frame->next;
+            Unpoison(frame, (index + 1) * kClassBytes);
             return frame;
         }
         return ::operator new((index + 1) * kClassBytes);
@@ -54,6 +72,7 @@ public:
     void Keep(void* memory, std::size_t size) {
         std::size_t index = ClassOf(size) - 1;
         heads_[index] = new (memory) FreeFrame{heads_[index]};
+        Poison(memory, (index + 1) * kClassBytes);
     }
 
 private:
@@ -65,10 +84,8 @@ FreeLists& ThisThread() {
     return lists;
 }
 
-// The address sanitizer finds a frame used after its routine ended only while frames are not
-// reused; its builds take every frame from the heap.
 bool Pooled(std::size_t size) {
-    return TOVRA_POOL_FRAMES != 0 && size > 0 && FreeLists::ClassOf(size) <= kClassCount;
+    return size > 0 && FreeLists::ClassOf(size) <= kClassCount;
 }
 
 }  // namespace

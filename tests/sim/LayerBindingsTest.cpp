@@ -18,31 +18,24 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/OutputFile.h"
-#include "sim/Runner.h"
-#include "tovra/platform/engine/GameObject.h"
-#include "tovra/platform/engine/Scene.h"
-#include "tovra/platform/scenefile/TypeRegistry.h"
-
-#if TOVRA_XR_AVAILABLE
-#include "sim/XRDeviceDriver.h"
-#include "tovra/platform/xr/InputDevices.h"
-#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
-#endif
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
 #include "sim/FloatText.h"
+#include "sim/JsonComments.h"
+#include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "sim/Runner.h"
+#include "sim/XRDeviceDriver.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/platform/characters/Interactive.h"
-#include "tovra/platform/xr/ActionBasedController.h"
-#endif
-#if TOVRA_PHYSICS_AVAILABLE
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
-#endif
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 
@@ -50,12 +43,7 @@ using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 sim::RunInputs EmbeddedInputs() {
@@ -103,7 +91,6 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logErrors, 0);
     EXPECT_EQ(a.summary.logWarnings, 0);
 
-#if TOVRA_XR_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
     // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
     // head twice over: the body stands half its measured height above the feet, so the body
     // sinks as the head does.
@@ -123,31 +110,38 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
          {"\"event\":\"snapStep\"", "\"event\":\"rollToggle\"", "\"event\":\"reset\""}) {
         EXPECT_NE(events.find(kind), std::string::npos) << kind;
     }
-#endif
 }
 
-#if TOVRA_CHARACTERS_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
 TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     sim::RunInputs inputs = EmbeddedInputs();
+    // A unit of the wrong kind for its slot is refused with the file, before anything runs.
+    inputs.recordingText = R"({"duration": 1, "actions": [
+        {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+         "unit": {"type": "UnitPlayerIdle"}}]})";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path() / "out";
+    sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].ToString(),
+              "tour.json: /actions/0/unit/type: expected a unit for the facing slot (UnitFacing), "
+              "got UnitPlayerIdle");
+    EXPECT_FALSE(std::filesystem::exists(options.outputFolder));
+
     inputs.recordingText = R"({
         "duration": 1,
         "actions": [
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
-            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
-             "unit": {"type": "UnitPlayerIdle"}},
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
         ]
     })";
-    TemporaryFolder folder;
-    sim::RunOptions options;
-    options.outputFolder = folder.Path();
-    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    result = sim::Runner(Defaults()).Run(inputs, options);
     ASSERT_TRUE(result.ok) << result.failure
                            << (result.errors.empty() ? "" : result.errors[0].ToString());
     std::vector<std::string> actions;
-    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    std::istringstream lines(ReadFile(options.outputFolder / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json event = nlohmann::json::parse(line);
         if (event.at("event").get<std::string>() == "action") {
@@ -155,12 +149,10 @@ TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
                               event.at("detail").get<std::string>());
         }
     }
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
-    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
-    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+    EXPECT_EQ(actions[1].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[1];
 }
-#endif
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
     TemporaryFolder folder;
@@ -202,14 +194,13 @@ TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
 
 TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
     std::ostringstream out;
-    EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
-#if TOVRA_SYSTEM_AVAILABLE
+    std::ostringstream err;
+    EXPECT_EQ(sim::Commands(Defaults()).Catalogue({}, false, out, err), 0);
     EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
                              "Ray\n  description: Selects the interactive hit by raycast from XR "
                              "Hand\n"),
               std::string::npos)
         << out.str();
-#endif
 }
 
 TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
@@ -220,26 +211,40 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     std::string error;
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
         scene, std::string(sim::EmbeddedDefault::PlaygroundScene()), error));
+    auto options = [&](const char* label, const char* object) {
+        sim::RigCommandOptions made;
+        made.label = label;
+        made.sceneFile = scene.string();
+        made.objectPath = object;
+        made.writeTo = result.string();
+        return made;
+    };
 
     sim::Bindings none;
     std::ostringstream out, err;
-    EXPECT_EQ(
-        sim::Commands(none).Rig("Clear Rig", scene.string(), "Player", result.string(), out, err),
-        1);
+    EXPECT_EQ(sim::Commands(none).Rig(options("Clear Rig", "Player"), out, err), 1);
     EXPECT_EQ(err.str(),
               "tovra-sim: the editor command \"Clear Rig\" is not available in this build\n");
 
-#if TOVRA_SYSTEM_AVAILABLE
+    // The result goes where the command line says, and nowhere by default.
+    err.str("");
+    sim::RigCommandOptions nowhere = options("Clear Rig", "Player");
+    nowhere.writeTo.reset();
+    EXPECT_EQ(sim::Commands(Defaults()).Rig(nowhere, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(),
+              "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
+              "to replace " +
+                  scene.string() + "\n");
+
     err.str("");
     const sim::Commands commands(Defaults());
-    EXPECT_EQ(commands.Rig("Clear Rig", scene.string(), "Nobody", result.string(), out, err), 1);
+    EXPECT_EQ(commands.Rig(options("Clear Rig", "Nobody"), out, err), 1);
     EXPECT_EQ(err.str(), scene.string() + ": no object \"Nobody\"\n");
     EXPECT_FALSE(std::filesystem::exists(result));
 
     err.str("");
     out.str("");
-    ASSERT_EQ(commands.Rig("Clear Rig", scene.string(), "Player", result.string(), out, err), 0)
-        << err.str();
+    ASSERT_EQ(commands.Rig(options("Clear Rig", "Player"), out, err), 0) << err.str();
     EXPECT_NE(out.str().find("Clear Rig on Player: wrote " + result.string()), std::string::npos);
     const std::string cleared = ReadFile(result);
     EXPECT_LT(cleared.size(), ReadFile(scene).size());
@@ -247,10 +252,53 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     std::ostringstream checkOut, checkErr;
     EXPECT_EQ(commands.Check({result.string(), scene.string()}, checkOut, checkErr), 0)
         << checkErr.str();
-#endif
+
+    // In place, the comments before the scene stay and the dropped ones are named; Set Height
+    // scales by the height given and says what it did.
+    // (The playground's own leading comments were carried into the result.)
+    const std::size_t document = cleared.find("{\n");
+    EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
+    ASSERT_TRUE(sim::OutputFile::WriteAtomically(
+        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2), error));
+    sim::RigCommandOptions inPlace = options("Set Height", "Player");
+    inPlace.writeTo.reset();
+    inPlace.inPlace = true;
+    EXPECT_EQ(commands.Rig(inPlace, out, err), 1);
+    EXPECT_NE(err.str().find("\"Set Height\" was not carried out; " + scene.string() +
+                             " was not written"),
+              std::string::npos)
+        << err.str();
+    inPlace.height = 1.6f;
+    out.str("");
+    ASSERT_EQ(commands.Rig(inPlace, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "[info] Set Height: \"Player/Mannequin/Model\" scaled to 1.6 (default model scale 1 "
+              "x height 1.6 m); body offset -0.75 m\n"
+              "Set Height on Player: wrote " +
+                  scene.string() + "\ntovra-sim: note: 1 comment inside the scene of " +
+                  scene.string() +
+                  " was not kept (only the comments before the scene's opening brace are)\n");
+    EXPECT_EQ(ReadFile(scene).rfind("// My scene\n// by me\n{\n", 0), 0u);
 }
 
-#if TOVRA_XR_AVAILABLE
+TEST(Commands, RunAsksForARecordingUnlessNothingIsNamed) {
+    const sim::Commands commands(Defaults());
+    sim::RunCommandOptions options;
+    options.scene = "mine.json";
+    std::ostringstream out, err;
+    EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(),
+              "tovra-sim: --scene mine.json needs a recording to replay: name it with --input "
+              "FILE, or give --input embedded:tour for the embedded one-minute tour (made for the "
+              "playground; tovra-sim without a command runs the two together)\n");
+    options.scene.reset();
+    options.runCommand = true;
+    err.str("");
+    EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(
+        err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0), 0u);
+}
+
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
     engine::Scene scene;
     sim::EventLog events;
@@ -259,13 +307,13 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         driver.Connect(sim::Device::Head);
         driver.Connect(sim::Device::RightHand);
         driver.SetPose(sim::Device::Head, {0, 1.6f, 0}, engine::maths::Identity());
-        driver.SetButton(sim::Device::RightHand, sim::Button::PrimaryButton, true);
-        driver.SetAxis(sim::Device::RightHand, sim::Axis::Grip, 0.5f);
-        driver.SetStick(sim::Device::RightHand, sim::Stick::Primary2DAxis, {0, -1});
+        driver.SetButton(sim::Device::RightHand, xr::CommonUsages::primaryButton, true);
+        driver.SetAxis(sim::Device::RightHand, xr::CommonUsages::grip, 0.5f);
+        driver.SetStick(sim::Device::RightHand, xr::CommonUsages::primary2DAxis, {0, -1});
 
         std::vector<xr::InputDevice> found;
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::Right, found);
         ASSERT_EQ(found.size(), 1u);
         xr::SimulatedDevice* right = driver.DeviceFor(sim::Device::RightHand);
         bool pressed = false;
@@ -274,31 +322,29 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         EXPECT_TRUE(right->Get(xr::FeatureUsage::PrimaryButton, pressed) && pressed);
         EXPECT_TRUE(right->Get(xr::FeatureUsage::Grip, grip) && grip == 0.5f);
         EXPECT_TRUE(right->Get(xr::FeatureUsage::Primary2DAxis, stick) && stick.y == -1);
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::HeadMounted,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::HeadMounted, found);
         EXPECT_EQ(found.size(), 1u);
 
         events.SetStamp(1.5f, 135);
-        xr::SimulatedDeviceRegistry::Instance().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
+        xr::InputDevices::Of(scene).Simulated().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
         ASSERT_EQ(events.Events().size(), 1u);
         EXPECT_EQ(
             sim::EventLog::JsonLine(events.Events()[0]),
             R"({"time":1.5,"frame":135,"event":"haptic","device":"right","amplitude":0.75,"duration":0.25})");
 
         driver.Disconnect(sim::Device::RightHand);
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::Right, found);
         EXPECT_TRUE(found.empty());
     }
-    // A finished run leaves no devices behind for the next.
-    std::vector<xr::InputDevice> left;
-    xr::InputDevices::GetDevices(left);
-    EXPECT_TRUE(left.empty());
+    // The devices are the scene's: another scene has none of them.
+    engine::Scene other;
+    std::vector<xr::InputDevice> elsewhere;
+    xr::InputDevices::Of(other).GetDevices(elsewhere);
+    EXPECT_TRUE(elsewhere.empty());
 }
-#endif
 
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
 TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
     engine::Scene scene;
     sim::EventLog events;
@@ -315,8 +361,10 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
         events.SetStamp(0.5f, 45);
         rig.character->OnJump(5);
         rig.character->OnLand(-4.5f);
-        rig.character->Interaction().Focus(&interactive);
-        rig.character->Interaction().Interact(&interactive);
+        rig.character->Interaction().Focus(
+            &interactive, {tovra::InteractionHand::Left, tovra::InteractorKind::Ray});
+        rig.character->Interaction().Interact(
+            &interactive, {tovra::InteractionHand::Right, tovra::InteractorKind::Direct});
 
         sim::TraceSample sample;
         probe->Sample(scene, 1.0f / 90.0f, sample);
@@ -341,16 +389,14 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
             R"({"time":0.5,"frame":45,"event":"jump","position":)" + feet + "}",
             R"({"time":0.5,"frame":45,"event":"landing","position":)" + feet +
                 R"(,"verticalSpeed":-4.5})",
-            R"({"time":0.5,"frame":45,"event":"focus","hand":"","object":"Props/Lever","position":[1,1,2]})",
-            R"({"time":0.5,"frame":45,"event":"interact","hand":"","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"focus","hand":"left","interactor":"ray","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"interact","hand":"right","interactor":"direct","object":"Props/Lever","position":[1,1,2]})",
         }));
     // Once the probe is gone, the player's events reach it no more.
     rig.character->OnJump(5);
     EXPECT_EQ(events.Events().size(), 4u);
 }
-#endif
 
-#if TOVRA_PHYSICS_AVAILABLE
 TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
     engine::Scene scene;
     engine::GameObject& wall = scene.CreateObject("Wall");
@@ -381,6 +427,5 @@ TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
     EXPECT_NEAR(maxZ - minZ, 4.0f, 1e-4f);
     EXPECT_NEAR((maxX + minX) / 2, 2.0f, 1e-4f);
 }
-#endif
 
 }  // namespace

@@ -55,8 +55,8 @@ public:
         // Haptic impulses are logged from inside frames; the log has its room from the start,
         // as a simulator run's log would need for a long session.
         events_.Reserve(4096);
-        engine::Random::Seed(1);
         scene_ = std::make_unique<engine::Scene>();
+        scene_->GetRandom().Seed(1);
         scene_->GetClock().SetFixedDeltaTime(static_cast<float>(1.0 / kRate));
         driver_ = bindings_.makeDeviceDriver(*scene_, events_);
         loadErrors_ = bindings_.loadScene(sim::EmbeddedDefault::PlaygroundScene(),

@@ -7,7 +7,6 @@
 
 namespace {
 
-using sim::Button;
 using sim::Device;
 using sim::FileErrors;
 using sim::RecordingLoader;
@@ -59,9 +58,10 @@ TEST(RecordingLoader, ReadsEveryPartOfARecording) {
     EXPECT_FALSE(recording->Track(Device::LeftHand).present);
     const sim::DeviceTrack& right = recording->Track(Device::RightHand);
     EXPECT_FALSE(right.ConnectedAt(0));
-    EXPECT_EQ(right.buttons[sim::Index(Button::TriggerButton)].keys.size(), 2u);
-    EXPECT_FLOAT_EQ(right.axes[sim::Index(sim::Axis::Grip)].keys[0].value, 0.25f);
-    EXPECT_EQ(right.sticks[0].keys[0].value, engine::Vector2(-1, 0.5f));
+    EXPECT_EQ(right.buttons[sim::Index(xr::FeatureUsage::TriggerButton)].keys.size(), 2u);
+    EXPECT_FLOAT_EQ(right.axes[sim::Index(xr::FeatureUsage::Grip)].keys[0].value, 0.25f);
+    EXPECT_EQ(right.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)].keys[0].value,
+              engine::Vector2(-1, 0.5f));
 
     ASSERT_EQ(recording->actions.size(), 2u);
     EXPECT_EQ(recording->actions[0].kind, sim::ActionKind::Invoke);
@@ -104,7 +104,7 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
         {"unknown top key", R"({"duration": 1, "speed": 2})", "/speed",
          "unknown key \"speed\"; expected one of duration, devices, actions"},
         {"unknown device", R"({"duration": 1, "devices": {"hed": {}}})", "/devices/hed",
-         "unknown device \"hed\"; expected one of head, left, right"},
+         "unknown device \"hed\"; expected one of head, left, right; did you mean \"head\"?"},
         {"devices not an object", R"({"duration": 1, "devices": []})", "/devices",
          "expected an object, got an array"},
         {"keys out of order",
@@ -187,7 +187,8 @@ TEST(RecordingLoader, GivesLineAndColumnOfTextThatIsNotJson) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_EQ(errors[0].column, 3);
-    EXPECT_EQ(errors[0].ToString().rfind("r.json:3:3: not valid JSON: ", 0), 0u)
+    EXPECT_EQ(errors[0].ToString().rfind("r.json:3:3: syntax error while parsing object key", 0),
+              0u)
         << errors[0].ToString();
 }
 
@@ -209,8 +210,9 @@ TEST(RecordingLoader, ChecksActionTypesAgainstTheRegistry) {
                                     "slot": "player", "unit": {"type": "Walk"}})"),
                       errors, &registry));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].ToString(),
-              "r.json: /actions/0/component: unknown component type \"Lump\"");
+    EXPECT_EQ(
+        errors[0].ToString(),
+        "r.json: /actions/0/component: unknown component type \"Lump\"; did you mean \"Lamp\"?");
     EXPECT_EQ(errors[1].ToString(), "r.json: /actions/0/unit/type: unknown type \"Walk\"");
 }
 

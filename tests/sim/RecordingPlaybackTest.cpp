@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "sim/DeviceStateTable.h"
 #include "sim/EventLog.h"
 #include "sim/Recording.h"
@@ -52,6 +55,21 @@ TEST(PoseTrack, InterpolatesPositionLinearlyAndRotationAlongTheShortArc) {
     EXPECT_EQ(sim::PoseTrack{}.Evaluate(1).position, Vector3(0, 0, 0));
 }
 
+TEST(PoseTrack, BlendsKeysAtTheEdgeOfTheFloatRangeWithoutOverflowing) {
+    const float most = std::numeric_limits<float>::max();
+    sim::PoseTrack track;
+    track.keys = {{0.0, {Vector3(3e38f, most, -most), engine::maths::Identity()}},
+                  {4.0, {Vector3(-3e38f, -most, most), engine::maths::Identity()}}};
+    for (double time : {0.5, 1.0, 2.0, 3.0, 3.999}) {
+        SCOPED_TRACE(time);
+        const Vector3 position = track.Evaluate(time).position;
+        const float expected = static_cast<float>(3e38 * (1 - time / 2));
+        EXPECT_NEAR(position.x, expected, 3e32f);
+        EXPECT_TRUE(std::isfinite(position.y) && std::isfinite(position.z));
+        EXPECT_EQ(position.y, -position.z);
+    }
+}
+
 TEST(StepTrack, HoldsEachValueUntilTheNextKey) {
     sim::StepTrack<float> track;
     track.keys = {{1.0, 0.5f}, {2.0, 1.0f}, {2.0, 0.25f}, {4.0, 0.0f}};
@@ -101,21 +119,22 @@ TEST(RecordingPlayer, DrivesConnectedDevicesAndReportsConnectionEdges) {
     const sim::DeviceState& left = devices.State(Device::LeftHand);
     EXPECT_TRUE(head.connected);
     EXPECT_NEAR(head.position.y, 1.7f, 1e-6f);
-    EXPECT_TRUE(left.buttons[sim::Index(sim::Button::GripButton)]);
-    EXPECT_EQ(left.axes[sim::Index(sim::Axis::Trigger)], 0.75f);
-    EXPECT_EQ(left.sticks[0], engine::Vector2(0.5f, -0.5f));
+    EXPECT_TRUE(left.buttons[sim::Index(xr::FeatureUsage::GripButton)]);
+    EXPECT_EQ(left.axes[sim::Index(xr::FeatureUsage::Trigger)], 0.75f);
+    EXPECT_EQ(left.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)],
+              engine::Vector2(0.5f, -0.5f));
     // A device the recording does not name is never connected.
     EXPECT_EQ(devices.State(Device::RightHand).connects, 0);
 
     player.Advance(1.5);
     player.Advance(3.0);
     EXPECT_FALSE(left.connected);
-    EXPECT_FALSE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    EXPECT_FALSE(left.buttons[sim::Index(xr::FeatureUsage::GripButton)]);
     player.Advance(4.0);
     player.Advance(5.0);
     EXPECT_TRUE(left.connected);
     // The state is set again on the frame the device comes back.
-    EXPECT_TRUE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    EXPECT_TRUE(left.buttons[sim::Index(xr::FeatureUsage::GripButton)]);
     EXPECT_EQ(left.connects, 2);
     EXPECT_EQ(left.disconnects, 1);
     EXPECT_EQ(head.connects, 1);

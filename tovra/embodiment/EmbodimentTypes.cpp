@@ -4,33 +4,33 @@
 #include "tovra/embodiment/TestDisplay.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
+#include "tovra/embodiment/TovraInteraction.h"
 #include "tovra/embodiment/XRCharacter.h"
-#include "tovra/interaction/InteractionModeXRHandDirect.h"
-#include "tovra/interaction/InteractionModeXRHandRay.h"
-#include "tovra/interaction/TovraInteraction.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 
 void RegisterEmbodimentTypes(scenefile::TypeRegistry& registry) {
-    registry.Register<XRCharacter>("XRCharacter");
-    registry.Register<TovraCharacter>("TovraCharacter");
-    registry.Register<TovraIK>("TovraIK");
-    registry.Register<TestDisplay>("TestDisplay");
-    registry.Register<MotionXRJump>("MotionXRJump");
-    registry.Register<TovraInteraction>("TovraInteraction");
-    registry.Register<InteractionModeXRHandDirect>("InteractionModeXRHandDirect")
-        .Catalogue({"XR Hand Direct",
-                    "XR Hand Direct",
-                    "Selects the interactive closest to XR Hand",
-                    {},
-                    {}});
-    registry.Register<InteractionModeXRHandRay>("InteractionModeXRHandRay")
-        .Catalogue({"XR Hand Ray",
-                    "XR Hand Ray",
-                    "Selects the interactive hit by raycast from XR Hand",
-                    {},
-                    {}});
+    registry.Register<XRCharacter>("XRCharacter")
+        .Description(
+            "The player's character: the framework's character with the XR part of interaction "
+            "(the hands' focus, blur and interact).");
+    registry.Register<TovraCharacter>("TovraCharacter")
+        .Description(
+            "The player rig: head, hands and body collider, the player's height and arm length, "
+            "and the model that follows the body.");
+    registry.Register<TovraIK>("TovraIK").Description(
+        "The full-body IK of the player's model: arms and legs reach their targets and the head "
+        "follows the headset; calibrates the model to the player's height 2 s after start.");
+    registry.Register<TestDisplay>("TestDisplay")
+        .Description(
+            "The calibration panel: shows the measured height, character height and arm length, "
+            "and changes them through its operations (IncreaseHeight, DecreaseArm, ...).");
+    registry.Register<MotionXRJump>("MotionXRJump")
+        .Description("A marker component a player may carry; it has no settings and does nothing.");
+    registry.Register<TovraInteraction>("TovraInteraction")
+        .Description(
+            "The XR part of a character's interaction: focus, blur and interact from the hands.");
 }
 
 }  // namespace tovra

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <bit>
+#include <cstring>
 #include <iterator>
 
 #include "tovra/embodiment/TovraCharacter.h"
@@ -16,7 +16,7 @@
 namespace tovra {
 
 TovraCharacter* TestDisplay::Player() {
-    TovraCharacter* player = TovraCharacter::playerInstance.Get();
+    TovraCharacter* player = TovraCharacter::PlayerInstance(GetScene());
     if (player == nullptr && !reportedNoPlayer_) {
         engine::Log::Warning(
             "TestDisplay: there is no player rig (a TovraCharacter with isPlayer)");
@@ -43,7 +43,8 @@ void TestDisplay::Update() {
 }
 
 void TestDisplay::ShownNumber::Show(text::TextLabel& label, std::string_view prefix, float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     if (!formatted_ || bits != bits_) {
         text_.assign(prefix);
         fmt::format_to(std::back_inserter(text_), "{}", value);
@@ -87,9 +88,9 @@ void TestDisplay::SetHeight() {
 }
 
 void TestDisplay::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("floorDistDisplay", floorDistDisplay);
-    settings("charHeightDisplay", charHeightDisplay);
-    settings("charArmDisplay", charArmDisplay);
+    settings("floorDistDisplay", floorDistDisplay, "Shows the measured height.");
+    settings("charHeightDisplay", charHeightDisplay, "Shows the character height.");
+    settings("charArmDisplay", charArmDisplay, "Shows the arm length.");
 }
 
 void TestDisplay::DescribeOperations(engine::OperationVisitor& operations) {

@@ -81,13 +81,16 @@ const ErrorCase kCases[] = {
       "32"}},
     {"unknown setting",
      R"(mover:"m_Sped": 2)",
-     {"scene.json: /objects/0/components/0/m_Sped: unknown key \"m_Sped\" for Mover"}},
+     {"scene.json: /objects/0/components/0/m_Sped: unknown key \"m_Sped\" for Mover; did you mean "
+      "\"m_Speed\"?"}},
     {"unknown key of a record in a list",
      R"(mover:"m_Path": [{}, {"wiat": 1}])",
-     {"scene.json: /objects/0/components/0/m_Path/1/wiat: unknown key \"wiat\""}},
+     {"scene.json: /objects/0/components/0/m_Path/1/wiat: unknown key \"wiat\"; did you mean "
+      "\"wait\"?"}},
     {"unknown key of a polymorphic setting standing in for a record",
      R"(mover:"m_Slot": {"type": "SpeedUnit", "sped": 1})",
-     {"scene.json: /objects/0/components/0/m_Slot/sped: unknown key \"sped\" for SpeedUnit"}},
+     {"scene.json: /objects/0/components/0/m_Slot/sped: unknown key \"sped\" for SpeedUnit; did "
+      "you mean \"speed\"?"}},
     {"unknown component type",
      R"({"objects": [{"name": "A", "components": [{"type": "Mover"}, {"type": "Teleporter"}]}]})",
      {"scene.json: /objects/0/components/1/type: unknown type \"Teleporter\""}},
@@ -121,7 +124,7 @@ const ErrorCase kCases[] = {
       "\"Crawl\""}},
     {"missing reference target",
      R"(mover:"m_Target": "A/C")",
-     {"scene.json: /objects/0/components/0/m_Target: no object at \"A/C\""}},
+     {"scene.json: /objects/0/components/0/m_Target: no object at \"A/C\"; did you mean \"A/B\"?"}},
     {"missing component of a reference",
      R"(mover:"m_Tracker": "A/B#Tracker")",
      {"scene.json: /objects/0/components/0/m_Tracker: \"A/B\" has no Tracker"}},
@@ -172,6 +175,19 @@ const ErrorCase kCases[] = {
      "{\"objects\": [",
      {"scene.json:1:14: syntax error while parsing value - unexpected end of input; expected "
       "'[', '{', or a literal"}},
+    {"duplicate keys give both places",
+     "{\"objects\": [{\"name\": \"A\", \"layer\": 1,\n  \"layer\": 2}], \"objects\": []}",
+     {"scene.json:2:3: /objects/0/layer: duplicate key \"layer\"; the object has it already at "
+      "line 1, column 28",
+      "scene.json:2:17: /objects: duplicate key \"objects\"; the object has it already at line 1, "
+      "column 2"}},
+    {"a duplicate key is placed at its opening quote",
+     R"({"objects": [], "a\"b\\": 1, "a\"b\\": 2})",
+     {"scene.json:1:30: /a\"b\\: duplicate key \"a\"b\\\"; the object has it already at line "
+      "1, column 17"}},
+    {"number out of range",
+     R"({"objects": [{"name": "A", "layer": -1e400}]})",
+     {"scene.json:1:37: /objects/0/layer: number out of range: -1e400"}},
     {"bad file and good objects: the good ones go too",
      R"({"objects": [{"name": "Good", "components": [{"type": "Mover"}]}, {"name": "Bad", "components": [{"type": "Mover", "m_Gait": 1.5}]}]})",
      {"scene.json: /objects/1/components/0/m_Gait: expected a Gait value name (a string), got "

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "tests/tovra/interaction/HandTestSupport.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/SystemTypes.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/interaction/InstructionXRHaptic.h"
 #include "tovra/interaction/TovraInteractorManager.h"
+#include "tovra/locomotion/units/MovementTypes.h"
 #include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
@@ -48,6 +49,7 @@ void ExpectCatalogue(const scenefile::TypeRegistry& registry, const char* type,
 TEST(HandTypesTest, CatalogueEntriesReadAsTheAuthorSeesThem) {
     scenefile::TypeRegistry registry;
     tovra::RegisterHandTypes(registry);
+    tovra::RegisterMovementTypes(registry);
     ASSERT_NE(registry.Find("TovraInteractorManager"), nullptr);
     EXPECT_TRUE(registry.Find("TovraInteractorManager")->isComponent);
     ExpectCatalogue(registry, "UnitPlayerXRTeleportMovement",
@@ -69,9 +71,8 @@ TEST(HandTypesTest, CatalogueEntriesReadAsTheAuthorSeesThem) {
 // A hand wired in a scene file, as the editor stores it: the bridge's references, the unit's
 // aiming hand, dead zone and stick, all live once the load ends.
 TEST(HandTypesTest, ASceneFileWiresTheHandTheUnitAndTheScript) {
-    xr::InputDevices::SetBackend(nullptr);
-    auto& devices = xr::SimulatedDeviceRegistry::Instance();
-    devices.Clear();
+    engine::Scene scene;
+    auto& devices = xr::InputDevices::Of(scene).Simulated();
     devices.Connect("Right", hand_testing::kRightController);
     std::vector<std::string> impulses;
     devices.hapticImpulseRecorded.Add(
@@ -107,7 +108,6 @@ TEST(HandTypesTest, ASceneFileWiresTheHandTheUnitAndTheScript) {
     ]})";
 
     // The script's rig: a built one, the player instance.
-    engine::Scene scene;
     engine::LogCapture log;
     tovra::PlayerRigOptions options;
     options.name = "Built Rig";

@@ -8,6 +8,7 @@
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
@@ -19,7 +20,10 @@ void RegisterMovementTypes(scenefile::TypeRegistry& registry) {
                     "Motion system that defines how the XR Character responds to external stimulus",
                     {},
                     {}});
-    registry.Register<UnitDriverRigidbodyXR>("UnitDriverRigidbodyXR");
+    registry.Register<UnitDriverRigidbodyXR>("UnitDriverRigidbodyXR")
+        .Description(
+            "The XR player's driver: a rigid body with a capsule fitted under the tracked head; "
+            "ground checks, gravity, jumps, walking and flying.");
     registry.Register<UnitPlayerXRStandardMovement>("UnitPlayerXRStandardMovement")
         .Catalogue({"XR Standard Movement",
                     "XR/Standard Movement",
@@ -30,6 +34,12 @@ void RegisterMovementTypes(scenefile::TypeRegistry& registry) {
         .Catalogue({"XR Flying Movement",
                     "XR/Flying Movement",
                     "Character module for flying XR rig",
+                    {},
+                    {}});
+    registry.Register<UnitPlayerXRTeleportMovement>("UnitPlayerXRTeleportMovement")
+        .Catalogue({"XR Teleport Movement",
+                    "XR/Teleport Movement",
+                    "Character module for Teleport movement",
                     {},
                     {}});
     registry.Register<UnitFacingXRSmoothTurn>("UnitFacingXRSmoothTurn")
