@@ -23,11 +23,14 @@ public:
         : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular),
           summary_(std::move(summary)) {}
 
-    // The median real time of a benchmark ("PlayerFrame/16") in microseconds, or nullptr when
-    // it did not run.
-    const double* Microseconds(const std::string& name) const {
-        auto found = microseconds_.find(name);
-        return found != microseconds_.end() ? &found->second : nullptr;
+    // The median time of a benchmark ("PlayerFrame/16") in microseconds, or nullptr when it did
+    // not run: the CPU time of the thread that ran it, which other programs on a busy machine
+    // disturb far less than the real time.
+    const double* Microseconds(const std::string& name) const { return Find(cpu_, name); }
+    const double* RealMicroseconds(const std::string& name) const { return Find(real_, name); }
+    // The median of one of its counters.
+    const double* Counter(const std::string& name, const std::string& counter) const {
+        return Find(counters_, name + "/" + counter);
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -36,8 +39,12 @@ public:
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (median || single) {
-                microseconds_[run.run_name.str()] =
-                    run.GetAdjustedRealTime() * ToMicroseconds(run.time_unit);
+                const std::string name = run.run_name.str();
+                cpu_[name] = run.GetAdjustedCPUTime() * ToMicroseconds(run.time_unit);
+                real_[name] = run.GetAdjustedRealTime() * ToMicroseconds(run.time_unit);
+                for (const auto& [counter, value] : run.counters) {
+                    counters_[name + "/" + counter] = value.value;
+                }
             }
         }
     }
@@ -61,8 +68,16 @@ private:
         }
     }
 
+    static const double* Find(const std::map<std::string, double>& values,
+                              const std::string& name) {
+        auto found = values.find(name);
+        return found != values.end() ? &found->second : nullptr;
+    }
+
     Summary summary_;
-    std::map<std::string, double> microseconds_;
+    std::map<std::string, double> cpu_;
+    std::map<std::string, double> real_;
+    std::map<std::string, double> counters_;
 };
 
 // main() of such a program: `repetitions` interleaved repetitions unless the command line says

@@ -230,7 +230,7 @@ BENCHMARK(BareBulletFrame)->Unit(benchmark::kMicrosecond);
 void PrintRatios(const bench_support::MedianReporter& medians) {
     const double* bare = medians.Microseconds("BareBulletFrame");
     const double* one = medians.Microseconds("PlayerFrame/1");
-    std::printf("\n");
+    std::printf("\nmedian CPU times of the benchmark thread\n");
     if (bare != nullptr && one != nullptr) {
         std::printf("one player frame %.2f us, bare Bullet %.2f us: %.2fx\n", *one, *bare,
                     *one / *bare);

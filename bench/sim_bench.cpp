@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,31 +149,47 @@ BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 void WholeProcess(benchmark::State& state) {
     const std::string folder = OutputFolder().string();
     std::string program = TOVRA_SIM_EXECUTABLE;
-    std::string run = "run", quiet = "--quiet", out = "--out";
+    std::string quiet = "--quiet", out = "--out";
     std::string outFolder = folder;
-    char* arguments[] = {program.data(), run.data(),       quiet.data(),
-                         out.data(),     outFolder.data(), nullptr};
+    char* arguments[] = {program.data(), quiet.data(), out.data(), outFolder.data(), nullptr};
+    double processSeconds = 0;
     for (auto _ : state) {
         pid_t child = 0;
         int status = 0;
+        rusage usage{};
         if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0 ||
-            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
             state.SkipWithError("tovra-sim did not run cleanly");
             break;
         }
+        processSeconds +=
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     }
+    // The child's CPU time, which this thread's CPU time does not hold.
+    state.counters["process_cpu_s"] =
+        benchmark::Counter(processSeconds, benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(WholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRealTimeFactors(const bench_support::MedianReporter& medians) {
     const double simulated = TourSeconds();
-    std::printf("\nthe default tour, %.0f s of simulated time:\n", simulated);
+    std::printf("\nthe default tour, %.0f s of simulated time, as times real time:\n", simulated);
+    std::printf("  %-13s %10s %10s %10s\n", "", "CPU ms", "factor", "wall ms");
     for (const char* name : {"FramesOnly", "WholeRun", "WholeProcess"}) {
-        if (const double* microseconds = medians.Microseconds(std::string(name) + "/real_time")) {
-            std::printf("  %-13s %8.1f ms  %6.0fx real time\n", name, *microseconds / 1000,
-                        simulated / (*microseconds * 1e-6));
+        const std::string run = std::string(name) + "/real_time";
+        const double* wall = medians.RealMicroseconds(run);
+        const double* cpu = std::string(name) == "WholeProcess"
+                                ? medians.Counter(run, "process_cpu_s")
+                                : medians.Microseconds(run);
+        if (wall == nullptr || cpu == nullptr) {
+            continue;
         }
+        const double cpuSeconds = std::string(name) == "WholeProcess" ? *cpu : *cpu * 1e-6;
+        std::printf("  %-13s %10.1f %9.0fx %10.1f\n", name, cpuSeconds * 1e3,
+                    simulated / cpuSeconds, *wall / 1000);
     }
 }
 

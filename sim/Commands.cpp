@@ -83,6 +83,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;
     runOptions.progress = options.quiet ? nullptr : options.progress;
+    runOptions.started = options.started;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);
     if (!result.errors.empty()) {

@@ -4,6 +4,7 @@
 // or a failed run, kExitBadCommandLine) and prints to the streams it is given; main only
 // parses the command line.
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -37,6 +38,8 @@ struct RunCommandOptions {
     std::FILE* progress = nullptr;
     // No summary table either.
     bool quiet = false;
+    // When the program started, for the run's wall time; the run's own start when unset.
+    std::optional<std::chrono::steady_clock::time_point> started;
 };
 
 // The editor commands by subcommand name: "add-ik" is "Add IK Script", and so on.

@@ -6,9 +6,11 @@
 // fails part way leaves no output of its own behind and the previous run's as they were; a
 // folder another run is writing into is refused (OutputFolder).
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ struct RunOptions {
     std::uint32_t seed = 1;
     // Where the progress line goes; nullptr for none.
     std::FILE* progress = nullptr;
+    // When the run began, for its wall time (tovra-sim gives its own start); Run's call when
+    // unset.
+    std::optional<std::chrono::steady_clock::time_point> started;
 };
 
 struct RunResult {
