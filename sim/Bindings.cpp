@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "sim/ColliderMap.h"
+#include "sim/ReplayScene.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
@@ -230,6 +231,8 @@ Bindings DefaultBindings() {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
     };
 #endif
+
+    bindings.describeReplay = ReplayScene::Describe;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);

@@ -22,9 +22,12 @@
 #include "sim/Progress.h"
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingPlayer.h"
+#include "sim/ReplayGltfWriter.h"
+#include "sim/ReplayScene.h"
 #include "sim/SvgRenderer.h"
 #include "sim/TraceHistory.h"
 #include "sim/TraceWriter.h"
+#include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Random.h"
 #include "tovra/platform/engine/Scene.h"
@@ -33,9 +36,9 @@
 namespace sim {
 
 const std::vector<std::string>& OutputFileNames() {
-    static const std::vector<std::string> names = {"trace.csv",  "events.jsonl", "summary.json",
-                                                   "map.svg",    "profile.svg",  "map.png",
-                                                   "profile.png"};
+    static const std::vector<std::string> names = {"trace.csv",   "events.jsonl", "summary.json",
+                                                   "map.svg",     "profile.svg",  "map.png",
+                                                   "profile.png", "replay.glb"};
     return names;
 }
 
@@ -58,6 +61,19 @@ bool CommitAll(std::vector<std::unique_ptr<OutputFile>>& files, std::string& fai
         committed.push_back(file->FinalPath());
     }
     return true;
+}
+
+// Without a binding of its own, replay.glb follows the traced objects.
+void DescribeTracedObjects(engine::Scene& scene, const TracePaths& paths, ReplayTracks& tracks) {
+    const std::pair<const std::string*, const char*> traced[] = {{&paths.root, "root"},
+                                                                 {&paths.head, "head"},
+                                                                 {&paths.leftHand, "left-hand"},
+                                                                 {&paths.rightHand, "right-hand"}};
+    for (const auto& [path, role] : traced) {
+        if (engine::GameObject* object = path->empty() ? nullptr : scene.Find(*path)) {
+            tracks.Node(tracks.AddObject(scene, object->GetTransform())).role = role;
+        }
+    }
 }
 
 // Everything of a run that lives while frames are stepped. The scene goes before the driver
@@ -168,6 +184,14 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             session.traceSource = std::move(byPath);
         }
 
+        ReplayTracks replay;
+        if (bindings_.describeReplay) {
+            bindings_.describeReplay(scene, replay);
+        } else {
+            DescribeTracedObjects(scene, bindings_.tracePaths, replay);
+        }
+        replay.Start(static_cast<std::size_t>(frames));
+
         ActionPerformer performer(scene, registry, session.events, bindings_.setUnit,
                                   bindings_.configureUnit);
         RecordingPlayer player(*recording, *session.driver, &performer, &session.events);
@@ -189,6 +213,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             session.traceSource->Sample(scene, frameDelta, sample);
             writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
             history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
+            replay.Sample();
             progress.Update(time, frame);
         }
         history.Finish();
@@ -224,13 +249,22 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             result.failure = pictureError;
             return result;
         }
+        ReplayScene::MarkFocus(session.events, replay);
+        std::string replayError;
+        const std::string replayBytes =
+            ReplayGltfWriter::Write(replay, options.rate, title, replayError);
+        if (replayBytes.empty()) {
+            result.failure = replayError;
+            return result;
+        }
         const std::string contents[] = {"",
                                         eventLines.str(),
                                         result.summary.Json(),
                                         SvgRenderer::Render(mapDrawing),
                                         SvgRenderer::Render(profileDrawing),
                                         mapPng,
-                                        profilePng};
+                                        profilePng,
+                                        replayBytes};
         for (std::size_t i = 1; i < files.size(); ++i) {
             if (!files[i]->Open()) {
                 result.failure = files[i]->Error();

@@ -1,9 +1,9 @@
 #pragma once
 // One simulator run: loads the scene and the recording, steps the scene at a fixed frame rate
 // (one physics step a frame) while the recording drives the devices, gathers the trace and the
-// event log, and writes trace.csv, events.jsonl, summary.json, map.svg/png and
-// profile.svg/png into the output folder. A bad scene or recording writes nothing; a run that
-// fails part way leaves no output of its own behind.
+// event log and the replay tracks, and writes trace.csv, events.jsonl, summary.json,
+// map.svg/png, profile.svg/png and replay.glb into the output folder. A bad scene or recording
+// writes nothing; a run that fails part way leaves no output of its own behind.
 
 #include <cstdint>
 #include <cstdio>
