@@ -179,14 +179,22 @@ private:
         meshes_;
 };
 
-bool SameEverywhere(const ReplayTracks& tracks, int node, auto read) {
-    const auto first = read(tracks.Pose(0, node));
+// Which parts of a node's pose change during the run (the others are left out).
+struct Changes {
+    bool position = false, rotation = false, scale = false, stretch = false;
+};
+
+Changes ChangesOf(const ReplayTracks& tracks, int node) {
+    Changes changes;
+    const ReplayPose first = tracks.Pose(0, node);
     for (std::size_t frame = 1; frame < tracks.FrameCount(); ++frame) {
-        if (read(tracks.Pose(frame, node)) != first) {
-            return false;
-        }
+        const ReplayPose pose = tracks.Pose(frame, node);
+        changes.position = changes.position || pose.position != first.position;
+        changes.rotation = changes.rotation || pose.rotation != first.rotation;
+        changes.scale = changes.scale || pose.scale != first.scale;
+        changes.stretch = changes.stretch || pose.stretch != first.stretch;
     }
-    return true;
+    return changes;
 }
 
 class AnimationBuilder {
@@ -204,20 +212,17 @@ public:
     }
 
     void AddNode(int node, bool hasMorph) {
-        const auto position = [](const ReplayPose& pose) { return pose.position; };
-        const auto rotation = [](const ReplayPose& pose) { return pose.rotation; };
-        const auto scale = [](const ReplayPose& pose) { return pose.scale; };
-        if (!SameEverywhere(tracks_, node, position)) {
-            AddVectors(node, "translation", position);
+        const Changes changes = ChangesOf(tracks_, node);
+        if (changes.position) {
+            AddVectors(node, "translation", [](const ReplayPose& pose) { return pose.position; });
         }
-        if (!SameEverywhere(tracks_, node, rotation)) {
+        if (changes.rotation) {
             AddRotations(node);
         }
-        if (!SameEverywhere(tracks_, node, scale)) {
-            AddVectors(node, "scale", scale);
+        if (changes.scale) {
+            AddVectors(node, "scale", [](const ReplayPose& pose) { return pose.scale; });
         }
-        const auto stretch = [](const ReplayPose& pose) { return pose.stretch; };
-        if (hasMorph && !SameEverywhere(tracks_, node, stretch)) {
+        if (hasMorph && changes.stretch) {
             std::vector<float> weights(tracks_.FrameCount());
             for (std::size_t frame = 0; frame < weights.size(); ++frame) {
                 weights[frame] = Finite(tracks_.Pose(frame, node).stretch);
@@ -260,8 +265,8 @@ private:
             }
             previous = rotation;
             for (float component : {rotation.x, rotation.y, rotation.z, rotation.w}) {
-                values.push_back(static_cast<std::int16_t>(
-                    std::lround(std::clamp(component, -1.0f, 1.0f) * 32767.0f)));
+                const float scaled = std::clamp(component, -1.0f, 1.0f) * 32767.0f;
+                values.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
             }
         }
         AddChannel(node, "rotation",
@@ -323,7 +328,7 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
         node.extras = Extras(nodes[i]);
         if (tracks.FrameCount() > 0) {
             // The first frame's pose, for viewers that do not play the animation.
-            const ReplayPose& pose = tracks.Pose(0, static_cast<int>(i));
+            const ReplayPose pose = tracks.Pose(0, static_cast<int>(i));
             node.translation = Doubles(pose.position);
             node.rotation = Doubles(pose.rotation);
             node.scale = Doubles(pose.scale);

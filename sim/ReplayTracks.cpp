@@ -57,22 +57,25 @@ void ReplayTracks::Start(std::size_t frames) {
     started_ = true;
     capacity_ = frames;
     frames_ = 0;
-    poses_.assign(frames * nodes_.size(), ReplayPose{});
+    std::size_t sampled = 0;
+    for (Source& source : sources_) {
+        source.sampled = source.isObject || static_cast<bool>(source.sampler);
+        source.firstPose = sampled * frames;
+        sampled += source.sampled ? 1 : 0;
+    }
+    poses_.assign(sampled * frames, ReplayPose{});
 }
 
 void ReplayTracks::Sample() {
     if (frames_ >= capacity_) {
         return;
     }
-    ReplayPose* row = poses_.data() + frames_ * nodes_.size();
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const Source& source = sources_[i];
         if (source.isObject) {
-            SampleObject(static_cast<int>(i), source, row[i]);
-        } else if (source.sampler) {
-            source.sampler(row[i]);
-        } else {
-            row[i] = source.fixed;
+            SampleObject(static_cast<int>(i), source, poses_[source.firstPose + frames_]);
+        } else if (source.sampled) {
+            source.sampler(poses_[source.firstPose + frames_]);
         }
     }
     ++frames_;
@@ -82,7 +85,7 @@ void ReplayTracks::SampleObject(int index, const Source& source, ReplayPose& pos
     const engine::Transform* transform = source.transform.Get();
     if (transform == nullptr) {
         // Gone: where it was last, drawn at no size.
-        pose = frames_ > 0 ? Pose(frames_ - 1, index) : ReplayPose{};
+        pose = frames_ > 0 ? poses_[source.firstPose + frames_ - 1] : ReplayPose{};
         pose.scale = engine::Vector3(0.0f);
         return;
     }
@@ -109,10 +112,13 @@ void ReplayTracks::ShowFrom(int node, std::size_t frame, bool shown) {
     if (node < 0 || static_cast<std::size_t>(node) >= nodes_.size()) {
         return;
     }
-    const engine::Vector3 scale =
-        shown ? sources_[static_cast<std::size_t>(node)].fixed.scale : engine::Vector3(0.0f);
+    Source& source = sources_[static_cast<std::size_t>(node)];
+    if (source.sampled) {
+        return;
+    }
+    source.shown.resize(frames_, true);
     for (std::size_t f = frame; f < frames_; ++f) {
-        poses_[f * nodes_.size() + static_cast<std::size_t>(node)].scale = scale;
+        source.shown[f] = shown;
     }
 }
 

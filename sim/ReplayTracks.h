@@ -88,8 +88,16 @@ public:
     void ShowFrom(int node, std::size_t frame, bool shown);
 
     std::size_t FrameCount() const { return frames_; }
-    const ReplayPose& Pose(std::size_t frame, int node) const {
-        return poses_[frame * nodes_.size() + static_cast<std::size_t>(node)];
+    ReplayPose Pose(std::size_t frame, int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (source.sampled) {
+            return poses_[source.firstPose + frame];
+        }
+        ReplayPose pose = source.fixed;
+        if (!source.shown.empty() && !source.shown[frame]) {
+            pose.scale = engine::Vector3(0.0f);
+        }
+        return pose;
     }
 
 private:
@@ -100,6 +108,12 @@ private:
         // ...or given by a sampler, or fixed.
         Sampler sampler;
         ReplayPose fixed;
+        // Where the node's frames start in poses_ (a node's frames lie together, so the writer
+        // reads each node's channel in one sweep); none for a fixed node.
+        std::size_t firstPose = 0;
+        bool sampled = false;
+        // A fixed node's visibility per frame, once ShowFrom has been used on it.
+        std::vector<bool> shown;
     };
 
     int Add(ReplayNode node, Source source);
