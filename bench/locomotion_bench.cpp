@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/platform/characters/Character.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitFacingXRSmoothTurn6DOF.h"
 #include "tovra/locomotion/units/UnitFacingXRSnapTurn.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/TestDisplay.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"

@@ -3,7 +3,15 @@
 #include <fmt/format.h>
 
 #include "sim/ColliderMap.h"
+#include "sim/PlayerProbe.h"
 #include "sim/ReplayScene.h"
+#include "sim/XRDeviceDriver.h"
+#include "tovra/SystemTypes.h"
+#include "tovra/embodiment/EditorCommands.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/Condition.h"
+#include "tovra/platform/characters/Instruction.h"
+#include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
@@ -11,50 +19,9 @@
 #include "tovra/platform/scenefile/SettingsJson.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
-// Each layer plugs in here when the build has it (the build defines TOVRA_<LAYER>_AVAILABLE for
-// every layer library it links).
-#if TOVRA_PHYSICS_AVAILABLE
-#include "tovra/platform/physics/PhysicsTypes.h"
-#endif
-#if TOVRA_ANIMATION_AVAILABLE
-#include "tovra/platform/animation/RegisterAnimationTypes.h"
-#endif
-#if TOVRA_TEXT_AVAILABLE
-#include "tovra/platform/text/RegisterTextTypes.h"
-#endif
-#if TOVRA_XR_AVAILABLE
-#include "sim/XRDeviceDriver.h"
-#include "tovra/platform/xr/RegisterXRTypes.h"
-#endif
-#if TOVRA_CHARACTERS_AVAILABLE
-#include "tovra/platform/characters/Character.h"
-#include "tovra/platform/characters/Condition.h"
-#include "tovra/platform/characters/Instruction.h"
-#include "tovra/platform/characters/RegisterCharacterTypes.h"
-#include "tovra/platform/characters/Unit.h"
-#endif
-#if TOVRA_SYSTEM_AVAILABLE
-#include "tovra/SystemTypes.h"
-#include "tovra/embodiment/EditorCommands.h"
-#endif
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
-#define SIM_PLAYER_PROBE 1
-#include "sim/PlayerProbe.h"
-#endif
-
 namespace sim {
 
 namespace {
-
-FileError FromLoadError(const scenefile::LoadError& error) {
-    FileError converted{error.file, error.pointer, error.message};
-    converted.line = error.line;
-    converted.column = error.column;
-    return converted;
-}
-
-#if TOVRA_CHARACTERS_AVAILABLE
 
 // Puts the unit into the character's slot through the framework, which disposes the old unit
 // and starts the new one. The unit's settings are read as a scene file's polymorphic setting,
@@ -177,41 +144,20 @@ std::string DisplayName(const scenefile::TypeInfo& type) {
     return {};
 }
 
-#endif
-
 }  // namespace
 
 Bindings DefaultBindings() {
     Bindings bindings;
     bindings.registerTypes = [](scenefile::TypeRegistry& registry) {
-#if TOVRA_SYSTEM_AVAILABLE
         // Every layer's types, then the system's own.
         tovra::RegisterAllTypes(registry);
-#else
-#if TOVRA_PHYSICS_AVAILABLE
-        physics::RegisterPhysicsTypes(registry);
-#endif
-#if TOVRA_ANIMATION_AVAILABLE
-        animation::RegisterAnimationTypes(registry);
-#endif
-#if TOVRA_CHARACTERS_AVAILABLE
-        characters::RegisterCharacterTypes(registry);
-#endif
-#if TOVRA_XR_AVAILABLE
-        xr::RegisterXRTypes(registry);
-#endif
-#if TOVRA_TEXT_AVAILABLE
-        text::RegisterTextTypes(registry);
-#endif
-#endif
-        (void)registry;
     };
 
     bindings.loadScene = [](std::string_view text, const std::string& file, engine::Scene& scene) {
         const scenefile::LoadResult result = scenefile::SceneLoader().Load(scene, text, file);
         FileErrors errors;
         for (const scenefile::LoadError& error : result.errors) {
-            errors.push_back(FromLoadError(error));
+            errors.push_back(FileError::From(error));
         }
         return errors;
     };
@@ -220,39 +166,30 @@ Bindings DefaultBindings() {
         return true;
     };
 
-#if TOVRA_XR_AVAILABLE
     bindings.makeDeviceDriver = [](engine::Scene& scene, EventLog& events) {
         return std::make_unique<XRDeviceDriver>(scene, events);
     };
-#endif
 
-#if SIM_PLAYER_PROBE
     bindings.bindScene = [](RunContext& context) {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
     };
-#endif
 
     bindings.describeReplay = ReplayScene::Describe;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);
-#if TOVRA_CHARACTERS_AVAILABLE
         // The player character's own debug drawing (its units, the interaction mode's reach)
         // as it stands at the end, drawn through the debug lines the map records.
         if (characters::Character* player = characters::Character::PlayerCharacter();
             player != nullptr && &player->GetScene() == &scene) {
             player->OnDrawGizmosSelected();
         }
-#endif
     };
 
-#if TOVRA_CHARACTERS_AVAILABLE
     bindings.setUnit = SetUnit;
     bindings.configureUnit = ConfigureUnit;
     bindings.displayName = DisplayName;
-#endif
 
-#if TOVRA_SYSTEM_AVAILABLE
     for (const tovra::EditorCommand& command : tovra::EditorCommands()) {
         bindings.editorCommands.emplace(
             std::string(command.label),
@@ -260,7 +197,6 @@ Bindings DefaultBindings() {
                 return run(object);
             });
     }
-#endif
 
     // The player rig's objects, for scenes without a player character.
     bindings.tracePaths =

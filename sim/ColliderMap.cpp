@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#if TOVRA_PHYSICS_AVAILABLE
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
 #include "tovra/platform/physics/SphereCollider.h"
-#endif
 
 namespace sim {
 
@@ -43,8 +41,6 @@ std::vector<engine::Vector2> ColliderMap::ConvexHull(std::vector<engine::Vector2
     hull.resize(k - 1);
     return hull;
 }
-
-#if TOVRA_PHYSICS_AVAILABLE
 
 namespace {
 
@@ -128,11 +124,5 @@ void ColliderMap::Collect(engine::Scene& scene, std::vector<MapShape>& shapes) {
         shapes.push_back(std::move(shape));
     }
 }
-
-#else
-
-void ColliderMap::Collect(engine::Scene&, std::vector<MapShape>&) {}
-
-#endif
 
 }  // namespace sim

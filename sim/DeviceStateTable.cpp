@@ -25,16 +25,17 @@ void DeviceStateTable::SetPose(Device device, engine::Vector3 position,
     state.rotation = rotation;
 }
 
-void DeviceStateTable::SetButton(Device device, Button button, bool pressed) {
-    states_[Index(device)].buttons[Index(button)] = pressed;
+void DeviceStateTable::SetButton(Device device, xr::InputFeatureUsage<bool> button, bool pressed) {
+    states_[Index(device)].buttons[Index(button.usage)] = pressed;
 }
 
-void DeviceStateTable::SetAxis(Device device, Axis axis, float value) {
-    states_[Index(device)].axes[Index(axis)] = value;
+void DeviceStateTable::SetAxis(Device device, xr::InputFeatureUsage<float> axis, float value) {
+    states_[Index(device)].axes[Index(axis.usage)] = value;
 }
 
-void DeviceStateTable::SetStick(Device device, Stick stick, engine::Vector2 value) {
-    states_[Index(device)].sticks[Index(stick)] = value;
+void DeviceStateTable::SetStick(Device device, xr::InputFeatureUsage<engine::Vector2> stick,
+                                engine::Vector2 value) {
+    states_[Index(device)].sticks[Index(stick.usage)] = value;
 }
 
 }  // namespace sim

@@ -1,7 +1,7 @@
 #pragma once
 // A DeviceDriver that only keeps the latest state of each device: the fake the tests read
-// back, and the driver of a run in a build without the XR layer (the recording is then
-// evaluated and checked, but nothing in the scene reads it).
+// back, and the driver of a run whose bindings make no devices (the recording is then evaluated
+// and checked, but nothing in the scene reads it).
 
 #include <array>
 
@@ -16,9 +16,10 @@ struct DeviceState {
     int disconnects = 0;
     engine::Vector3 position{0, 0, 0};
     engine::Quaternion rotation{1, 0, 0, 0};
-    std::array<bool, kButtonCount> buttons{};
-    std::array<float, kAxisCount> axes{};
-    std::array<engine::Vector2, kStickCount> sticks{};
+    // By feature usage (Index(usage)).
+    std::array<bool, kUsageCount> buttons{};
+    std::array<float, kUsageCount> axes{};
+    std::array<engine::Vector2, kUsageCount> sticks{};
 };
 
 class DeviceStateTable : public DeviceDriver {
@@ -26,9 +27,10 @@ public:
     void Connect(Device device) override;
     void Disconnect(Device device) override;
     void SetPose(Device device, engine::Vector3 position, engine::Quaternion rotation) override;
-    void SetButton(Device device, Button button, bool pressed) override;
-    void SetAxis(Device device, Axis axis, float value) override;
-    void SetStick(Device device, Stick stick, engine::Vector2 value) override;
+    void SetButton(Device device, xr::InputFeatureUsage<bool> button, bool pressed) override;
+    void SetAxis(Device device, xr::InputFeatureUsage<float> axis, float value) override;
+    void SetStick(Device device, xr::InputFeatureUsage<engine::Vector2> stick,
+                  engine::Vector2 value) override;
 
     const DeviceState& State(Device device) const { return states_[Index(device)]; }
 

@@ -1,22 +1,20 @@
 #include "sim/Devices.h"
 
+#include <cctype>
+
+#include "tovra/platform/engine/EnumDescription.h"
+
 namespace sim {
 
 namespace {
 
 constexpr std::array<std::string_view, kDeviceCount> kDeviceNames = {"head", "left", "right"};
-constexpr std::array<std::string_view, kButtonCount> kButtonNames = {
-    "gripButton",         "triggerButton",      "primaryButton", "secondaryButton", "menuButton",
-    "primary2DAxisClick", "primary2DAxisTouch", "primaryTouch",  "secondaryTouch",
-};
-constexpr std::array<std::string_view, kAxisCount> kAxisNames = {"trigger", "grip"};
-constexpr std::array<std::string_view, kStickCount> kStickNames = {"primary2DAxis"};
 
-template <class Enum, std::size_t N>
-std::optional<Enum> Lookup(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == name) {
-            return static_cast<Enum>(i);
+std::optional<xr::FeatureUsage> UsageOfType(std::string_view name, xr::FeatureType type) {
+    for (std::size_t i = 0; i < kUsageCount; ++i) {
+        const auto usage = static_cast<xr::FeatureUsage>(i);
+        if (xr::FeatureTypeOf(usage) == type && InputName(usage) == name) {
+            return usage;
         }
     }
     return std::nullopt;
@@ -27,37 +25,53 @@ std::optional<Enum> Lookup(const std::array<std::string_view, N>& names, std::st
 std::string_view DeviceName(Device device) {
     return kDeviceNames.at(Index(device));
 }
-std::string_view ButtonName(Button button) {
-    return kButtonNames.at(Index(button));
-}
-std::string_view AxisName(Axis axis) {
-    return kAxisNames.at(Index(axis));
-}
-std::string_view StickName(Stick stick) {
-    return kStickNames.at(Index(stick));
+
+std::string InputName(xr::FeatureUsage usage) {
+    std::string name = engine::EnumName(usage);
+    if (!name.empty()) {
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    }
+    return name;
 }
 
 std::optional<Device> DeviceFromName(std::string_view name) {
-    return Lookup<Device>(kDeviceNames, name);
+    for (std::size_t i = 0; i < kDeviceCount; ++i) {
+        if (kDeviceNames[i] == name) {
+            return static_cast<Device>(i);
+        }
+    }
+    return std::nullopt;
 }
-std::optional<Button> ButtonFromName(std::string_view name) {
-    return Lookup<Button>(kButtonNames, name);
+
+std::optional<xr::FeatureUsage> ButtonFromName(std::string_view name) {
+    return UsageOfType(name, xr::FeatureType::Bool);
 }
-std::optional<Axis> AxisFromName(std::string_view name) {
-    return Lookup<Axis>(kAxisNames, name);
+
+std::optional<xr::FeatureUsage> AxisFromName(std::string_view name) {
+    return UsageOfType(name, xr::FeatureType::Float);
 }
-std::optional<Stick> StickFromName(std::string_view name) {
-    return Lookup<Stick>(kStickNames, name);
+
+std::optional<xr::FeatureUsage> StickFromName(std::string_view name) {
+    return UsageOfType(name, xr::FeatureType::Vector2);
 }
 
 std::string_view DeviceNameList() {
     return "head, left, right";
 }
 
-std::string_view InputNameList() {
-    return "gripButton, triggerButton, primaryButton, secondaryButton, menuButton, "
-           "primary2DAxisClick, primary2DAxisTouch, primaryTouch, secondaryTouch, trigger, grip, "
-           "primary2DAxis";
+std::string InputNameList() {
+    std::string list;
+    for (xr::FeatureType type :
+         {xr::FeatureType::Bool, xr::FeatureType::Float, xr::FeatureType::Vector2}) {
+        for (std::size_t i = 0; i < kUsageCount; ++i) {
+            const auto usage = static_cast<xr::FeatureUsage>(i);
+            if (xr::FeatureTypeOf(usage) == type) {
+                list += list.empty() ? "" : ", ";
+                list += InputName(usage);
+            }
+        }
+    }
+    return list;
 }
 
 }  // namespace sim

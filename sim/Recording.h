@@ -61,9 +61,10 @@ struct DeviceTrack {
     bool present = false;
     bool connectedAtStart = true;
     PoseTrack poses;
-    std::array<StepTrack<bool>, kButtonCount> buttons;
-    std::array<StepTrack<float>, kAxisCount> axes;
-    std::array<StepTrack<engine::Vector2>, kStickCount> sticks;
+    // By feature usage (Index(usage)); only the usages of each kind have keys.
+    std::array<StepTrack<bool>, kUsageCount> buttons;
+    std::array<StepTrack<float>, kUsageCount> axes;
+    std::array<StepTrack<engine::Vector2>, kUsageCount> sticks;
     // true at a connect event, false at a disconnect event.
     StepTrack<bool> connection;
 

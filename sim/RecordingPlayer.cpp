@@ -47,15 +47,23 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
     if (device == Device::Head) {
         return;
     }
-    for (std::size_t i = 0; i < kButtonCount; ++i) {
-        driver_.SetButton(device, static_cast<Button>(i), track.buttons[i].Evaluate(time, false));
-    }
-    for (std::size_t i = 0; i < kAxisCount; ++i) {
-        driver_.SetAxis(device, static_cast<Axis>(i), track.axes[i].Evaluate(time, 0.0f));
-    }
-    for (std::size_t i = 0; i < kStickCount; ++i) {
-        driver_.SetStick(device, static_cast<Stick>(i),
-                         track.sticks[i].Evaluate(time, engine::Vector2(0, 0)));
+    for (std::size_t i = 0; i < kUsageCount; ++i) {
+        const auto usage = static_cast<xr::FeatureUsage>(i);
+        switch (xr::FeatureTypeOf(usage)) {
+            case xr::FeatureType::Bool:
+                driver_.SetButton(device, {usage}, track.buttons[i].Evaluate(time, false));
+                break;
+            case xr::FeatureType::Float:
+                driver_.SetAxis(device, {usage}, track.axes[i].Evaluate(time, 0.0f));
+                break;
+            case xr::FeatureType::Vector2:
+                driver_.SetStick(device, {usage},
+                                 track.sticks[i].Evaluate(time, engine::Vector2(0, 0)));
+                break;
+            default:
+                // The pose is set above, from the pose track.
+                break;
+        }
     }
 }
 

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "sim/EventLog.h"
-
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE && TOVRA_ANIMATION_AVAILABLE
-#define SIM_REPLAY_SCENE 1
-#include <algorithm>
-
 #include <glm/gtx/quaternion.hpp>
 
+#include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/animation/Animator.h"
 #include "tovra/platform/characters/Character.h"
@@ -27,7 +21,6 @@
 #include "tovra/platform/xr/BaseTeleportationInteractable.h"
 #include "tovra/platform/xr/UIButton.h"
 #include "tovra/platform/xr/XRRayInteractor.h"
-#endif
 
 namespace sim {
 
@@ -54,8 +47,6 @@ void ReplayScene::MarkFocus(const EventLog& events, ReplayTracks& tracks) {
         tracks.ShowFrom(marker, static_cast<std::size_t>(std::max(0, event.frame - 1)), count > 0);
     }
 }
-
-#if SIM_REPLAY_SCENE
 
 namespace {
 
@@ -467,11 +458,5 @@ void ReplayScene::Describe(engine::Scene& scene, ReplayTracks& tracks) {
         AddPlayer(scene, tracks, *rig, *rig->character);
     }
 }
-
-#else
-
-void ReplayScene::Describe(engine::Scene&, ReplayTracks&) {}
-
-#endif
 
 }  // namespace sim

@@ -1,7 +1,5 @@
 #include "sim/XRDeviceDriver.h"
 
-#if TOVRA_XR_AVAILABLE
-
 #include "sim/EventLog.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
@@ -32,20 +30,6 @@ InputDeviceCharacteristics CharacteristicsOf(Device device) {
                    InputDeviceCharacteristics::Controller | InputDeviceCharacteristics::Right;
     }
     return tracked;
-}
-
-// The driver's enums follow the order of the XR layer's feature usages.
-static_assert(static_cast<int>(xr::FeatureUsage::GripButton) ==
-              static_cast<int>(Button::GripButton));
-static_assert(static_cast<int>(xr::FeatureUsage::SecondaryTouch) ==
-              static_cast<int>(Button::SecondaryTouch));
-
-xr::FeatureUsage UsageOf(Button button) {
-    return static_cast<xr::FeatureUsage>(Index(button));
-}
-
-xr::FeatureUsage UsageOf(Axis axis) {
-    return axis == Axis::Trigger ? xr::FeatureUsage::Trigger : xr::FeatureUsage::Grip;
 }
 
 }  // namespace
@@ -93,24 +77,23 @@ void XRDeviceDriver::SetPose(Device device, engine::Vector3 position, engine::Qu
     }
 }
 
-void XRDeviceDriver::SetButton(Device device, Button button, bool pressed) {
+void XRDeviceDriver::SetButton(Device device, xr::InputFeatureUsage<bool> button, bool pressed) {
     if (xr::SimulatedDevice* target = devices_[Index(device)]) {
-        target->Set(xr::InputFeatureUsage<bool>{UsageOf(button)}, pressed);
+        target->Set(button, pressed);
     }
 }
 
-void XRDeviceDriver::SetAxis(Device device, Axis axis, float value) {
+void XRDeviceDriver::SetAxis(Device device, xr::InputFeatureUsage<float> axis, float value) {
     if (xr::SimulatedDevice* target = devices_[Index(device)]) {
-        target->Set(xr::InputFeatureUsage<float>{UsageOf(axis)}, value);
+        target->Set(axis, value);
     }
 }
 
-void XRDeviceDriver::SetStick(Device device, Stick, engine::Vector2 value) {
+void XRDeviceDriver::SetStick(Device device, xr::InputFeatureUsage<engine::Vector2> stick,
+                              engine::Vector2 value) {
     if (xr::SimulatedDevice* target = devices_[Index(device)]) {
-        target->Set(xr::CommonUsages::primary2DAxis, value);
+        target->Set(stick, value);
     }
 }
 
 }  // namespace sim
-
-#endif

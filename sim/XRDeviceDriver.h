@@ -32,9 +32,10 @@ public:
     void Connect(Device device) override;
     void Disconnect(Device device) override;
     void SetPose(Device device, engine::Vector3 position, engine::Quaternion rotation) override;
-    void SetButton(Device device, Button button, bool pressed) override;
-    void SetAxis(Device device, Axis axis, float value) override;
-    void SetStick(Device device, Stick stick, engine::Vector2 value) override;
+    void SetButton(Device device, xr::InputFeatureUsage<bool> button, bool pressed) override;
+    void SetAxis(Device device, xr::InputFeatureUsage<float> axis, float value) override;
+    void SetStick(Device device, xr::InputFeatureUsage<engine::Vector2> stick,
+                  engine::Vector2 value) override;
 
     // The registry's device standing for `device`, or nullptr while disconnected.
     xr::SimulatedDevice* DeviceFor(Device device) const { return devices_[Index(device)]; }

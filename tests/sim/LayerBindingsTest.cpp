@@ -18,31 +18,23 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/OutputFile.h"
-#include "sim/Runner.h"
-#include "tovra/platform/engine/GameObject.h"
-#include "tovra/platform/engine/Scene.h"
-#include "tovra/platform/scenefile/TypeRegistry.h"
-
-#if TOVRA_XR_AVAILABLE
-#include "sim/XRDeviceDriver.h"
-#include "tovra/platform/xr/InputDevices.h"
-#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
-#endif
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
 #include "sim/FloatText.h"
+#include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "sim/Runner.h"
+#include "sim/XRDeviceDriver.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/platform/characters/Interactive.h"
-#include "tovra/platform/xr/ActionBasedController.h"
-#endif
-#if TOVRA_PHYSICS_AVAILABLE
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
-#endif
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/InputDevices.h"
+#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 
@@ -50,12 +42,7 @@ using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 sim::RunInputs EmbeddedInputs() {
@@ -103,7 +90,6 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logErrors, 0);
     EXPECT_EQ(a.summary.logWarnings, 0);
 
-#if TOVRA_XR_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
     // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
     // head twice over: the body stands half its measured height above the feet, so the body
     // sinks as the head does.
@@ -123,10 +109,8 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
          {"\"event\":\"snapStep\"", "\"event\":\"rollToggle\"", "\"event\":\"reset\""}) {
         EXPECT_NE(events.find(kind), std::string::npos) << kind;
     }
-#endif
 }
 
-#if TOVRA_CHARACTERS_AVAILABLE && TOVRA_SYSTEM_AVAILABLE
 TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     sim::RunInputs inputs = EmbeddedInputs();
     inputs.recordingText = R"({
@@ -160,7 +144,6 @@ TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
     EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
 }
-#endif
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
     TemporaryFolder folder;
@@ -203,13 +186,11 @@ TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
 TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
     std::ostringstream out;
     EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
-#if TOVRA_SYSTEM_AVAILABLE
     EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
                              "Ray\n  description: Selects the interactive hit by raycast from XR "
                              "Hand\n"),
               std::string::npos)
         << out.str();
-#endif
 }
 
 TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
@@ -229,7 +210,6 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     EXPECT_EQ(err.str(),
               "tovra-sim: the editor command \"Clear Rig\" is not available in this build\n");
 
-#if TOVRA_SYSTEM_AVAILABLE
     err.str("");
     const sim::Commands commands(Defaults());
     EXPECT_EQ(commands.Rig("Clear Rig", scene.string(), "Nobody", result.string(), out, err), 1);
@@ -247,10 +227,8 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     std::ostringstream checkOut, checkErr;
     EXPECT_EQ(commands.Check({result.string(), scene.string()}, checkOut, checkErr), 0)
         << checkErr.str();
-#endif
 }
 
-#if TOVRA_XR_AVAILABLE
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
     engine::Scene scene;
     sim::EventLog events;
@@ -259,9 +237,9 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         driver.Connect(sim::Device::Head);
         driver.Connect(sim::Device::RightHand);
         driver.SetPose(sim::Device::Head, {0, 1.6f, 0}, engine::maths::Identity());
-        driver.SetButton(sim::Device::RightHand, sim::Button::PrimaryButton, true);
-        driver.SetAxis(sim::Device::RightHand, sim::Axis::Grip, 0.5f);
-        driver.SetStick(sim::Device::RightHand, sim::Stick::Primary2DAxis, {0, -1});
+        driver.SetButton(sim::Device::RightHand, xr::CommonUsages::primaryButton, true);
+        driver.SetAxis(sim::Device::RightHand, xr::CommonUsages::grip, 0.5f);
+        driver.SetStick(sim::Device::RightHand, xr::CommonUsages::primary2DAxis, {0, -1});
 
         std::vector<xr::InputDevice> found;
         xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
@@ -295,10 +273,7 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
     xr::InputDevices::GetDevices(left);
     EXPECT_TRUE(left.empty());
 }
-#endif
 
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
 TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
     engine::Scene scene;
     sim::EventLog events;
@@ -315,8 +290,10 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
         events.SetStamp(0.5f, 45);
         rig.character->OnJump(5);
         rig.character->OnLand(-4.5f);
-        rig.character->Interaction().Focus(&interactive);
-        rig.character->Interaction().Interact(&interactive);
+        rig.character->Interaction().Focus(
+            &interactive, {tovra::InteractionHand::Left, tovra::InteractorKind::Ray});
+        rig.character->Interaction().Interact(
+            &interactive, {tovra::InteractionHand::Right, tovra::InteractorKind::Direct});
 
         sim::TraceSample sample;
         probe->Sample(scene, 1.0f / 90.0f, sample);
@@ -341,16 +318,14 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
             R"({"time":0.5,"frame":45,"event":"jump","position":)" + feet + "}",
             R"({"time":0.5,"frame":45,"event":"landing","position":)" + feet +
                 R"(,"verticalSpeed":-4.5})",
-            R"({"time":0.5,"frame":45,"event":"focus","hand":"","object":"Props/Lever","position":[1,1,2]})",
-            R"({"time":0.5,"frame":45,"event":"interact","hand":"","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"focus","hand":"left","interactor":"ray","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"interact","hand":"right","interactor":"direct","object":"Props/Lever","position":[1,1,2]})",
         }));
     // Once the probe is gone, the player's events reach it no more.
     rig.character->OnJump(5);
     EXPECT_EQ(events.Events().size(), 4u);
 }
-#endif
 
-#if TOVRA_PHYSICS_AVAILABLE
 TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
     engine::Scene scene;
     engine::GameObject& wall = scene.CreateObject("Wall");
@@ -381,6 +356,5 @@ TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
     EXPECT_NEAR(maxZ - minZ, 4.0f, 1e-4f);
     EXPECT_NEAR((maxX + minX) / 2, 2.0f, 1e-4f);
 }
-#endif
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 namespace {
 
-using sim::Button;
 using sim::Device;
 using sim::FileErrors;
 using sim::RecordingLoader;
@@ -59,9 +58,10 @@ TEST(RecordingLoader, ReadsEveryPartOfARecording) {
     EXPECT_FALSE(recording->Track(Device::LeftHand).present);
     const sim::DeviceTrack& right = recording->Track(Device::RightHand);
     EXPECT_FALSE(right.ConnectedAt(0));
-    EXPECT_EQ(right.buttons[sim::Index(Button::TriggerButton)].keys.size(), 2u);
-    EXPECT_FLOAT_EQ(right.axes[sim::Index(sim::Axis::Grip)].keys[0].value, 0.25f);
-    EXPECT_EQ(right.sticks[0].keys[0].value, engine::Vector2(-1, 0.5f));
+    EXPECT_EQ(right.buttons[sim::Index(xr::FeatureUsage::TriggerButton)].keys.size(), 2u);
+    EXPECT_FLOAT_EQ(right.axes[sim::Index(xr::FeatureUsage::Grip)].keys[0].value, 0.25f);
+    EXPECT_EQ(right.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)].keys[0].value,
+              engine::Vector2(-1, 0.5f));
 
     ASSERT_EQ(recording->actions.size(), 2u);
     EXPECT_EQ(recording->actions[0].kind, sim::ActionKind::Invoke);
@@ -187,7 +187,8 @@ TEST(RecordingLoader, GivesLineAndColumnOfTextThatIsNotJson) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_EQ(errors[0].column, 3);
-    EXPECT_EQ(errors[0].ToString().rfind("r.json:3:3: not valid JSON: ", 0), 0u)
+    EXPECT_EQ(errors[0].ToString().rfind("r.json:3:3: syntax error while parsing object key", 0),
+              0u)
         << errors[0].ToString();
 }
 

@@ -101,21 +101,22 @@ TEST(RecordingPlayer, DrivesConnectedDevicesAndReportsConnectionEdges) {
     const sim::DeviceState& left = devices.State(Device::LeftHand);
     EXPECT_TRUE(head.connected);
     EXPECT_NEAR(head.position.y, 1.7f, 1e-6f);
-    EXPECT_TRUE(left.buttons[sim::Index(sim::Button::GripButton)]);
-    EXPECT_EQ(left.axes[sim::Index(sim::Axis::Trigger)], 0.75f);
-    EXPECT_EQ(left.sticks[0], engine::Vector2(0.5f, -0.5f));
+    EXPECT_TRUE(left.buttons[sim::Index(xr::FeatureUsage::GripButton)]);
+    EXPECT_EQ(left.axes[sim::Index(xr::FeatureUsage::Trigger)], 0.75f);
+    EXPECT_EQ(left.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)],
+              engine::Vector2(0.5f, -0.5f));
     // A device the recording does not name is never connected.
     EXPECT_EQ(devices.State(Device::RightHand).connects, 0);
 
     player.Advance(1.5);
     player.Advance(3.0);
     EXPECT_FALSE(left.connected);
-    EXPECT_FALSE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    EXPECT_FALSE(left.buttons[sim::Index(xr::FeatureUsage::GripButton)]);
     player.Advance(4.0);
     player.Advance(5.0);
     EXPECT_TRUE(left.connected);
     // The state is set again on the frame the device comes back.
-    EXPECT_TRUE(left.buttons[sim::Index(sim::Button::GripButton)]);
+    EXPECT_TRUE(left.buttons[sim::Index(xr::FeatureUsage::GripButton)]);
     EXPECT_EQ(left.connects, 2);
     EXPECT_EQ(left.disconnects, 1);
     EXPECT_EQ(head.connects, 1);

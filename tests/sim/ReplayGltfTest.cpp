@@ -163,9 +163,6 @@ struct TraceRows {
     }
 };
 
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE && TOVRA_ANIMATION_AVAILABLE
-
 TEST(ReplayGltf, TheDefaultToursNodesStandWhereTheTraceSaysAtEveryCheckedFrame) {
     sim::Bindings bindings = sim::DefaultBindings();
     bindings.registerTypes(scenefile::TypeRegistry::Global());
@@ -192,10 +189,8 @@ TEST(ReplayGltf, TheDefaultToursNodesStandWhereTheTraceSaysAtEveryCheckedFrame) 
     EXPECT_FLOAT_EQ(Read(model, times, 1214, 0), 13.5f);
 
     // The start, the teleport (frame 270), the jump (1215), the crouch, the flight, the end.
-    const std::pair<const char*, const char*> nodes[] = {{"root", "root"},
-                                                         {"head", "head"},
-                                                         {"left-hand", "left"},
-                                                         {"right-hand", "right"}};
+    const std::pair<const char*, const char*> nodes[] = {
+        {"root", "root"}, {"head", "head"}, {"left-hand", "left"}, {"right-hand", "right"}};
     for (std::size_t frame : {0u, 269u, 270u, 1214u, 1950u, 2900u, 5399u}) {
         for (const auto& [role, column] : nodes) {
             SCOPED_TRACE(::testing::Message() << role << " at frame " << frame + 1);
@@ -233,8 +228,6 @@ TEST(ReplayGltf, TheDefaultToursNodesStandWhereTheTraceSaysAtEveryCheckedFrame) 
     EXPECT_GT(replay.Channel(focus, "scale", 404, {1, 1, 1}).x, 0.5f);
     EXPECT_EQ(replay.Channel(focus, "scale", 200, {1, 1, 1}).x, 0.0f);
 }
-
-#endif
 
 TEST(ReplayTracks, KeepsTheWorldPoseOfAnObjectThatChangesParentAndHidesOneThatIsGone) {
     engine::Scene scene;

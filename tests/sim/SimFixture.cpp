@@ -30,8 +30,10 @@ void Walker::FixedUpdate() {
     const sim::DeviceState& left = devices->State(sim::Device::LeftHand);
     const float dt = GetClock().DeltaTime();
     engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.Position() +
-                          engine::Vector3(0, 0, left.sticks[0].y * speedFactor * dt));
+    transform.SetPosition(
+        transform.Position() +
+        engine::Vector3(
+            0, 0, left.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)].y * speedFactor * dt));
 }
 
 void Walker::Update() {
@@ -41,12 +43,12 @@ void Walker::Update() {
         return;
     }
     const sim::DeviceState& right = devices->State(sim::Device::RightHand);
-    const bool jump = right.buttons[sim::Index(sim::Button::PrimaryButton)];
+    const bool jump = right.buttons[sim::Index(xr::FeatureUsage::PrimaryButton)];
     if (jump && !jumpHeld_) {
         events->Record(sim::JumpEvent{GetTransform().Position()});
     }
     jumpHeld_ = jump;
-    const bool teleport = right.buttons[sim::Index(sim::Button::MenuButton)];
+    const bool teleport = right.buttons[sim::Index(xr::FeatureUsage::MenuButton)];
     if (teleport && !teleportHeld_) {
         const engine::Vector3 from = GetTransform().Position();
         const engine::Vector3 to = from + engine::Vector3(5, 0, 0);
@@ -98,6 +100,15 @@ sim::Bindings WalkerBindings() {
         shapes.push_back(wall);
     };
     bindings.tracePaths = sim::TracePaths{"Player", "Player/Head", "", ""};
+    return bindings;
+}
+
+const sim::Bindings& RealBindings() {
+    static const sim::Bindings bindings = [] {
+        sim::Bindings made = sim::DefaultBindings();
+        made.registerTypes(scenefile::TypeRegistry::Global());
+        return made;
+    }();
     return bindings;
 }
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "tovra/interaction/TovraInteraction.h"
+#include "tovra/embodiment/TovraInteraction.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/Object.h"
 

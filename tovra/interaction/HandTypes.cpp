@@ -1,20 +1,15 @@
 #include "tovra/interaction/HandTypes.h"
 
 #include "tovra/interaction/InstructionXRHaptic.h"
+#include "tovra/interaction/InteractionModeXRHandDirect.h"
+#include "tovra/interaction/InteractionModeXRHandRay.h"
 #include "tovra/interaction/TovraInteractorManager.h"
-#include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
 
 void RegisterHandTypes(scenefile::TypeRegistry& registry) {
     registry.Register<TovraInteractorManager>("TovraInteractorManager");
-    registry.Register<UnitPlayerXRTeleportMovement>("UnitPlayerXRTeleportMovement")
-        .Catalogue({"XR Teleport Movement",
-                    "XR/Teleport Movement",
-                    "Character module for Teleport movement",
-                    {},
-                    {}});
     registry.Register<InstructionXRHaptic>("InstructionXRHaptic")
         .Catalogue({"XR Haptic (Controller Target)",
                     "XR/XR Haptic (Controller Target)",
@@ -23,6 +18,18 @@ void RegisterHandTypes(scenefile::TypeRegistry& registry) {
                     {{"Amplitude", "How strong to trigger haptics"},
                      {"Duration", "How long to trigger haptics"},
                      {"Target", "which controller to trigger haptic feedback on"}}});
+    registry.Register<InteractionModeXRHandDirect>("InteractionModeXRHandDirect")
+        .Catalogue({"XR Hand Direct",
+                    "XR Hand Direct",
+                    "Selects the interactive closest to XR Hand",
+                    {},
+                    {}});
+    registry.Register<InteractionModeXRHandRay>("InteractionModeXRHandRay")
+        .Catalogue({"XR Hand Ray",
+                    "XR Hand Ray",
+                    "Selects the interactive hit by raycast from XR Hand",
+                    {},
+                    {}});
 }
 
 }  // namespace tovra

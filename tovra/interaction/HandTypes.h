@@ -1,6 +1,6 @@
 #pragma once
-// Registers the hand types with the scene-file catalogue: the interactor bridge, the teleport
-// movement unit and the haptic instruction.
+// Registers the hand types with the scene-file catalogue: the interactor bridge, the two hand
+// interaction modes and the haptic instruction.
 
 namespace scenefile {
 class TypeRegistry;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/TestDisplay.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"

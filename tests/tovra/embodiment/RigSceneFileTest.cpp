@@ -2,7 +2,7 @@
 
 #include "tovra/embodiment/EditorCommands.h"
 #include "tovra/embodiment/EmbodimentTypes.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/interaction/HandTypes.h"
 #include "tovra/platform/animation/MultiParentConstraint.h"

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "tests/tovra/interaction/HandTestSupport.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/SystemTypes.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/interaction/InstructionXRHaptic.h"
 #include "tovra/interaction/TovraInteractorManager.h"
+#include "tovra/locomotion/units/MovementTypes.h"
 #include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
@@ -48,6 +49,7 @@ void ExpectCatalogue(const scenefile::TypeRegistry& registry, const char* type,
 TEST(HandTypesTest, CatalogueEntriesReadAsTheAuthorSeesThem) {
     scenefile::TypeRegistry registry;
     tovra::RegisterHandTypes(registry);
+    tovra::RegisterMovementTypes(registry);
     ASSERT_NE(registry.Find("TovraInteractorManager"), nullptr);
     EXPECT_TRUE(registry.Find("TovraInteractorManager")->isComponent);
     ExpectCatalogue(registry, "UnitPlayerXRTeleportMovement",

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/tovra/interaction/HandTestSupport.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/characters/Args.h"
 #include "tovra/platform/engine/Log.h"

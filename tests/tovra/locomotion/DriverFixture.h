@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"

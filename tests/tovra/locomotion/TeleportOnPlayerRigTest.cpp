@@ -7,7 +7,7 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/interaction/HandTestSupport.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"

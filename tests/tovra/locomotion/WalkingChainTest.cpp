@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "tests/tovra/locomotion/MovementFixture.h"
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"

@@ -8,6 +8,7 @@
 #include "tovra/locomotion/units/UnitMotionControllerXR.h"
 #include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
+#include "tovra/locomotion/units/UnitPlayerXRTeleportMovement.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace tovra {
@@ -30,6 +31,12 @@ void RegisterMovementTypes(scenefile::TypeRegistry& registry) {
         .Catalogue({"XR Flying Movement",
                     "XR/Flying Movement",
                     "Character module for flying XR rig",
+                    {},
+                    {}});
+    registry.Register<UnitPlayerXRTeleportMovement>("UnitPlayerXRTeleportMovement")
+        .Catalogue({"XR Teleport Movement",
+                    "XR/Teleport Movement",
+                    "Character module for Teleport movement",
                     {},
                     {}});
     registry.Register<UnitFacingXRSmoothTurn>("UnitFacingXRSmoothTurn")

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the movement and turning units, the XR motion unit and the rigid-body driver with a
-// scene-type registry, with their catalogue entries, so scenes and recordings can name them.
+// Registers the walking, flying and teleport units, the turning units, the XR motion unit and
+// the rigid-body driver with a scene-type registry, with their catalogue entries, so scenes and
+// recordings can name them.
 // The simulator calls it with the other layers' registration functions.
 
 namespace scenefile {

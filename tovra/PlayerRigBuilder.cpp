@@ -1,4 +1,4 @@
-#include "tovra/embodiment/PlayerRigBuilder.h"
+#include "tovra/PlayerRigBuilder.h"
 
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
