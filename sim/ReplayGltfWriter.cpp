@@ -28,6 +28,31 @@ engine::Quaternion Normalised(engine::Quaternion rotation) {
     return rotation / length;
 }
 
+// The engine's frame is left-handed (x right, y up, z forward); glTF's is right-handed with +x
+// on the left of +z. Mirroring x maps one onto the other: points and directions negate x, and a
+// rotation about an axis becomes one the other way about the mirrored axis.
+engine::Vector3 Mirrored(engine::Vector3 point) {
+    return {-point.x, point.y, point.z};
+}
+
+engine::Quaternion Mirrored(engine::Quaternion rotation) {
+    return engine::Quaternion(rotation.w, rotation.x, -rotation.y, -rotation.z);
+}
+
+// Mirrors a mesh: every point and normal, and the winding, so that faces still face outwards.
+void Mirror(ShapeMesh& mesh) {
+    for (std::vector<float>* points : {&mesh.positions, &mesh.normals, &mesh.stretch}) {
+        for (std::size_t i = 0; i < points->size(); i += 3) {
+            (*points)[i] = -(*points)[i];
+        }
+    }
+    if (!mesh.lines) {
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+        }
+    }
+}
+
 std::vector<double> Doubles(engine::Vector3 value) {
     return {Finite(value.x), Finite(value.y), Finite(value.z)};
 }
@@ -134,7 +159,8 @@ public:
         if (auto found = meshes_.find(key); found != meshes_.end()) {
             return found->second;
         }
-        const ShapeMesh data = ReplayMeshes::Build(shape);
+        ShapeMesh data = ReplayMeshes::Build(shape);
+        Mirror(data);
         tinygltf::Primitive primitive;
         primitive.mode = data.lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
         primitive.attributes["POSITION"] = AddPositions(data.positions);
@@ -214,7 +240,8 @@ public:
     void AddNode(int node, bool hasMorph) {
         const Changes changes = ChangesOf(tracks_, node);
         if (changes.position) {
-            AddVectors(node, "translation", [](const ReplayPose& pose) { return pose.position; });
+            AddVectors(node, "translation",
+                       [](const ReplayPose& pose) { return Mirrored(pose.position); });
         }
         if (changes.rotation) {
             AddRotations(node);
@@ -258,7 +285,7 @@ private:
         values.reserve(tracks_.FrameCount() * 4);
         engine::Quaternion previous(1.0f, 0.0f, 0.0f, 0.0f);
         for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
-            engine::Quaternion rotation = Normalised(tracks_.Pose(frame, node).rotation);
+            engine::Quaternion rotation = Normalised(Mirrored(tracks_.Pose(frame, node).rotation));
             // q and -q are one rotation; the one nearer the last key interpolates the short way.
             if (glm::dot(rotation, previous) < 0) {
                 rotation = -rotation;
@@ -329,8 +356,8 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
         if (tracks.FrameCount() > 0) {
             // The first frame's pose, for viewers that do not play the animation.
             const ReplayPose pose = tracks.Pose(0, static_cast<int>(i));
-            node.translation = Doubles(pose.position);
-            node.rotation = Doubles(pose.rotation);
+            node.translation = Doubles(Mirrored(pose.position));
+            node.rotation = Doubles(Mirrored(pose.rotation));
             node.scale = Doubles(pose.scale);
             if (node.mesh >= 0 &&
                 !model.meshes[static_cast<std::size_t>(node.mesh)].weights.empty()) {

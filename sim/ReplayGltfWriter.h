@@ -5,7 +5,9 @@
 // animation "Run" sampled at every frame: frame i at time (i + 1) / rate, as in trace.csv.
 // Channels that never change are left out (the node keeps that pose); rotations are stored as
 // normalised 16-bit integers (under 0.1 mm at an arm's length), capsule growth as a morph weight.
-// A skinned mesh can join later as one more mesh whose skin's joints are the bone nodes' indices.
+// glTF is right-handed: the engine's x (right) is written as -x, so the world is not mirrored in
+// glTF viewers. A skinned mesh can join later as one more mesh whose skin's joints are the bone
+// nodes' indices.
 
 #include <string>
 #include <string_view>

@@ -125,8 +125,10 @@ public:
         return parent == parents_.end() ? local : World(parent->second, frame) * local;
     }
 
+    // In the engine's frame (glTF's -x is the engine's x).
     glm::vec3 Position(int node, std::size_t frame) const {
-        return glm::vec3(World(node, frame)[3]);
+        const glm::vec3 position(World(node, frame)[3]);
+        return {-position.x, position.y, position.z};
     }
 
 private:
