@@ -1,6 +1,7 @@
 #include "sim/Commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
@@ -13,6 +14,7 @@
 #include "sim/OutputFile.h"
 #include "sim/RecordingLoader.h"
 #include "sim/Runner.h"
+#include "sim/ViewerPage.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
@@ -88,11 +90,36 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         err << "tovra-sim: " << result.failure << '\n';
         return kExitBadFiles;
     }
+    if (options.writeViewer) {
+        FileErrors viewerErrors;
+        if (!ViewerPage::Write(options.out, viewerErrors)) {
+            PrintErrors(viewerErrors, err);
+            return kExitBadFiles;
+        }
+    }
     if (!options.quiet) {
         out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
                            inputs.recordingFile, options.out);
         out << result.summary.Table();
+        if (options.writeViewer) {
+            out << fmt::format(
+                "tovra-sim: open {} in a browser to watch the run\n",
+                (std::filesystem::path(options.out) / ViewerPage::kFileName).string());
+        }
     }
+    return kExitOk;
+}
+
+int Commands::View(const std::string& runFolder, std::ostream& out, std::ostream& err) const {
+    FileErrors errors;
+    if (!ViewerPage::Write(runFolder, errors)) {
+        PrintErrors(errors, err);
+        err << "tovra-sim: view needs the folder of a run (tovra-sim run --out FOLDER writes "
+               "one)\n";
+        return kExitBadFiles;
+    }
+    out << fmt::format("tovra-sim: wrote {}; open it in a browser\n",
+                       (std::filesystem::path(runFolder) / ViewerPage::kFileName).string());
     return kExitOk;
 }
 
