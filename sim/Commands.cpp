@@ -78,6 +78,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     runOptions.outputFolder = options.out;
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;
+    runOptions.writeViewer = options.writeViewer;
     runOptions.progress = options.quiet ? nullptr : options.progress;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);
@@ -90,18 +91,11 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         err << "tovra-sim: " << result.failure << '\n';
         return kExitBadFiles;
     }
-    if (options.writeViewer) {
-        FileErrors viewerErrors;
-        if (!ViewerPage::Write(options.out, viewerErrors)) {
-            PrintErrors(viewerErrors, err);
-            return kExitBadFiles;
-        }
-    }
     if (!options.quiet) {
         out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
                            inputs.recordingFile, options.out);
         out << result.summary.Table();
-        if (options.writeViewer) {
+        if (options.writeViewer && ViewerPage::Available()) {
             out << fmt::format(
                 "tovra-sim: open {} in a browser to watch the run\n",
                 (std::filesystem::path(options.out) / ViewerPage::kFileName).string());

@@ -2,7 +2,7 @@
 
 #include "sim/EmbeddedViewer.h"
 #include "sim/JsonDocument.h"
-#include "sim/OutputFile.h"
+#include "sim/OutputFolder.h"
 
 namespace sim {
 
@@ -89,8 +89,12 @@ std::string ViewerPage::Build(std::string_view replay, std::string_view events,
     return text;
 }
 
+bool ViewerPage::Available() {
+    return !embedded::ViewerTemplate.empty();
+}
+
 bool ViewerPage::Write(const std::filesystem::path& folder, FileErrors& errors) {
-    if (embedded::ViewerTemplate.empty()) {
+    if (!Available()) {
         errors.push_back(FileError{(folder / kFileName).string(), "",
                                    "this build has no viewer page (it was configured with "
                                    "TOVRA_WEB=OFF)"});
@@ -104,11 +108,20 @@ bool ViewerPage::Write(const std::filesystem::path& folder, FileErrors& errors) 
         return false;
     }
     std::string error;
-    if (!OutputFile::WriteAtomically(folder / kFileName, Build(replay, events, summary), error)) {
-        errors.push_back(FileError{(folder / kFileName).string(), "", error});
-        return false;
+    OutputFolder output;
+    OutputFile* file = nullptr;
+    if (output.Open(folder, error) && (file = output.Add(kFileName, error)) != nullptr) {
+        if (!file->Open()) {
+            error = file->Error();
+        } else {
+            file->Write(Build(replay, events, summary));
+            if (output.Commit(error)) {
+                return true;
+            }
+        }
     }
-    return true;
+    errors.push_back(FileError{(folder / kFileName).string(), "", error});
+    return false;
 }
 
 }  // namespace sim

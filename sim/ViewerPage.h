@@ -16,8 +16,12 @@ class ViewerPage {
 public:
     static constexpr const char* kFileName = "viewer.html";
 
+    // Whether this build has the page (it is bundled only when the web pages are built).
+    static bool Available();
+
     // Reads replay.glb, events.jsonl and summary.json from `folder` and writes viewer.html there
-    // (atomically). False with every problem in `errors` (nothing is written then).
+    // through the folder's commit (refused while a run writes into it). False with every
+    // problem in `errors` (nothing is written then).
     static bool Write(const std::filesystem::path& folder, FileErrors& errors);
 
     // The page for a run's replay.glb bytes, events.jsonl text and summary.json text.

@@ -93,14 +93,19 @@ test('the default tour plays in the viewer where the trace says', async (t) => {
 
   // Seeking across the whole tour, in a fixed order that jumps back and forth.
   const frames = await page.evaluate(() => window.tovraViewer.frameCount);
-  const times = [];
+  const seeks = [];
   for (let i = 0; i < 60; ++i) {
     const frame = 1 + ((i * 2477) % frames);
-    times.push(await page.evaluate((f) => window.tovraViewer.seekFrame(f), frame));
+    seeks.push(await page.evaluate((f) => window.tovraViewer.seekFrame(f), frame));
   }
-  times.sort((a, b) => a - b);
-  const median = times[times.length >> 1];
-  t.diagnostic(`seek to a frame and draw it: median ${median.toFixed(1)} ms, slowest ${times[times.length - 1].toFixed(1)} ms over ${times.length} seeks`);
-  console.log(`viewer seek time: median ${median.toFixed(1)} ms, slowest ${times[times.length - 1].toFixed(1)} ms`);
+  const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
+  const slowest = (values) => Math.max(...values);
+  const total = seeks.map((seek) => seek.pose + seek.draw);
+  const figure =
+    `seek to a frame and draw it (${seeks.length} seeks across the tour): median ${median(total).toFixed(1)} ms, ` +
+    `slowest ${slowest(total).toFixed(1)} ms; of that, posing the nodes median ${median(seeks.map((s) => s.pose)).toFixed(2)} ms ` +
+    `and drawing median ${median(seeks.map((s) => s.draw)).toFixed(1)} ms`;
+  t.diagnostic(figure);
+  console.log(`viewer: ${figure}`);
   assert.deepEqual(problems, []);
 });

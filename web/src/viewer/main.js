@@ -293,13 +293,16 @@ class Viewer {
       rate: this.playback.rate,
       events: this.events,
       frame: () => this.playback.frame(),
-      // Seeks and draws the frame; the milliseconds that took (a pixel read waits for the GPU).
+      // Seeks and draws the frame: the milliseconds the poses took and the drawing (a pixel
+      // read waits for the GPU to finish).
       seekFrame: (frame) => {
         const started = performance.now();
         this.seekFrame(frame);
+        this.world.root.updateMatrixWorld(true);
+        const posed = performance.now();
         this.render();
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-        return performance.now() - started;
+        return { pose: posed - started, draw: performance.now() - posed };
       },
       // A node's position in the engine's frame, by role (and detail: "left", "right").
       position: (role, detail) => {
