@@ -38,6 +38,8 @@ add_library(tovra_tinygltf STATIC ${PROJECT_SOURCE_DIR}/cmake/web/tiny_gltf.cpp)
 target_include_directories(tovra_tinygltf PUBLIC ${host_headers})
 target_compile_definitions(tovra_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
                                                  TINYGLTF_NO_EXTERNAL_IMAGE)
+# Its own code is not held to this project's warnings.
+target_compile_options(tovra_tinygltf PRIVATE -w)
 add_library(TinyGLTF::TinyGLTF ALIAS tovra_tinygltf)
 
 # ---- Bullet -----------------------------------------------------------------------------------

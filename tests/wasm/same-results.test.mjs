@@ -55,7 +55,7 @@ test('the default tour writes the same events under Node, and skips the PNG pict
     assert.equal(result.status, 0, `${name}: ${result.stderr}`);
   }
   assert.deepEqual(readdirSync(path.join(scratch, 'wasm')).sort(), [
-    'events.jsonl', 'map.svg', 'profile.svg', 'summary.json', 'trace.csv',
+    'events.jsonl', 'map.svg', 'profile.svg', 'replay.glb', 'summary.json', 'trace.csv',
   ]);
   assertSameFile('events.jsonl', path.join(scratch, 'native'), path.join(scratch, 'wasm'));
 });
