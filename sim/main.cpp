@@ -41,7 +41,7 @@ std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) 
         app.add_option("--rate", options.rate, "Frames (and physics steps) a second")
             ->check(CLI::Range(sim::Runner::kLowestRate, sim::Runner::kHighestRate))
             ->capture_default_str(),
-        app.add_option("--seed", options.seed, "Seed of the shared random-number generator")
+        app.add_option("--seed", options.seed, "Seed of the scene's random-number generator")
             ->capture_default_str(),
         app.add_flag("--quiet", options.quiet, "No progress line and no summary table"),
     };
@@ -80,7 +80,22 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "Validate scene and recording files");
     check->add_option("FILE", checkFiles, "Scene or recording files")->required();
 
-    auto* catalogue = app.add_subcommand("catalogue", "List every catalogued type with its entry");
+    auto* catalogue = app.add_subcommand(
+        "catalogue",
+        "List every type a scene can name, with its settings (type, unit, default, description)");
+    std::vector<std::string> catalogueNames;
+    bool catalogueJson = false;
+    catalogue->add_option("TYPE", catalogueNames, "Only these types");
+    catalogue->add_flag("--json", catalogueJson, "As JSON");
+
+    auto* schema = app.add_subcommand(
+        "schema", "Write the JSON Schema of scene or recording files (for editors and checks)");
+    std::string schemaKind;
+    std::string schemaWrite;
+    schema->add_option("KIND", schemaKind, "scene or recording")
+        ->required()
+        ->check(CLI::IsMember({"scene", "recording"}));
+    schema->add_option("--write", schemaWrite, "Write it to this file instead of the output");
 
     std::string viewFolder;
     auto* view = app.add_subcommand("view",
@@ -141,7 +156,13 @@ int main(int argc, char** argv) {
         return commands.Check(checkFiles, std::cout, std::cerr);
     }
     if (*catalogue) {
-        return commands.Catalogue(std::cout);
+        return commands.Catalogue(catalogueNames, catalogueJson, std::cout, std::cerr);
+    }
+    if (*schema) {
+        return commands.Schema(
+            schemaKind,
+            schemaWrite.empty() ? std::nullopt : std::optional<std::string>(schemaWrite), std::cout,
+            std::cerr);
     }
     if (*view) {
         return commands.View(viewFolder, std::cout, std::cerr);
