@@ -23,10 +23,11 @@ void ScriptedDeviceBackend::AdvanceTo(double seconds) {
     const float time = static_cast<float>(seconds);
     const float sway = 0.02f * std::sin(2.0f * time);
     const float swing = 0.15f * std::sin(3.0f * time);
-    // Poses are in the tracking space: metres above the floor, facing +z.
-    devices_[0].position = {sway, 1.7f, 0.0f};
-    devices_[1].position = {-0.25f, 1.0f, 0.1f - swing};
-    devices_[2].position = {0.25f, 1.0f, 0.1f + swing};
+    // Poses are in metres, facing +z, relative to the rig's camera offset, which the XR origin
+    // keeps at the standing head height (the origin's Device mode): a standing head is at 0.
+    devices_[0].position = {sway, 0.0f, 0.0f};
+    devices_[1].position = {-0.25f, -0.7f, 0.1f - swing};
+    devices_[2].position = {0.25f, -0.7f, 0.1f + swing};
     devices_[1].stick = seconds < 2.0 ? engine::Vector2{0.0f, 1.0f} : engine::Vector2{0.0f};
 }
 

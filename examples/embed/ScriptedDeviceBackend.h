@@ -1,7 +1,7 @@
 #pragma once
 // The host's own device backend: what a headset runtime would implement behind Tovra's device
 // interface. Here it plays a scripted motion instead of reading hardware: the head stands
-// 1.7 m tall and sways a little, both controllers swing beside the body, and the left stick is
+// still and sways a little, both controllers swing beside the body, and the left stick is
 // pushed forward for the first two seconds. The host advances it to each frame's time before
 // stepping the scene; Tovra's controllers and pose drivers read it through the interface.
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tovra/platform/xr/InputDevice.h"
 #include "tovra/platform/xr/InputDeviceBackend.h"
 
 class ScriptedDeviceBackend : public xr::InputDeviceBackend {
