@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "scenes/NewScene.h"
 #include "sim/ColliderMap.h"
 #include "sim/PlayerProbe.h"
 #include "sim/XRDeviceDriver.h"
@@ -193,6 +194,11 @@ Bindings DefaultBindings() {
                                 const EditorCommandArguments& arguments) {
                 return run(object, tovra::EditorCommandOptions{arguments.height});
             });
+    }
+
+    bindings.newScene = playground::NewScene::Write;
+    for (const playground::NewScenePart& part : playground::NewScene::Parts()) {
+        bindings.newSceneParts.emplace_back(part.name, part.what);
     }
 
     // The player rig's objects, for scenes without a player character.

@@ -429,3 +429,44 @@ TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Commands, NewWritesACommentedSceneThatChecksAndRefusesToOverwrite) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path());
+    const std::string scene = (folder.Path() / "mine.json").string();
+    const sim::Commands commands(Defaults());
+    std::ostringstream out, err;
+    ASSERT_EQ(commands.New(scene, {"interactable", "teleport-area", "panel"}, false, out, err), 0)
+        << err.str();
+    const std::string text = ReadFile(scene);
+    EXPECT_EQ(text.rfind("// A scene written by `tovra-sim new`", 0), 0u);
+    EXPECT_NE(text.find("    // The standard player rig, as the playground has it"),
+              std::string::npos);
+    EXPECT_NE(text.find("    // --with teleport-area:"), std::string::npos);
+    std::ostringstream checkOut, checkErr;
+    EXPECT_EQ(commands.Check({scene}, checkOut, checkErr), 0) << checkErr.str();
+
+    // The player is the playground's, built by the same parts: its rig reads alike.
+    engine::Scene loaded;
+    ASSERT_TRUE(Defaults().loadScene(text, scene, loaded).empty());
+    ASSERT_NE(loaded.Find("Player/Camera Offset/Right Controller/Teleport Interactor"), nullptr);
+    EXPECT_NE(loaded.Find("Calibration Panel/IncreaseHeight Button"), nullptr);
+
+    err.str("");
+    EXPECT_EQ(commands.New(scene, {}, false, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(), "tovra-sim: " + scene + " exists; give --force to replace it\n");
+    EXPECT_EQ(ReadFile(scene), text);
+    err.str("");
+    EXPECT_EQ(commands.New(scene, {"teleport-aera"}, true, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str().rfind("tovra-sim: no part \"teleport-aera\"; did you mean "
+                              "\"teleport-area\"?\nThe parts are:\n  interactable: ",
+                              0),
+              0u)
+        << err.str();
+    EXPECT_EQ(commands.New(scene, {}, true, out, err), 0);
+    EXPECT_EQ(ReadFile(scene).find("Teleport Pad"), std::string::npos);
+}
+
+}  // namespace
