@@ -75,6 +75,22 @@ bool ConfigureUnit(engine::GameObject& object, std::string_view slot,
     return true;
 }
 
+bool EnableUnit(engine::GameObject& object, std::string_view slot, bool enabled,
+                std::string& error) {
+    auto* character = object.GetComponent<characters::Character>();
+    if (character == nullptr) {
+        error = fmt::format("\"{}\" has no character", object.Name());
+        return false;
+    }
+    characters::Unit* unit = UnitInSlot(*character, slot);
+    if (unit == nullptr) {
+        error = fmt::format("\"{}\" has no {} unit", object.Name(), slot);
+        return false;
+    }
+    character->SetUnitEnabled(*unit, enabled);
+    return true;
+}
+
 bool SetUnit(engine::GameObject& object, std::string_view slot, const nlohmann::json& unit,
              std::string& error) {
     auto* character = object.GetComponent<characters::Character>();
@@ -185,6 +201,7 @@ Bindings DefaultBindings() {
 
     bindings.setUnit = SetUnit;
     bindings.configureUnit = ConfigureUnit;
+    bindings.enableUnit = EnableUnit;
     bindings.displayName = DisplayName;
 
     for (const tovra::EditorCommand& command : tovra::EditorCommands()) {

@@ -87,6 +87,7 @@ struct Bindings {
     // with the reason in `error`.
     UnitSetter setUnit;
     UnitConfigurer configureUnit;
+    UnitEnabler enableUnit;
 
     // By the editor's label: "Add IK Script", "Generate Rig", "Clear Rig", "Set Height".
     std::map<std::string, EditorCommand, std::less<>> editorCommands;
