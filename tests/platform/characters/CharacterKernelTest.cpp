@@ -160,6 +160,7 @@ TEST(CharacterKernel, ASwitchedOffUnitIsDisabledAndPassedOverUntilSwitchedOn) {
     characters::UnitDriverTransform stray;
     character.SetUnitEnabled(stray, false);
     EXPECT_TRUE(stray.Enabled());
+    test.scene.DestroyImmediate(character.GetGameObject());
 }
 
 TEST(CharacterKernel, JumpRequestLastsForTheFramePassThatMadeIt) {
