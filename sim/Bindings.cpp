@@ -5,6 +5,7 @@
 #include "scenes/NewScene.h"
 #include "sim/ColliderMap.h"
 #include "sim/PlayerProbe.h"
+#include "sim/ReplayScene.h"
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
@@ -189,6 +190,8 @@ Bindings DefaultBindings() {
     bindings.bindScene = [](RunContext& context) {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
     };
+
+    bindings.describeReplay = ReplayScene::Describe;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);
