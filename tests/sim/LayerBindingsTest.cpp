@@ -90,12 +90,11 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logErrors, 0);
     EXPECT_EQ(a.summary.logWarnings, 0);
 
-    // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
-    // head twice over: the body stands half its measured height above the feet, so the body
-    // sinks as the head does.
+    // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) takes the tracked head
+    // down as far as the player's own head goes.
     const std::vector<std::string> head = Column(ReadFile(first.Path() / "trace.csv"), "head_y");
     ASSERT_EQ(head.size(), 5400u);
-    EXPECT_NEAR(std::stof(head[90 * 20]) - std::stof(head[90 * 22]), 1.2f, 1e-3f);
+    EXPECT_NEAR(std::stof(head[90 * 20]) - std::stof(head[90 * 22]), 0.6f, 0.01f);
     // The tour shows every capability.
     EXPECT_GE(a.summary.jumps, 1);
     EXPECT_GE(a.summary.landings, 1);
