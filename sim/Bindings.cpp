@@ -190,8 +190,9 @@ Bindings DefaultBindings() {
     for (const tovra::EditorCommand& command : tovra::EditorCommands()) {
         bindings.editorCommands.emplace(
             std::string(command.label),
-            [run = command.run](engine::Scene&, engine::GameObject& object) {
-                return run(object);
+            [run = command.run](engine::Scene&, engine::GameObject& object,
+                                const EditorCommandArguments& arguments) {
+                return run(object, tovra::EditorCommandOptions{arguments.height});
             });
     }
 
