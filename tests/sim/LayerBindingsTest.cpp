@@ -18,8 +18,8 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/JsonComments.h"
 #include "sim/FloatText.h"
+#include "sim/JsonComments.h"
 #include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
 #include "sim/Runner.h"
@@ -221,9 +221,10 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     sim::RigCommandOptions nowhere = options("Clear Rig", "Player");
     nowhere.writeTo.reset();
     EXPECT_EQ(sim::Commands(Defaults()).Rig(nowhere, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str(), "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
-                         "to replace " +
-                             scene.string() + "\n");
+    EXPECT_EQ(err.str(),
+              "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
+              "to replace " +
+                  scene.string() + "\n");
 
     err.str("");
     const sim::Commands commands(Defaults());
@@ -248,8 +249,7 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     const std::size_t document = cleared.find("{\n");
     EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
-        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2),
-        error));
+        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2), error));
     sim::RigCommandOptions inPlace = options("Set Height", "Player");
     inPlace.writeTo.reset();
     inPlace.inPlace = true;
@@ -285,8 +285,8 @@ TEST(Commands, RunAsksForARecordingUnlessNothingIsNamed) {
     options.runCommand = true;
     err.str("");
     EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0),
-              0u);
+    EXPECT_EQ(
+        err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0), 0u);
 }
 
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {

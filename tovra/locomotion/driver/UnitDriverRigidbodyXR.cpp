@@ -295,8 +295,8 @@ void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
     Vector3 wanted = flying ? movement : Horizontal(movement);
     float movementLength = glm::length(movement);
     bool useAcceleration = motion.UseAcceleration();
-    float drag = movementLength <= glm::length(steered) && useAcceleration ? motion.Deceleration()
-                                                                           : 0.0f;
+    float drag =
+        movementLength <= glm::length(steered) && useAcceleration ? motion.Deceleration() : 0.0f;
     // The drag slows the steered velocity only, so the driver applies it itself: a falling or
     // jumping body keeps the vertical speed that gravity gives it.
     m_Rigidbody->SetDrag(0.0f);
@@ -308,7 +308,7 @@ void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
     if (step > 0.0f) {
         Vector3 afterDrag = steered / (1.0f + drag * step);
         push = useAcceleration
-                   ? LimitPush(steered, afterDrag, push, wanted, motion.LinearSpeed(), step)
+                   ? LimitPush(afterDrag, push, wanted, motion.LinearSpeed(), step)
                    : FollowAtOnce(steered, wanted, motion.LinearSpeed(), acceleration, step);
         if (m_Axonometry != nullptr) {
             push = m_Axonometry->ProcessTranslation(*this, push);
@@ -318,12 +318,13 @@ void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
     }
 }
 
-Vector3 UnitDriverRigidbodyXR::LimitPush(Vector3 steered, Vector3 afterDrag, Vector3 push,
-                                         Vector3 wanted, float linearSpeed, float step) const {
-    if (glm::length(steered) >= linearSpeed) {
+Vector3 UnitDriverRigidbodyXR::LimitPush(Vector3 afterDrag, Vector3 push, Vector3 wanted,
+                                         float linearSpeed, float step) {
+    // The push acts on the velocity the drag leaves.
+    if (glm::length(afterDrag) >= linearSpeed) {
         // At or above the limit only pushes that slow an axis down are kept.
         for (int axis = 0; axis < 3; ++axis) {
-            if (!(std::abs(steered[axis] + push[axis]) < std::abs(steered[axis]))) {
+            if (!(std::abs(afterDrag[axis] + push[axis]) < std::abs(afterDrag[axis]))) {
                 push[axis] = 0.0f;
             }
         }

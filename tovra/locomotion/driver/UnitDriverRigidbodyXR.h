@@ -101,11 +101,11 @@ private:
     void OnEndRagdoll();
     void FitBodyUnderHead(characters::UnitMotion& motion);
     void KeepFeetAndHeadInPlace(engine::Vector3 feet, float height);
-    // The push of one step with acceleration on: toward the movement asked for, never past it
-    // nor past the speed limit; at or above the limit only what slows an axis down.
-    engine::Vector3 LimitPush(engine::Vector3 steered, engine::Vector3 afterDrag,
-                              engine::Vector3 push, engine::Vector3 wanted, float linearSpeed,
-                              float step) const;
+    // The push of one step with acceleration on, given the velocity this step's drag leaves:
+    // toward the movement asked for, never past it nor past the speed limit; at or above the
+    // limit only what slows an axis down.
+    static engine::Vector3 LimitPush(engine::Vector3 afterDrag, engine::Vector3 push,
+                                     engine::Vector3 wanted, float linearSpeed, float step);
     // With acceleration off: what brings the steered velocity to the movement asked for (within
     // the speed limit) in one step, as long as it stays within `acceleration`.
     static engine::Vector3 FollowAtOnce(engine::Vector3 steered, engine::Vector3 wanted,
