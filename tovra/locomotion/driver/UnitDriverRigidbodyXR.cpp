@@ -330,16 +330,13 @@ Vector3 UnitDriverRigidbodyXR::LimitPush(Vector3 afterDrag, Vector3 push, Vector
         }
         return push;
     }
-    float pushLength = glm::length(push);
-    if (pushLength <= 0.0f) {
-        return push;
+    // No push past the movement asked for: on each axis the push ends the step no further than
+    // the movement's own speed on that axis, this step's drag counted in...
+    for (int axis = 0; axis < 3; ++axis) {
+        float room = (wanted[axis] - afterDrag[axis]) / step;
+        push[axis] = push[axis] > 0.0f ? std::clamp(room, 0.0f, push[axis])
+                                       : std::clamp(room, push[axis], 0.0f);
     }
-    // No push past the movement asked for: along its own direction the push ends the step no
-    // faster than the wanted speed, this step's drag counted in...
-    Vector3 along = push / pushLength;
-    float wantedAlong = std::min(glm::dot(wanted, along), linearSpeed);
-    float room = (wantedAlong - glm::dot(afterDrag, along)) / step;
-    push = along * std::clamp(room, 0.0f, pushLength);
     // ...and never carries the speed past the limit.
     Vector3 reached = afterDrag + push * step;
     float reachedSpeed = glm::length(reached);
