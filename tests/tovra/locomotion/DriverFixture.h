@@ -49,11 +49,10 @@ public:
     explicit DriverFixture(engine::Vector3 feet = {0, 0, 0}, bool withFloor = true,
                            std::unique_ptr<characters::UnitPlayer> playerUnit = nullptr,
                            std::unique_ptr<characters::UnitFacing> facingUnit = nullptr) {
-        xr::InputDevices::SetBackend(nullptr);
-        auto& registry = xr::SimulatedDeviceRegistry::Instance();
-        registry.Clear();
-        head = &registry.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
-        right = &registry.Connect("Right Controller", kRightController);
+        auto& devices = xr::InputDevices::Of(scene).Simulated();
+        devices.Clear();
+        head = &devices.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
+        right = &devices.Connect("Right Controller", kRightController);
         scene.GetClock().SetFixedDeltaTime(kFrame);
         if (withFloor) {
             AddBox("Floor", {0, -0.5f, 0}, {200, 1, 200});
@@ -78,7 +77,7 @@ public:
         rig.character->EventJump.Add([this](float force) { jumps.push_back(force); });
     }
 
-    ~DriverFixture() { xr::SimulatedDeviceRegistry::Instance().Clear(); }
+    ~DriverFixture() { xr::InputDevices::Of(scene).Simulated().Clear(); }
 
     engine::GameObject& AddBox(const char* name, engine::Vector3 center, engine::Vector3 size) {
         engine::GameObject& box = scene.CreateObject(name);
