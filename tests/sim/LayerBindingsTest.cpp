@@ -20,8 +20,8 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/JsonComments.h"
 #include "sim/FloatText.h"
+#include "sim/JsonComments.h"
 #include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
 #include "sim/Runner.h"
@@ -144,25 +144,34 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
 
 TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     sim::RunInputs inputs = EmbeddedInputs();
+    // A unit of the wrong kind for its slot is refused with the file, before anything runs.
+    inputs.recordingText = R"({"duration": 1, "actions": [
+        {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+         "unit": {"type": "UnitPlayerIdle"}}]})";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path() / "out";
+    sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].ToString(),
+              "tour.json: /actions/0/unit/type: expected a unit for the facing slot (UnitFacing), "
+              "got UnitPlayerIdle");
+    EXPECT_FALSE(std::filesystem::exists(options.outputFolder));
+
     inputs.recordingText = R"({
         "duration": 1,
         "actions": [
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
-            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
-             "unit": {"type": "UnitPlayerIdle"}},
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
         ]
     })";
-    TemporaryFolder folder;
-    sim::RunOptions options;
-    options.outputFolder = folder.Path();
-    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    result = sim::Runner(Defaults()).Run(inputs, options);
     ASSERT_TRUE(result.ok) << result.failure
                            << (result.errors.empty() ? "" : result.errors[0].ToString());
     std::vector<std::string> actions;
-    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    std::istringstream lines(ReadFile(options.outputFolder / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json event = nlohmann::json::parse(line);
         if (event.at("event").get<std::string>() == "action") {
@@ -170,10 +179,9 @@ TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
                               event.at("detail").get<std::string>());
         }
     }
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
-    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
-    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+    EXPECT_EQ(actions[1].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[1];
 }
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
@@ -216,7 +224,8 @@ TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
 
 TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
     std::ostringstream out;
-    EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
+    std::ostringstream err;
+    EXPECT_EQ(sim::Commands(Defaults()).Catalogue({}, false, out, err), 0);
     EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
                              "Ray\n  description: Selects the interactive hit by raycast from XR "
                              "Hand\n"),
