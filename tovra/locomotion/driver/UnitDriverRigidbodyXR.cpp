@@ -457,7 +457,9 @@ void UnitDriverRigidbodyXR::DescribeSettings(engine::SettingsVisitor& settings) 
     settings("m_GroundMask", m_GroundMask, "The layers that count as ground.");
     settings("m_Axonometry", m_Axonometry,
              "How movement is projected (the default projects nothing).");
-    settings("flying", flying, "Whether gravity is left out and the body moves freely in height.");
+    settings("flying", flying,
+             "Whether the movement steers the height too (flight); gravity acts as the motion unit "
+             "sets it.");
     settings("bodyCollider", bodyCollider,
              "The capsule fitted under the tracked head every frame.");
 }
