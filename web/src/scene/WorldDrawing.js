@@ -91,12 +91,6 @@ export class WorldDrawing {
     }
     const size = floor.getSize(new THREE.Vector3());
     const centre = floor.getCenter(new THREE.Vector3());
-    const across = Math.ceil(Math.max(size.x, size.z));
-    const grid = new THREE.GridHelper(across, across, 0x59627a, 0x6b7590);
-    grid.position.set(centre.x, floor.max.y + 0.002, centre.z);
-    grid.material.transparent = true;
-    grid.material.opacity = 0.5;
-    grid.name = 'Floor grid';
-    this.stage.scene.add(grid);
+    this.stage.addGrid({ x: centre.x, z: centre.z }, Math.max(size.x, size.z), floor.max.y + 0.003, 0x6a7388);
   }
 }
