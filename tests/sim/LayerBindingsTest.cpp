@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "SimFixture.h"
@@ -91,15 +93,43 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logErrors, 0);
     EXPECT_EQ(a.summary.logWarnings, 0);
 
-    // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
-    // head twice over: the body stands half its measured height above the feet, so the body
-    // sinks as the head does.
-    const std::vector<std::string> head = Column(ReadFile(first.Path() / "trace.csv"), "head_y");
+    // How the tour moves, from its trace.
+    const std::string trace = ReadFile(first.Path() / "trace.csv");
+    const std::vector<std::string> head = Column(trace, "head_y");
+    const std::vector<std::string> feet = Column(trace, "feet_y");
+    const std::vector<std::string> vx = Column(trace, "velocity_x");
+    const std::vector<std::string> vy = Column(trace, "velocity_y");
+    const std::vector<std::string> vz = Column(trace, "velocity_z");
     ASSERT_EQ(head.size(), 5400u);
-    EXPECT_NEAR(std::stof(head[90 * 20]) - std::stof(head[90 * 22]), 1.2f, 1e-3f);
+    auto row = [](float seconds) { return static_cast<std::size_t>(seconds * 90.0f); };
+    auto at = [&](const std::vector<std::string>& column, float seconds) {
+        return std::stof(column[row(seconds)]);
+    };
+    auto highest = [&](const std::vector<std::string>& column, float from, float to) {
+        float value = at(column, from);
+        for (std::size_t i = row(from); i <= row(to); ++i) {
+            value = std::max(value, std::stof(column[i]));
+        }
+        return value;
+    };
+    auto walking = [&](float seconds) { return std::hypot(at(vx, seconds), at(vz, seconds)); };
+    // The crouch (head device 0.6 m down from 21.2 s to 22.5 s) takes the head down as far.
+    EXPECT_NEAR(at(head, 20) - at(head, 22), 0.6f, 0.01f);
+    // The jump at 13.5 s rises as high as its force throws it.
+    EXPECT_NEAR(highest(feet, 13.5f, 14.5f) - at(feet, 13.4f), 1.274f, 0.06f);
+    // Let go at 18 s, the walk is over within a second and a half.
+    EXPECT_LT(walking(19.5f), 0.05f);
+    // The half-second heave of the flight climbs a couple of metres and eases off.
+    EXPECT_GT(highest(feet, 23.5f, 32) - at(feet, 23.5f), 1.0f);
+    EXPECT_LT(highest(feet, 23.5f, 32) - at(feet, 23.5f), 3.0f);
+    EXPECT_LT(std::abs(at(vy, 28)), 0.05f);
+    // Half stick walks at half speed; with acceleration off the walk stops at once.
+    EXPECT_NEAR(walking(52), 2.0f, 0.06f);
+    EXPECT_NEAR(walking(55), 4.0f, 0.04f);
+    EXPECT_LT(walking(56.05f), 0.01f);
     // The tour shows every capability.
     EXPECT_GE(a.summary.jumps, 1);
-    EXPECT_GE(a.summary.landings, 1);
+    EXPECT_GE(a.summary.landings, 3);  // the first step on the floor, the jump, the flight's end
     EXPECT_GE(a.summary.teleports, 1);
     EXPECT_GE(a.summary.interactEvents, 2);
     EXPECT_GE(a.summary.hapticImpulses, 1);
