@@ -3,8 +3,9 @@
 //   FramesOnly    the tour's 5,400 frames on the loaded playground, the recording driving the
 //                 devices and its actions applied, nothing sampled or written;
 //   WholeRun      the simulator's whole run in this process: loading, frames, trace and events,
-//                 pictures and every output file;
-//   WholeProcess  `tovra-sim run` as a user starts it, from process start to exit.
+//                 pictures, replay.glb and every output file (WholeRunWithAnEmptyReplay: the
+//                 same with nothing in replay.glb, so that the replay's cost shows apart);
+//   WholeProcess  tovra-sim as a user starts it, from process start to exit.
 // After the table it prints each as simulated seconds per wall second.
 //
 //   taskset -c 2 build/default/bench/bench_sim_bench
@@ -92,8 +93,8 @@ struct LoadedTour {
             bindings.bindScene(context);
         }
         performer = std::make_unique<sim::ActionPerformer>(
-            *scene, scenefile::TypeRegistry::Global(), events, bindings.setUnit,
-            bindings.configureUnit);
+            *scene, scenefile::TypeRegistry::Global(), events,
+            sim::UnitActions{bindings.setUnit, bindings.configureUnit, bindings.enableUnit});
         player = std::make_unique<sim::RecordingPlayer>(*recording, *driver, performer.get());
         frames = static_cast<long long>(recording->duration * kRate + 0.5);
         return true;
@@ -128,14 +129,14 @@ void FramesOnly(benchmark::State& state) {
 }
 BENCHMARK(FramesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void WholeRun(benchmark::State& state) {
+void Run(benchmark::State& state, const sim::Bindings& bindings) {
     const sim::RunInputs inputs{std::string(sim::EmbeddedDefault::PlaygroundScene()),
                                 "playground.json",
                                 std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"};
     sim::RunOptions options;
     options.outputFolder = OutputFolder();
     for (auto _ : state) {
-        const sim::RunResult result = sim::Runner(Bindings()).Run(inputs, options);
+        const sim::RunResult result = sim::Runner(bindings).Run(inputs, options);
         if (!result.ok) {
             state.SkipWithError(result.errors.empty() ? result.failure.c_str()
                                                       : result.errors[0].message.c_str());
@@ -144,7 +145,18 @@ void WholeRun(benchmark::State& state) {
     }
     std::filesystem::remove_all(options.outputFolder);
 }
+
+void WholeRun(benchmark::State& state) {
+    Run(state, Bindings());
+}
 BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WholeRunWithAnEmptyReplay(benchmark::State& state) {
+    sim::Bindings bindings = Bindings();
+    bindings.describeReplay = [](engine::Scene&, sim::ReplayTracks&) {};
+    Run(state, bindings);
+}
+BENCHMARK(WholeRunWithAnEmptyReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WholeProcess(benchmark::State& state) {
     const std::string folder = OutputFolder().string();
@@ -177,8 +189,9 @@ BENCHMARK(WholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 void PrintRealTimeFactors(const bench_support::MedianReporter& medians) {
     const double simulated = TourSeconds();
     std::printf("\nthe default tour, %.0f s of simulated time, as times real time:\n", simulated);
-    std::printf("  %-13s %10s %10s %10s\n", "", "CPU ms", "factor", "wall ms");
-    for (const char* name : {"FramesOnly", "WholeRun", "WholeProcess"}) {
+    std::printf("  %-26s %10s %10s %10s\n", "", "CPU ms", "factor", "wall ms");
+    for (const char* name :
+         {"FramesOnly", "WholeRun", "WholeRunWithAnEmptyReplay", "WholeProcess"}) {
         const std::string run = std::string(name) + "/real_time";
         const double* wall = medians.RealMicroseconds(run);
         const double* cpu = std::string(name) == "WholeProcess"
@@ -188,7 +201,7 @@ void PrintRealTimeFactors(const bench_support::MedianReporter& medians) {
             continue;
         }
         const double cpuSeconds = std::string(name) == "WholeProcess" ? *cpu : *cpu * 1e-6;
-        std::printf("  %-13s %10.1f %9.0fx %10.1f\n", name, cpuSeconds * 1e3,
+        std::printf("  %-26s %10.1f %9.0fx %10.1f\n", name, cpuSeconds * 1e3,
                     simulated / cpuSeconds, *wall / 1000);
     }
 }

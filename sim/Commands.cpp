@@ -1,6 +1,7 @@
 #include "sim/Commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
@@ -15,6 +16,7 @@
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingSchema.h"
 #include "sim/Runner.h"
+#include "sim/ViewerPage.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/JsonValues.h"
@@ -82,6 +84,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     runOptions.outputFolder = options.out;
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;
+    runOptions.writeViewer = options.writeViewer;
     runOptions.progress = options.quiet ? nullptr : options.progress;
     runOptions.started = options.started;
 
@@ -99,7 +102,25 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
                            inputs.recordingFile, options.out);
         out << result.summary.Table();
+        if (options.writeViewer && ViewerPage::Available()) {
+            out << fmt::format(
+                "tovra-sim: open {} in a browser to watch the run\n",
+                (std::filesystem::path(options.out) / ViewerPage::kFileName).string());
+        }
     }
+    return kExitOk;
+}
+
+int Commands::View(const std::string& runFolder, std::ostream& out, std::ostream& err) const {
+    FileErrors errors;
+    if (!ViewerPage::Write(runFolder, errors)) {
+        PrintErrors(errors, err);
+        err << "tovra-sim: view needs the folder of a run (tovra-sim run --out FOLDER writes "
+               "one)\n";
+        return kExitBadFiles;
+    }
+    out << fmt::format("tovra-sim: wrote {}; open it in a browser\n",
+                       (std::filesystem::path(runFolder) / ViewerPage::kFileName).string());
     return kExitOk;
 }
 
@@ -211,6 +232,43 @@ int Commands::Schema(const std::string& kind, const std::optional<std::string>& 
         return kExitBadFiles;
     }
     out << fmt::format("wrote the {} schema to {}\n", kind, *writeTo);
+    return kExitOk;
+}
+
+int Commands::New(const std::string& sceneFile, const std::vector<std::string>& parts, bool replace,
+                  std::ostream& out, std::ostream& err) const {
+    if (!bindings_.newScene) {
+        err << "tovra-sim: new scenes need the player and the standard scenes, which this build "
+               "does not have\n";
+        return kExitBadFiles;
+    }
+    std::error_code ignored;
+    if (!replace && std::filesystem::exists(sceneFile, ignored)) {
+        err << fmt::format("tovra-sim: {} exists; give --force to replace it\n", sceneFile);
+        return kExitBadCommandLine;
+    }
+    std::string text;
+    std::string error;
+    if (!bindings_.newScene(parts, text, error)) {
+        std::string known;
+        for (const auto& [name, what] : bindings_.newSceneParts) {
+            known += fmt::format("\n  {}: {}", name, what);
+        }
+        err << fmt::format("tovra-sim: {}\nThe parts are:{}\n", error, known);
+        return kExitBadCommandLine;
+    }
+    if (!OutputFile::WriteAtomically(sceneFile, text, error)) {
+        err << "tovra-sim: " << error << '\n';
+        return kExitBadFiles;
+    }
+    std::string with;
+    for (const std::string& part : parts) {
+        with += ", " + part;
+    }
+    out << fmt::format(
+        "wrote {}: a floor, the interaction manager and the standard player rig{}\n"
+        "next: tovra-sim check {}; then tovra-sim run --scene {} --input RECORDING\n",
+        sceneFile, with, sceneFile, sceneFile);
     return kExitOk;
 }
 

@@ -40,6 +40,8 @@ struct RunCommandOptions {
     bool quiet = false;
     // When the program started, for the run's wall time; the run's own start when unset.
     std::optional<std::chrono::steady_clock::time_point> started;
+    // Also write viewer.html into the output folder (the default run does).
+    bool writeViewer = false;
 };
 
 // The editor commands by subcommand name: "add-ik" is "Add IK Script", and so on.
@@ -78,7 +80,13 @@ public:
     // The JSON Schema of "scene" or "recording" files, to `writeTo` or to `out`.
     int Schema(const std::string& kind, const std::optional<std::string>& writeTo,
                std::ostream& out, std::ostream& err) const;
+    // Writes viewer.html into a run's output folder.
+    int View(const std::string& runFolder, std::ostream& out, std::ostream& err) const;
     int Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const;
+    // Writes a new scene with the standard player rig and the named parts to `sceneFile`; an
+    // existing file is replaced only with `replace`.
+    int New(const std::string& sceneFile, const std::vector<std::string>& parts, bool replace,
+            std::ostream& out, std::ostream& err) const;
 
 private:
     const Bindings& bindings_;

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     CLI::App app{
         "tovra-sim: replays recorded headset and controller input against a scene and "
-        "writes a trace, an event log, a summary and pictures.\n"
+        "writes a trace, an event log, a summary, pictures and replay.glb (a glTF animation).\n"
         "Without a command it runs the embedded playground tour into ./tovra-run/; the run "
         "options work without the word run.",
         "tovra-sim"};
@@ -99,6 +99,26 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"scene", "recording"}));
     schema->add_option("--write", schemaWrite, "Write it to this file instead of the output");
+
+    auto* newScene = app.add_subcommand(
+        "new", "Write a new scene: a floor, the standard player rig and the parts named");
+    std::string newFile;
+    std::vector<std::string> newParts;
+    bool newReplace = false;
+    newScene->add_option("SCENE", newFile, "The scene file to write")->required();
+    std::string partsHelp = "Parts to add, separated by commas:";
+    for (const auto& [name, what] : sim::DefaultBindings().newSceneParts) {
+        partsHelp += "\n  " + name + ": " + what;
+    }
+    newScene->add_option("--with", newParts, partsHelp)->delimiter(',');
+    newScene->add_flag("--force", newReplace, "Replace the file if it exists");
+
+    std::string viewFolder;
+    auto* view = app.add_subcommand("view",
+                                    "Write viewer.html into a run's folder: a page that plays the "
+                                    "run in 3D (works offline, from a file:// URL)");
+    view->add_option("RUNDIR", viewFolder, "The run's output folder (holding replay.glb)")
+        ->required();
 
     auto* rig = app.add_subcommand("rig", "Editor commands on a scene file");
     rig->require_subcommand(1);
@@ -160,6 +180,12 @@ int main(int argc, char** argv) {
             schemaWrite.empty() ? std::nullopt : std::optional<std::string>(schemaWrite), std::cout,
             std::cerr);
     }
+    if (*newScene) {
+        return commands.New(newFile, newParts, newReplace, std::cout, std::cerr);
+    }
+    if (*view) {
+        return commands.View(viewFolder, std::cout, std::cerr);
+    }
     if (*rig) {
         if (!rigWrite.empty()) {
             rigOptions.writeTo = rigWrite;
@@ -171,6 +197,8 @@ int main(int argc, char** argv) {
     }
     sim::RunCommandOptions& runOptions = runArguments.options;
     runOptions.runCommand = static_cast<bool>(*run);
+    // The default run (no command) also writes the viewer page.
+    runOptions.writeViewer = !runOptions.runCommand;
     if (!runArguments.scene.empty()) {
         runOptions.scene = runArguments.scene;
     }

@@ -61,8 +61,9 @@ public:
         driver_ = bindings_.makeDeviceDriver(*scene_, events_);
         loadErrors_ = bindings_.loadScene(sim::EmbeddedDefault::PlaygroundScene(),
                                           "playground.json", *scene_);
-        performer_.emplace(*scene_, scenefile::TypeRegistry::Global(), events_, bindings_.setUnit,
-                           bindings_.configureUnit);
+        performer_.emplace(
+            *scene_, scenefile::TypeRegistry::Global(), events_,
+            sim::UnitActions{bindings_.setUnit, bindings_.configureUnit, bindings_.enableUnit});
     }
 
     ~PlaygroundTour() {
