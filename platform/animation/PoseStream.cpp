@@ -4,20 +4,33 @@
 
 namespace animation {
 
-PoseStream::Entry* PoseStream::Find(const engine::Transform& bone) {
+PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
+    if (slot != nullptr && slot->entry < entries_.size() &&
+        entries_[slot->entry].bone.Get() == &bone) {
+        return &entries_[slot->entry];
+    }
     auto found = index_.find(&bone);
     if (found == index_.end()) {
         return nullptr;
     }
     Entry& entry = entries_[found->second];
     // A bone destroyed this frame keeps its entry until the frame ends, but is no longer it.
-    return entry.bone.Get() == &bone ? &entry : nullptr;
+    if (entry.bone.Get() != &bone) {
+        return nullptr;
+    }
+    if (slot != nullptr) {
+        slot->entry = found->second;
+    }
+    return &entry;
 }
 
-void PoseStream::Begin(engine::Transform& bone) {
-    Entry* entry = Find(bone);
+void PoseStream::Begin(engine::Transform& bone, Slot* slot) {
+    Entry* entry = Find(bone, slot);
     if (entry == nullptr) {
         index_[&bone] = entries_.size();
+        if (slot != nullptr) {
+            slot->entry = entries_.size();
+        }
         entries_.emplace_back();
         entry = &entries_.back();
         entry->bone.Reset(&bone);
@@ -37,8 +50,8 @@ void PoseStream::Begin(engine::Transform& bone) {
     entry->written = false;
 }
 
-void PoseStream::End(engine::Transform& bone) {
-    if (Entry* entry = Find(bone)) {
+void PoseStream::End(engine::Transform& bone, Slot* slot) {
+    if (Entry* entry = Find(bone, slot)) {
         entry->writtenPosition = bone.LocalPosition();
         entry->writtenRotation = bone.LocalRotation();
         entry->written = true;

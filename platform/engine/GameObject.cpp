@@ -36,6 +36,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
+    added.objectActiveInHierarchy_ = &activeInHierarchy_;
     components_.push_back(std::move(component));
     ++componentsVersion_;
     scene_.RegisterComponent(added);

@@ -134,6 +134,7 @@ void Scene::PropagateActivation(GameObject& object, bool active) {
 }
 
 void Scene::OnParentChanged(GameObject& object) {
+    ++hierarchyVersion_;
     Transform* transform = &object.GetTransform();
     auto found = std::find(roots_.begin(), roots_.end(), transform);
     if (transform->Parent() != nullptr) {
@@ -355,6 +356,7 @@ void Scene::DestroyImmediate(GameObject& object) {
         return;
     }
     RunDestroyCallbacks(object);
+    ++hierarchyVersion_;
     Transform& transform = object.GetTransform();
     if (transform.Parent() != nullptr) {
         std::erase(transform.Parent()->children_, &transform);

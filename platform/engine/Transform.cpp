@@ -81,6 +81,7 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 
 void Transform::SetLocalScale(Vector3 scale) {
     localScale_ = scale;
+    MarkScaleDirty();
     Touch();
 }
 
@@ -140,11 +141,23 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    Vector3 scale = localScale_;
-    for (Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
-        scale *= ancestor->localScale_;
+    if (scaleDirty_) {
+        Vector3 scale = localScale_;
+        for (Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+            scale *= ancestor->localScale_;
+        }
+        lossyScale_ = scale;
+        scaleDirty_ = false;
     }
-    return scale;
+    return lossyScale_;
+}
+
+void Transform::MarkScaleDirty() {
+    // Scales change seldom; every descendant is marked, kept values or not.
+    scaleDirty_ = true;
+    for (Transform* child : children_) {
+        child->MarkScaleDirty();
+    }
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -189,6 +202,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    MarkScaleDirty();
+    owner_.RefreshActiveInHierarchy();
     owner_.GetScene().OnParentChanged(owner_);
 
     if (worldPositionStays) {
@@ -196,6 +211,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                               parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        MarkScaleDirty();
         ForgetDirty();  // force the full re-mark below
         Touch();
         SetPositionAndRotation(worldPosition, worldRotation);

@@ -77,6 +77,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkWorldDirty();
+    void MarkScaleDirty();
     void ForgetDirty();
     void UpdateRotation() const;
     void UpdateOrigin() const;
@@ -100,6 +101,9 @@ private:
     mutable Matrix4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_ = maths::Identity();
     mutable Matrix4 worldToLocal_{1.0f};
+    // LossyScale, kept until a scale or a parent in the chain changes.
+    mutable bool scaleDirty_ = true;
+    mutable Vector3 lossyScale_{1.0f};
 };
 
 }  // namespace engine

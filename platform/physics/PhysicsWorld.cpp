@@ -294,6 +294,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body.pendingForce_ = body.pendingAcceleration_ = Vector3(0.0f);
     body.pendingImpulse_ = body.pendingVelocityChange_ = Vector3(0.0f);
     bodies_.push_back(&body);
+    ++bodiesVersion_;
     TeleportBody(body);
     body.structureDirty_ = true;
     body.massDirty_ = true;
@@ -326,6 +327,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         world_->removeRigidBody(&rigid);
     }
     std::erase(bodies_, &body);
+    ++bodiesVersion_;
     body.world_ = nullptr;
     // Its colliders go to the next body up, or become static.
     while (!body.solids_.empty()) {
@@ -484,8 +486,20 @@ void PhysicsWorld::Detach(Collider& collider) {
     collider.attached_ = nullptr;
 }
 
+Rigidbody* PhysicsWorld::KnownOwner(Collider& collider) const {
+    // The owner changes only with the hierarchy or this world's bodies: a collider that moves
+    // every step keeps the one found before.
+    const std::uint64_t hierarchy = GetScene().HierarchyVersion();
+    if (collider.ownerFoundAt_.hierarchy != hierarchy ||
+        collider.ownerFoundAt_.bodies != bodiesVersion_ || !collider.ownerFoundAt_.found) {
+        collider.foundOwner_ = FindOwner(collider);
+        collider.ownerFoundAt_ = {hierarchy, bodiesVersion_, true};
+    }
+    return collider.foundOwner_;
+}
+
 void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
-    Rigidbody* owner = FindOwner(collider);
+    Rigidbody* owner = KnownOwner(collider);
     if (owner != collider.attached_) {
         Attach(collider, owner);
         return;
