@@ -94,8 +94,9 @@ bool LiveSession::Start(std::string_view sceneText, const std::string& sceneFile
         traceSource_ = std::move(byPath);
     }
     writer_.emplace(trace_);
-    performer_.emplace(*scene_, scenefile::TypeRegistry::Global(), events_, bindings_.setUnit,
-                       bindings_.configureUnit);
+    performer_.emplace(
+        *scene_, scenefile::TypeRegistry::Global(), events_,
+        UnitActions{bindings_.setUnit, bindings_.configureUnit, bindings_.enableUnit});
     if (bindings_.describeReplay) {
         bindings_.describeReplay(*scene_, tracks_);
     }
