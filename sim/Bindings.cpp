@@ -4,6 +4,7 @@
 
 #include "sim/ColliderMap.h"
 #include "sim/PlayerProbe.h"
+#include "sim/ReplayScene.h"
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
@@ -172,6 +173,8 @@ Bindings DefaultBindings() {
     bindings.bindScene = [](RunContext& context) {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
     };
+
+    bindings.describeReplay = ReplayScene::Describe;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);

@@ -238,13 +238,17 @@ void Character::OnDrawGizmosSelected() {
 }
 
 void Character::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("isPlayer", isPlayer);
-    settings("time", m_Time);
-    settings("player", m_UnitPlayer);
-    settings("motion", m_UnitMotion);
-    settings("driver", m_UnitDriver);
-    settings("facing", m_UnitFacing);
-    settings("animation", m_UnitAnimation);
+    settings("isPlayer", isPlayer,
+             "Whether this is the player's character (the last one made wins).");
+    settings("time", m_Time, "Whether the units run on game time (scaled) or unscaled time.");
+    settings("player", m_UnitPlayer,
+             "The player unit: reads the controls into an input direction.");
+    settings("motion", m_UnitMotion,
+             "The motion unit: speeds, gravity, jumps, height and how movement requests combine.");
+    settings("driver", m_UnitDriver,
+             "The driver unit: moves the body (a rigid body, or the transform).");
+    settings("facing", m_UnitFacing, "The facing unit: turns the character.");
+    settings("animation", m_UnitAnimation, "The animation unit: the model and its animator.");
 }
 
 }  // namespace characters

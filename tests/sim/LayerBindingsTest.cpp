@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "SimFixture.h"
@@ -18,8 +20,8 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/JsonComments.h"
 #include "sim/FloatText.h"
+#include "sim/JsonComments.h"
 #include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
 #include "sim/Runner.h"
@@ -91,15 +93,43 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logErrors, 0);
     EXPECT_EQ(a.summary.logWarnings, 0);
 
-    // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
-    // head twice over: the body stands half its measured height above the feet, so the body
-    // sinks as the head does.
-    const std::vector<std::string> head = Column(ReadFile(first.Path() / "trace.csv"), "head_y");
+    // How the tour moves, from its trace.
+    const std::string trace = ReadFile(first.Path() / "trace.csv");
+    const std::vector<std::string> head = Column(trace, "head_y");
+    const std::vector<std::string> feet = Column(trace, "feet_y");
+    const std::vector<std::string> vx = Column(trace, "velocity_x");
+    const std::vector<std::string> vy = Column(trace, "velocity_y");
+    const std::vector<std::string> vz = Column(trace, "velocity_z");
     ASSERT_EQ(head.size(), 5400u);
-    EXPECT_NEAR(std::stof(head[90 * 20]) - std::stof(head[90 * 22]), 1.2f, 1e-3f);
+    auto row = [](float seconds) { return static_cast<std::size_t>(seconds * 90.0f); };
+    auto at = [&](const std::vector<std::string>& column, float seconds) {
+        return std::stof(column[row(seconds)]);
+    };
+    auto highest = [&](const std::vector<std::string>& column, float from, float to) {
+        float value = at(column, from);
+        for (std::size_t i = row(from); i <= row(to); ++i) {
+            value = std::max(value, std::stof(column[i]));
+        }
+        return value;
+    };
+    auto walking = [&](float seconds) { return std::hypot(at(vx, seconds), at(vz, seconds)); };
+    // The crouch (head device 0.6 m down from 21.2 s to 22.5 s) takes the head down as far.
+    EXPECT_NEAR(at(head, 20) - at(head, 22), 0.6f, 0.01f);
+    // The jump at 13.5 s rises as high as its force throws it.
+    EXPECT_NEAR(highest(feet, 13.5f, 14.5f) - at(feet, 13.4f), 1.274f, 0.06f);
+    // Let go at 18 s, the walk is over within a second and a half.
+    EXPECT_LT(walking(19.5f), 0.05f);
+    // The half-second heave of the flight climbs a couple of metres and eases off.
+    EXPECT_GT(highest(feet, 23.5f, 32) - at(feet, 23.5f), 1.0f);
+    EXPECT_LT(highest(feet, 23.5f, 32) - at(feet, 23.5f), 3.0f);
+    EXPECT_LT(std::abs(at(vy, 28)), 0.05f);
+    // Half stick walks at half speed; with acceleration off the walk stops at once.
+    EXPECT_NEAR(walking(52), 2.0f, 0.06f);
+    EXPECT_NEAR(walking(55), 4.0f, 0.04f);
+    EXPECT_LT(walking(56.05f), 0.01f);
     // The tour shows every capability.
     EXPECT_GE(a.summary.jumps, 1);
-    EXPECT_GE(a.summary.landings, 1);
+    EXPECT_GE(a.summary.landings, 3);  // the first step on the floor, the jump, the flight's end
     EXPECT_GE(a.summary.teleports, 1);
     EXPECT_GE(a.summary.interactEvents, 2);
     EXPECT_GE(a.summary.hapticImpulses, 1);
@@ -114,25 +144,34 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
 
 TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     sim::RunInputs inputs = EmbeddedInputs();
+    // A unit of the wrong kind for its slot is refused with the file, before anything runs.
+    inputs.recordingText = R"({"duration": 1, "actions": [
+        {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+         "unit": {"type": "UnitPlayerIdle"}}]})";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path() / "out";
+    sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].ToString(),
+              "tour.json: /actions/0/unit/type: expected a unit for the facing slot (UnitFacing), "
+              "got UnitPlayerIdle");
+    EXPECT_FALSE(std::filesystem::exists(options.outputFolder));
+
     inputs.recordingText = R"({
         "duration": 1,
         "actions": [
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
-            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
-             "unit": {"type": "UnitPlayerIdle"}},
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
         ]
     })";
-    TemporaryFolder folder;
-    sim::RunOptions options;
-    options.outputFolder = folder.Path();
-    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    result = sim::Runner(Defaults()).Run(inputs, options);
     ASSERT_TRUE(result.ok) << result.failure
                            << (result.errors.empty() ? "" : result.errors[0].ToString());
     std::vector<std::string> actions;
-    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    std::istringstream lines(ReadFile(options.outputFolder / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json event = nlohmann::json::parse(line);
         if (event.at("event").get<std::string>() == "action") {
@@ -140,10 +179,9 @@ TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
                               event.at("detail").get<std::string>());
         }
     }
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
-    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
-    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+    EXPECT_EQ(actions[1].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[1];
 }
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
@@ -186,7 +224,8 @@ TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
 
 TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
     std::ostringstream out;
-    EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
+    std::ostringstream err;
+    EXPECT_EQ(sim::Commands(Defaults()).Catalogue({}, false, out, err), 0);
     EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
                              "Ray\n  description: Selects the interactive hit by raycast from XR "
                              "Hand\n"),
@@ -222,9 +261,10 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     sim::RigCommandOptions nowhere = options("Clear Rig", "Player");
     nowhere.writeTo.reset();
     EXPECT_EQ(sim::Commands(Defaults()).Rig(nowhere, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str(), "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
-                         "to replace " +
-                             scene.string() + "\n");
+    EXPECT_EQ(err.str(),
+              "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
+              "to replace " +
+                  scene.string() + "\n");
 
     err.str("");
     const sim::Commands commands(Defaults());
@@ -249,8 +289,7 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     const std::size_t document = cleared.find("{\n");
     EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
-        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2),
-        error));
+        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2), error));
     sim::RigCommandOptions inPlace = options("Set Height", "Player");
     inPlace.writeTo.reset();
     inPlace.inPlace = true;
@@ -286,8 +325,8 @@ TEST(Commands, RunAsksForARecordingUnlessNothingIsNamed) {
     options.runCommand = true;
     err.str("");
     EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0),
-              0u);
+    EXPECT_EQ(
+        err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0), 0u);
 }
 
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
