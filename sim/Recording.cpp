@@ -47,6 +47,12 @@ std::string_view ActionKindName(ActionKind kind) {
             return "invoke";
         case ActionKind::ConfigureUnit:
             return "configureUnit";
+        case ActionKind::SetActive:
+            return "setActive";
+        case ActionKind::SetEnabled:
+            return "setEnabled";
+        case ActionKind::SetTimeScale:
+            return "setTimeScale";
     }
     return "invoke";
 }

@@ -459,3 +459,117 @@ TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Commands, NewWritesACommentedSceneThatChecksAndRefusesToOverwrite) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path());
+    const std::string scene = (folder.Path() / "mine.json").string();
+    const sim::Commands commands(Defaults());
+    std::ostringstream out, err;
+    ASSERT_EQ(commands.New(scene, {"interactable", "teleport-area", "panel"}, false, out, err), 0)
+        << err.str();
+    const std::string text = ReadFile(scene);
+    EXPECT_EQ(text.rfind("// A scene written by `tovra-sim new`", 0), 0u);
+    EXPECT_NE(text.find("    // The standard player rig, as the playground has it"),
+              std::string::npos);
+    EXPECT_NE(text.find("    // --with teleport-area:"), std::string::npos);
+    std::ostringstream checkOut, checkErr;
+    EXPECT_EQ(commands.Check({scene}, checkOut, checkErr), 0) << checkErr.str();
+
+    // The player is the playground's, built by the same parts: its rig reads alike.
+    engine::Scene loaded;
+    ASSERT_TRUE(Defaults().loadScene(text, scene, loaded).empty());
+    ASSERT_NE(loaded.Find("Player/Camera Offset/Right Controller/Teleport Interactor"), nullptr);
+    EXPECT_NE(loaded.Find("Calibration Panel/IncreaseHeight Button"), nullptr);
+
+    err.str("");
+    EXPECT_EQ(commands.New(scene, {}, false, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(), "tovra-sim: " + scene + " exists; give --force to replace it\n");
+    EXPECT_EQ(ReadFile(scene), text);
+    err.str("");
+    EXPECT_EQ(commands.New(scene, {"teleport-aera"}, true, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str().rfind("tovra-sim: no part \"teleport-aera\"; did you mean "
+                              "\"teleport-area\"?\nThe parts are:\n  interactable: ",
+                              0),
+              0u)
+        << err.str();
+    EXPECT_EQ(commands.New(scene, {}, true, out, err), 0);
+    EXPECT_EQ(ReadFile(scene).find("Teleport Pad"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene from `tovra-sim new` with its panel, and a recording.
+sim::RunResult RunInNewScene(const std::string& recording, const std::filesystem::path& out) {
+    std::string scene, error;
+    EXPECT_TRUE(Defaults().newScene({"panel"}, scene, error)) << error;
+    sim::RunOptions options;
+    options.outputFolder = out;
+    return sim::Runner(Defaults())
+        .Run(sim::RunInputs{scene, "mine.json", recording, "r.json"}, options);
+}
+
+TEST(RecordedActions, SwitchObjectsComponentsAndUnitsAndSetTheTimeScale) {
+    // Walking forward from 0.5 s: the player unit is off until 1 s; game time stands still from
+    // 2 s to 3 s; the floor's collider goes off at 4 s and the player falls.
+    const std::string recording = R"({
+        "duration": 5,
+        "devices": {"head": {}, "left": {"inputs": {"primary2DAxis": [
+            {"time": 0.5, "value": [0, 1]}, {"time": 3.5, "value": [0, 0]}]}}, "right": {}},
+        "actions": [
+            {"time": 0.1, "action": "setActive", "object": "Calibration Panel", "active": false},
+            {"time": 0.2, "action": "setEnabled", "object": "Player", "slot": "player",
+             "enabled": false},
+            {"time": 1, "action": "setEnabled", "object": "Player", "slot": "player",
+             "enabled": true},
+            {"time": 2, "action": "setTimeScale", "scale": 0},
+            {"time": 3, "action": "setTimeScale", "scale": 1},
+            {"time": 4, "action": "setEnabled", "object": "Level/Floor", "component": "Collider",
+             "enabled": false},
+            {"time": 4, "action": "setActive", "object": "Level/Flor", "active": false}
+        ]})";
+    TemporaryFolder folder;
+    const sim::RunResult result = RunInNewScene(recording, folder.Path());
+    ASSERT_TRUE(result.ok) << result.failure
+                           << (result.errors.empty() ? "" : result.errors[0].ToString());
+    const std::string trace = ReadFile(folder.Path() / "trace.csv");
+    const std::vector<std::string> z = Column(trace, "root_z");
+    const std::vector<std::string> feet = Column(trace, "feet_y");
+    auto at = [](const std::vector<std::string>& column, double seconds) {
+        return std::stof(column[static_cast<std::size_t>(seconds * 90) - 1]);
+    };
+    EXPECT_NEAR(at(z, 1.0), 0, 1e-3);       // the player unit was off: no walking
+    EXPECT_GT(at(z, 1.9), 1.5);             // walking again
+    EXPECT_EQ(at(z, 2.1), at(z, 2.9));      // no game time passes
+    EXPECT_GT(at(z, 3.4), at(z, 2.9) + 1);  // and then it does again
+    EXPECT_GT(at(feet, 3.9), -0.01);
+    EXPECT_LT(at(feet, 5.0), -1);  // through the switched-off floor
+
+    std::vector<std::string> actions;
+    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event") == "action") {
+            actions.push_back(event.at("action").get<std::string>() + " " +
+                              (event.at("applied").get<bool>() ? "" : "not applied: ") +
+                              event.at("detail").get<std::string>());
+        }
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{
+                           "setActive false",
+                           "setEnabled player: false",
+                           "setEnabled player: true",
+                           "setTimeScale 0",
+                           "setTimeScale 1",
+                           "setEnabled Collider: false",
+                           "setActive not applied: no object \"Level/Flor\" in the scene; did you "
+                           "mean \"Level/Floor\"?",
+                       }));
+    EXPECT_EQ(result.summary.logWarnings, 1);
+}
+
+}  // namespace
