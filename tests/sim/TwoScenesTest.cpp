@@ -52,8 +52,9 @@ public:
         bindings.bindScene(context);
         traceSource_ = std::move(context.traceSource);
         EXPECT_NE(traceSource_, nullptr);
-        performer_.emplace(*scene_, scenefile::TypeRegistry::Global(), events_, bindings.setUnit,
-                           bindings.configureUnit);
+        performer_.emplace(
+            *scene_, scenefile::TypeRegistry::Global(), events_,
+            sim::UnitActions{bindings.setUnit, bindings.configureUnit, bindings.enableUnit});
         player_.emplace(*recording_, *driver_, &*performer_, &events_);
         frames_ = static_cast<long long>(recording_->duration * kRate + 0.5);
     }
