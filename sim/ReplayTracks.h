@@ -37,6 +37,7 @@ struct ReplayShape {
     enum class Kind { None, Box, Sphere, Capsule, Bone, Line, Disc };
     Kind kind = Kind::None;
     // Box: full size (m). Sphere and disc: radius in x. Capsule: radius in x, total height in y.
+    // Bone: the stick's half width in x (m), or 0 for one that follows its length.
     engine::Vector3 size{1.0f};
     // Where the shape's centre sits in the node's frame.
     engine::Vector3 offset{0.0f};
