@@ -246,22 +246,6 @@ private:
     std::vector<PendingComponent> pending_;
 };
 
-// nlohmann's message without its "[json.exception...] parse error at line 1, column 2: "
-// prefix, since the location is given in our own form.
-std::string ParseMessage(const std::string& what) {
-    std::size_t at = what.find("parse error");
-    if (at == std::string::npos) {
-        return what;
-    }
-    std::size_t colon = what.find(": ", at);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-json ParseWithComments(std::string_view text) {
-    return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                       /*ignore_comments=*/true);
-}
-
 }  // namespace
 
 SceneLoader::SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
@@ -269,35 +253,10 @@ SceneLoader::SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
 LoadResult SceneLoader::Load(engine::Scene& scene, std::string_view text,
                              std::string_view fileName) const {
     json document;
-    try {
-        document = ParseWithComments(text);
-    } catch (const json::parse_error& error) {
-        // byte counts the characters read, the offending one included.
-        std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        if (offset > text.size()) {
-            offset = text.size();
-        }
-        int line = 1;
-        int column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-                ++column;  // characters, not the bytes of their UTF-8 encoding
-            }
-        }
-        LoadError parseError;
-        parseError.file = std::string(fileName);
-        parseError.message = ParseMessage(error.what());
-        parseError.line = line;
-        parseError.column = column;
+    LoadError parseError;
+    if (!jv::Parse(text, fileName, document, parseError)) {
         LoadResult result;
         result.errors.push_back(std::move(parseError));
-        return result;
-    } catch (const std::exception& error) {
-        LoadResult result;
-        result.errors.push_back(LoadError{std::string(fileName), "", error.what()});
         return result;
     }
     return LoadDocument(scene, document, fileName);
