@@ -2,6 +2,7 @@
 
 #include "tovra/embodiment/MotionXRJump.h"
 #include "tovra/embodiment/TestDisplay.h"
+#include "tovra/embodiment/TovraAvatar.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/embodiment/TovraInteraction.h"
@@ -14,6 +15,7 @@ void RegisterEmbodimentTypes(scenefile::TypeRegistry& registry) {
     registry.Register<XRCharacter>("XRCharacter");
     registry.Register<TovraCharacter>("TovraCharacter");
     registry.Register<TovraIK>("TovraIK");
+    registry.Register<TovraAvatar>("TovraAvatar");
     registry.Register<TestDisplay>("TestDisplay");
     registry.Register<MotionXRJump>("MotionXRJump");
     registry.Register<TovraInteraction>("TovraInteraction");
