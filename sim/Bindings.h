@@ -71,6 +71,10 @@ struct Bindings {
     // Binds the player of the loaded scene to the run (events, trace source).
     std::function<void(RunContext& context)> bindScene;
 
+    // Dresses the loaded scene's player in the avatar file (`--avatar`) before the first frame;
+    // the problems that stop it, none when it is worn.
+    std::function<FileErrors(engine::Scene& scene, const std::string& avatarFile)> wearAvatar;
+
     // The scene's colliders and walls from above, for the map.
     std::function<void(engine::Scene& scene, std::vector<MapShape>& shapes)> mapGeometry;
 

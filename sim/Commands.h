@@ -17,6 +17,8 @@ struct RunCommandOptions {
     // Empty: the embedded playground and tour.
     std::optional<std::string> scene;
     std::optional<std::string> input;
+    // A humanoid model file (.glb, .gltf, .vrm) the player wears; empty for the scene's model.
+    std::string avatar;
     std::string out = "tovra-run";
     double rate = 90;
     std::uint32_t seed = 1;

@@ -31,6 +31,8 @@ struct RunOptions {
     std::uint32_t seed = 1;
     // Where the progress line goes; nullptr for none.
     std::FILE* progress = nullptr;
+    // A humanoid model file the player wears instead of the scene's model; empty for none.
+    std::string avatarFile;
 };
 
 struct RunResult {

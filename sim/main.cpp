@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
                                    "embedded playground and tour)");
     run->add_option("--scene", scene, "Scene file");
     run->add_option("--input", input, "Recording file");
+    run->add_option("--avatar", runOptions.avatar,
+                    "Humanoid model (.glb, .gltf, .vrm) the player wears instead of the scene's");
     run->add_option("--out", runOptions.out, "Output folder")->capture_default_str();
     run->add_option("--rate", runOptions.rate, "Frames (and physics steps) a second")
         ->check(CLI::Range(sim::Runner::kLowestRate, sim::Runner::kHighestRate))
