@@ -1,7 +1,7 @@
 # Front door over the CMake presets. `make demo` and `make test` set up the machine first.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build demo test sanitize fuzz bench format clean
+.PHONY: setup build sim-wasm demo test sanitize fuzz bench package format clean
 
 setup:
 	bash scripts/setup.sh
@@ -10,10 +10,15 @@ build: setup
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
+# tovra-sim compiled to WebAssembly for Node: build/web/sim/tovra-sim.js
+sim-wasm: setup
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
 demo: build
 	build/default/sim/tovra-sim
 
-test: build
+test: build sim-wasm
 	ctest --preset default -j $(JOBS)
 
 sanitize: setup
@@ -27,6 +32,10 @@ fuzz: setup
 
 bench: build
 	@for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Debian packages (libtovra-dev, tovra-sim) in build/default/packages/.
+package: build
+	cd build/default && cpack
 
 format:
 	find platform tovra sim tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i

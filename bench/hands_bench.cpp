@@ -54,8 +54,8 @@ void BridgeHoverEnterExit(benchmark::State& state) {
     thing.AddComponent<Lever>();
     batch.reset();
     int focused = 0;
-    character.Interaction().EventFocus.Add(
-        [&](characters::Character*, characters::IInteractive*) { ++focused; });
+    character.Interaction().EventFocus.Add([&](characters::Character*, characters::IInteractive*,
+                                               tovra::InteractionSource) { ++focused; });
 
     xr::HoverEnterEventArgs enter;
     enter.interactorObject = &ray;

@@ -5,6 +5,7 @@
 // with the test that replays the fuzz corpus.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/scenefile/JsonDocumentParser.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
 #include "tovra/platform/scenefile/SceneWriter.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
@@ -148,8 +150,9 @@ public:
     void Write(engine::LogLevel, std::string_view) override {}
 };
 
-// Loads text; a failed load must leave the scene empty, a successful one must write text that
-// loads again and writes back the same. Returns what went wrong, empty when all held.
+// Loads text; a failed load must leave the scene empty and name a value of the document in
+// every error it finds after parsing, a successful one must write text that loads again and
+// writes back the same. Returns what went wrong, empty when all held.
 inline std::string CheckSceneText(const scenefile::TypeRegistry& registry, std::string_view text) {
     QuietLog quiet;
     scenefile::SceneLoader loader(registry);
@@ -160,9 +163,17 @@ inline std::string CheckSceneText(const scenefile::TypeRegistry& registry, std::
         if (scene.ObjectCount() != 0) {
             return "a failed load left objects in the scene";
         }
+        std::vector<scenefile::LoadError> ignored;
+        const std::optional<nlohmann::json> document =
+            scenefile::JsonDocumentParser::Parse(text, "fuzz.json", ignored);
         for (const scenefile::LoadError& error : result.errors) {
             if (error.message.empty() || error.file != "fuzz.json") {
                 return "an error without a message or file: " + error.ToString();
+            }
+            // Errors of the text are placed by line and column; the loader's own name a value.
+            if (error.line == 0 &&
+                (!document || !document->contains(nlohmann::json::json_pointer(error.pointer)))) {
+                return "an error whose pointer names no value of the document: " + error.ToString();
             }
         }
         return {};

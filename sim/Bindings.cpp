@@ -24,13 +24,6 @@ namespace sim {
 
 namespace {
 
-FileError FromLoadError(const scenefile::LoadError& error) {
-    FileError converted{error.file, error.pointer, error.message};
-    converted.line = error.line;
-    converted.column = error.column;
-    return converted;
-}
-
 // Puts the unit into the character's slot through the framework, which disposes the old unit
 // and starts the new one. The unit's settings are read as a scene file's polymorphic setting,
 // with references resolved in the running scene.
@@ -183,7 +176,7 @@ Bindings DefaultBindings() {
         const scenefile::LoadResult result = scenefile::SceneLoader().Load(scene, text, file);
         FileErrors errors;
         for (const scenefile::LoadError& error : result.errors) {
-            errors.push_back(FromLoadError(error));
+            errors.push_back(FileError::From(error));
         }
         return errors;
     };
@@ -219,8 +212,9 @@ Bindings DefaultBindings() {
     for (const tovra::EditorCommand& command : tovra::EditorCommands()) {
         bindings.editorCommands.emplace(
             std::string(command.label),
-            [run = command.run](engine::Scene&, engine::GameObject& object) {
-                return run(object);
+            [run = command.run](engine::Scene&, engine::GameObject& object,
+                                const EditorCommandArguments& arguments) {
+                return run(object, tovra::EditorCommandOptions{arguments.height});
             });
     }
 

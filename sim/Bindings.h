@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,16 @@ struct RunContext {
     std::unique_ptr<TraceSource> traceSource;
 };
 
+// What the command line passes along with an editor command.
+struct EditorCommandArguments {
+    // "Set Height": the player's height in metres.
+    std::optional<float> height;
+};
+
 // Editor commands on a scene object ("Add IK Script", "Generate Rig", "Clear Rig", "Set
 // Height"): false when the command could not be carried out (its log lines say why).
-using EditorCommand = std::function<bool(engine::Scene& scene, engine::GameObject& object)>;
+using EditorCommand = std::function<bool(engine::Scene& scene, engine::GameObject& object,
+                                         const EditorCommandArguments& arguments)>;
 
 struct Bindings {
     // Registers every type a scene can name (each layer's Register...Types).

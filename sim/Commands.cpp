@@ -7,6 +7,7 @@
 
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
+#include "sim/JsonComments.h"
 #include "sim/JsonDocument.h"
 #include "sim/LogRecorder.h"
 #include "sim/OutputFile.h"
@@ -26,10 +27,10 @@ void PrintErrors(const FileErrors& errors, std::ostream& err) {
     }
 }
 
-bool ReadInput(const std::optional<std::string>& path, std::string_view embedded,
-               std::string_view embeddedName, std::string& text, std::string& name,
-               FileErrors& errors) {
-    if (!path) {
+bool ReadInput(const std::optional<std::string>& path, std::string_view embeddedArgument,
+               std::string_view embedded, std::string_view embeddedName, std::string& text,
+               std::string& name, FileErrors& errors) {
+    if (!path || *path == embeddedArgument) {
         text = std::string(embedded);
         name = std::string(embeddedName);
         return true;
@@ -50,15 +51,26 @@ void PrintLogLines(const EventLog& events, std::size_t from, std::ostream& out) 
 }  // namespace
 
 int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const {
+    // The embedded tour is the playground's: replayed against another scene it would walk that
+    // scene blind, so a recording is asked for whenever a scene or the run command is named.
+    if (!options.input && (options.scene || options.runCommand)) {
+        err << fmt::format(
+            "tovra-sim: {} needs a recording to replay: name it with --input FILE, or give "
+            "--input {} for the embedded one-minute tour (made for the playground; tovra-sim "
+            "without a command runs the two together)\n",
+            options.scene ? "--scene " + *options.scene : std::string("run"),
+            kEmbeddedRecordingArgument);
+        return kExitBadCommandLine;
+    }
     RunInputs inputs;
     FileErrors errors;
-    ReadInput(options.scene, EmbeddedDefault::PlaygroundScene(), EmbeddedDefault::kSceneName,
-              inputs.sceneText, inputs.sceneFile, errors);
-    ReadInput(options.input, EmbeddedDefault::TourRecording(), EmbeddedDefault::kRecordingName,
-              inputs.recordingText, inputs.recordingFile, errors);
+    ReadInput(options.scene, kEmbeddedSceneArgument, EmbeddedDefault::PlaygroundScene(),
+              EmbeddedDefault::kSceneName, inputs.sceneText, inputs.sceneFile, errors);
+    ReadInput(options.input, kEmbeddedRecordingArgument, EmbeddedDefault::TourRecording(),
+              EmbeddedDefault::kRecordingName, inputs.recordingText, inputs.recordingFile, errors);
     if (!errors.empty()) {
         PrintErrors(errors, err);
-        return 1;
+        return kExitBadFiles;
     }
     RunOptions runOptions;
     runOptions.avatarFile = options.avatar;
@@ -71,18 +83,18 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     if (!result.errors.empty()) {
         PrintErrors(result.errors, err);
         err << "tovra-sim: nothing was run; no output was written\n";
-        return 1;
+        return kExitBadFiles;
     }
     if (!result.ok) {
         err << "tovra-sim: " << result.failure << '\n';
-        return 1;
+        return kExitBadFiles;
     }
     if (!options.quiet) {
         out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
                            inputs.recordingFile, options.out);
         out << result.summary.Table();
     }
-    return 0;
+    return kExitOk;
 }
 
 int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
@@ -130,7 +142,7 @@ int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
             PrintErrors(errors, err);
         }
     }
-    return allValid ? 0 : 1;
+    return allValid ? kExitOk : kExitBadFiles;
 }
 
 int Commands::Catalogue(std::ostream& out) const {
@@ -163,25 +175,31 @@ int Commands::Catalogue(std::ostream& out) const {
     return 0;
 }
 
-int Commands::Rig(const std::string& label, const std::string& sceneFile,
-                  const std::string& objectPath, const std::optional<std::string>& writeTo,
-                  std::ostream& out, std::ostream& err) const {
+int Commands::Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const {
+    const std::string& label = options.label;
+    const std::string& sceneFile = options.sceneFile;
+    if (options.writeTo.has_value() == options.inPlace) {
+        err << "tovra-sim: say where the edited scene goes: --write FILE, or --in-place to "
+               "replace "
+            << sceneFile << '\n';
+        return kExitBadCommandLine;
+    }
     const auto command = bindings_.editorCommands.find(label);
     if (command == bindings_.editorCommands.end() || !command->second) {
         err << fmt::format("tovra-sim: the editor command \"{}\" is not available in this build\n",
                            label);
-        return 1;
+        return kExitBadFiles;
     }
     if (!bindings_.loadScene || !bindings_.writeScene) {
         err << "tovra-sim: editing scene files needs the scene loader and writer, which this "
                "build does not have\n";
-        return 1;
+        return kExitBadFiles;
     }
     FileErrors errors;
     std::string text;
     if (!ReadTextFile(sceneFile, text, errors)) {
         PrintErrors(errors, err);
-        return 1;
+        return kExitBadFiles;
     }
     EventLog lines;
     LogRecorder recorder(lines);
@@ -189,35 +207,44 @@ int Commands::Rig(const std::string& label, const std::string& sceneFile,
     errors = bindings_.loadScene(text, sceneFile, scene);
     if (!errors.empty()) {
         PrintErrors(errors, err);
-        return 1;
+        return kExitBadFiles;
     }
-    engine::GameObject* object = scene.Find(objectPath);
+    engine::GameObject* object = scene.Find(options.objectPath);
     if (object == nullptr) {
-        err << fmt::format("{}: no object \"{}\"\n", sceneFile, objectPath);
-        return 1;
+        err << fmt::format("{}: no object \"{}\"\n", sceneFile, options.objectPath);
+        return kExitBadFiles;
     }
+    const std::string target = options.writeTo.value_or(sceneFile);
     // The command's own lines, not those the components wrote while the scene loaded.
     const std::size_t firstLine = lines.Events().size();
-    const bool done = command->second(scene, *object);
+    const bool done = command->second(scene, *object, EditorCommandArguments{options.height});
     PrintLogLines(lines, firstLine, out);
     if (!done) {
         err << fmt::format("tovra-sim: \"{}\" was not carried out; {} was not written\n", label,
-                           writeTo.value_or(sceneFile));
-        return 1;
+                           target);
+        return kExitBadFiles;
     }
     std::string written;
     std::string error;
     if (!bindings_.writeScene(scene, written, error)) {
         err << "tovra-sim: " << error << '\n';
-        return 1;
+        return kExitBadFiles;
     }
-    const std::string target = writeTo.value_or(sceneFile);
+    // The writer keeps no comments; the block before the document is carried over, and the
+    // others are named as dropped rather than lost unseen.
+    written = JsonComments::Leading(text) + written;
     if (!OutputFile::WriteAtomically(target, written, error)) {
         err << "tovra-sim: " << error << '\n';
-        return 1;
+        return kExitBadFiles;
     }
-    out << fmt::format("{} on {}: wrote {}\n", label, objectPath, target);
-    return 0;
+    out << fmt::format("{} on {}: wrote {}\n", label, options.objectPath, target);
+    if (const std::size_t dropped = JsonComments::CountAfterLeading(text); dropped > 0) {
+        out << fmt::format(
+            "tovra-sim: note: {} comment{} inside the scene of {} {} not kept (only the comments "
+            "before the scene's opening brace are)\n",
+            dropped, dropped == 1 ? "" : "s", sceneFile, dropped == 1 ? "was" : "were");
+    }
+    return kExitOk;
 }
 
 }  // namespace sim

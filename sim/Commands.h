@@ -1,10 +1,12 @@
 #pragma once
 // The subcommands of tovra-sim behind the command line: run, check, catalogue and the rig
-// editor commands. Each returns the process exit status (0 done, 1 bad files or a failed run)
-// and prints to the streams it is given; main only parses the command line.
+// editor commands. Each returns the process exit status (kExitOk, kExitBadFiles for bad files
+// or a failed run, kExitBadCommandLine) and prints to the streams it is given; main only
+// parses the command line.
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,10 +15,21 @@
 
 namespace sim {
 
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadFiles = 1;
+inline constexpr int kExitBadCommandLine = 2;
+
+// Names that stand for the files compiled into the binary where a path is expected.
+inline constexpr std::string_view kEmbeddedSceneArgument = "embedded:playground";
+inline constexpr std::string_view kEmbeddedRecordingArgument = "embedded:tour";
+
 struct RunCommandOptions {
-    // Empty: the embedded playground and tour.
+    // Empty: not given. Without a command and without either, the embedded playground and tour
+    // run; otherwise a recording must be named (the tour was made for the playground).
     std::optional<std::string> scene;
     std::optional<std::string> input;
+    // The `run` command was named (rather than options alone).
+    bool runCommand = false;
     // A humanoid model file (.glb, .gltf, .vrm) the player wears; empty for the scene's model.
     std::string avatar;
     std::string out = "tovra-run";
@@ -40,6 +53,18 @@ inline constexpr RigCommandName kRigCommands[] = {
     {"set-height", "Set Height"},
 };
 
+struct RigCommandOptions {
+    // The editor's label ("Add IK Script").
+    std::string label;
+    std::string sceneFile;
+    std::string objectPath;
+    // Exactly one of the two: another file, or the scene file itself.
+    std::optional<std::string> writeTo;
+    bool inPlace = false;
+    // "Set Height": the player's height in metres that the model is scaled to.
+    std::optional<float> height;
+};
+
 class Commands {
 public:
     explicit Commands(const Bindings& bindings) : bindings_(bindings) {}
@@ -47,9 +72,7 @@ public:
     int Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const;
     int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const;
     int Catalogue(std::ostream& out) const;
-    // `label` is the editor's ("Add IK Script"); without `writeTo` the scene file is replaced.
-    int Rig(const std::string& label, const std::string& sceneFile, const std::string& objectPath,
-            const std::optional<std::string>& writeTo, std::ostream& out, std::ostream& err) const;
+    int Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const;
 
 private:
     const Bindings& bindings_;

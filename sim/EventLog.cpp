@@ -49,6 +49,8 @@ struct FieldWriter {
     void operator()(const InteractionEvent& event) {
         Key(out, "hand");
         AppendJsonString(out, event.hand);
+        Key(out, "interactor");
+        AppendJsonString(out, event.interactor);
         Key(out, "object");
         AppendJsonString(out, event.object);
         Key(out, "position");

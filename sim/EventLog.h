@@ -38,6 +38,8 @@ struct InteractionEvent {
     InteractionPhase phase = InteractionPhase::Focus;
     // "left" or "right", or empty when the source is not a hand.
     std::string hand;
+    // The hand's interactor that brought it: "direct", "ray" or "ui"; empty when not known.
+    std::string interactor;
     // Path of the interactive's object in the scene.
     std::string object;
     engine::Vector3 position{0, 0, 0};

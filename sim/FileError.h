@@ -7,19 +7,28 @@
 #include <string>
 #include <vector>
 
+namespace scenefile {
+struct LoadError;
+}
+
 namespace sim {
 
 struct FileError {
     std::string file;
-    // "/devices/head/poses/3/time"; empty for the whole document or a parse error.
+    // "/devices/head/poses/3/time"; empty for the whole document or a syntax error.
     std::string pointer;
     std::string message;
-    // 1-based; set for parse errors only.
+    // 1-based; set for problems found while parsing the text (with a pointer too when there
+    // is a value to name, such as a duplicate key).
     int line = 0;
     int column = 0;
 
-    // "tour.json: /devices/head/poses/3/time: expected ..." or "tour.json:12:5: ...".
+    // "tour.json: /devices/head/poses/3/time: expected ...", "tour.json:12:5: ..." or
+    // "tour.json:12:5: /duration: ...".
     std::string ToString() const;
+
+    // The scene-file layer's own form of the same.
+    static FileError From(const scenefile::LoadError& error);
 };
 
 using FileErrors = std::vector<FileError>;

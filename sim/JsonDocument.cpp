@@ -1,5 +1,6 @@
 #include "sim/JsonDocument.h"
 
+#include "tovra/platform/scenefile/JsonDocumentParser.h"
 #include "tovra/platform/scenefile/JsonValues.h"
 
 #include <fstream>
@@ -30,49 +31,15 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& text, FileErro
     return true;
 }
 
-namespace {
-
-// nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3, column 5:
-// syntax error while parsing ..."; the place is reported separately, so keep what follows it.
-std::string ParseErrorReason(const std::string& what) {
-    std::size_t start = what.find("column ");
-    if (start != std::string::npos) {
-        start = what.find(": ", start);
-    }
-    if (start == std::string::npos) {
-        start = what.find("] ");
-    }
-    return start == std::string::npos ? what : what.substr(start + 2);
-}
-
-}  // namespace
-
 std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std::string& file,
                                                 FileErrors& errors) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The byte offset counts from 1 and points just past the offending character.
-        const std::size_t offset =
-            std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
-        int line = 1;
-        int column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        FileError problem{file, "", "not valid JSON: " + ParseErrorReason(error.what())};
-        problem.line = line;
-        problem.column = column;
-        errors.push_back(std::move(problem));
-    } catch (const nlohmann::json::exception& error) {
-        errors.push_back(FileError{file, "", fmt::format("not valid JSON: {}", error.what())});
+    std::vector<scenefile::LoadError> problems;
+    std::optional<nlohmann::json> document =
+        scenefile::JsonDocumentParser::Parse(text, file, problems);
+    for (const scenefile::LoadError& problem : problems) {
+        errors.push_back(FileError::From(problem));
     }
-    return std::nullopt;
+    return document;
 }
 
 std::string ChildPointer(std::string_view pointer, std::string_view key) {

@@ -17,7 +17,8 @@ namespace sim {
 // The whole file; false with an error when it cannot be read.
 bool ReadTextFile(const std::filesystem::path& path, std::string& text, FileErrors& errors);
 
-// Comments allowed. A parse error is reported with its line and column.
+// Comments allowed; nesting is limited and duplicate keys are refused. Every problem is
+// reported with its line and column (scenefile::JsonDocumentParser).
 std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, const std::string& file,
                                                 FileErrors& errors);
 

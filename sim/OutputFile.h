@@ -1,10 +1,14 @@
 #pragma once
-// An output file written under a temporary name beside its final one (".trace.csv.partial")
-// and renamed into place only by Commit, so a run that fails or is killed never leaves a file
-// under the final name that looks complete. Dropped without Commit, the temporary is removed.
+// An output file written under a temporary name and renamed into place only when complete, so
+// that a run that fails or is killed never leaves a file under the final name that looks
+// complete. Alone, it takes a temporary name of its own beside the final one
+// (".trace.csv.<unique>.partial"); for a run's outputs, OutputFolder gives it one in the run's
+// staging folder and renames it itself. Every write is checked: a full disk is reported as
+// such, not found later as a short file. Dropped unfinished, the temporary is removed.
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,7 +16,10 @@ namespace sim {
 
 class OutputFile {
 public:
+    // Under a unique temporary name beside finalPath.
     explicit OutputFile(std::filesystem::path finalPath);
+    // Under temporaryPath, which the caller keeps unique.
+    OutputFile(std::filesystem::path finalPath, std::filesystem::path temporaryPath);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -20,13 +27,15 @@ public:
     // False, with the reason in Error(), when the temporary cannot be created.
     bool Open();
     void Write(std::string_view bytes) {
-        stream_.write(bytes.data(), std::streamsize(bytes.size()));
+        stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     std::ostream& Stream() { return stream_; }
 
-    // Closes and checks the temporary (every write made it to disk), then renames it to the
-    // final name, replacing an earlier file there. False, with the temporary removed and the
-    // reason in Error(), when anything failed.
+    // Puts every byte written on disk and closes the temporary. False, with the reason (such
+    // as "no space left on device") in Error(), when any write failed.
+    bool Finish();
+    // Finishes, then renames the temporary to the final name, replacing an earlier file
+    // there. False, with the temporary removed and the reason in Error(), when anything failed.
     bool Commit();
     // Removes the temporary; the final name is left as it was.
     void Discard();
@@ -35,19 +44,27 @@ public:
     const std::filesystem::path& TemporaryPath() const { return temporaryPath_; }
     const std::string& Error() const { return error_; }
 
-    // The temporary name used for `finalPath`.
-    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath);
-
     // Writes a whole file at once the same way.
     static bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes,
                                 std::string& error);
 
+    // "cannot write trace.csv: no space left on device", from an errno value.
+    static std::string SystemError(std::string_view doing, const std::filesystem::path& path,
+                                   int error);
+
 private:
+    class Buffer;
+
+    bool Fail(std::string error);
+
     std::filesystem::path finalPath_;
     std::filesystem::path temporaryPath_;
-    std::ofstream stream_;
+    std::unique_ptr<Buffer> buffer_;
+    std::ostream stream_{nullptr};
     std::string error_;
-    bool open_ = false;
+    int descriptor_ = -1;
+    // Whether the temporary exists (made by Open and not yet renamed or removed).
+    bool created_ = false;
 };
 
 }  // namespace sim

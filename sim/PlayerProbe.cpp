@@ -1,5 +1,7 @@
 #include "sim/PlayerProbe.h"
 
+#include <cctype>
+
 #include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/XRCharacter.h"
@@ -18,6 +20,19 @@ namespace {
 tovra::TovraInteraction* InteractionOf(characters::Character& character) {
     auto* xrCharacter = dynamic_cast<tovra::XRCharacter*>(&character);
     return xrCharacter != nullptr ? xrCharacter->InteractionPart() : nullptr;
+}
+
+// "left", "ray", "ui": the value's name in small letters; empty for None.
+template <class E>
+std::string LowerName(E value) {
+    if (value == E::None) {
+        return {};
+    }
+    std::string name = engine::EnumName(value);
+    for (char& letter : name) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    return name;
 }
 
 std::string PathOfInteractive(engine::Scene& scene, characters::IInteractive* interactive) {
@@ -44,17 +59,14 @@ PlayerProbe::PlayerProbe(engine::Scene& scene, EventLog& events, tovra::TovraCha
     if (tovra::TovraInteraction* interaction = InteractionOf(character)) {
         haveInteraction_ = true;
         focus_ = interaction->EventFocus.Add(
-            [this](characters::Character*, characters::IInteractive* target) {
-                OnInteraction(0, target);
-            });
+            [this](characters::Character*, characters::IInteractive* target,
+                   tovra::InteractionSource source) { OnInteraction(0, target, source); });
         blur_ = interaction->EventBlur.Add(
-            [this](characters::Character*, characters::IInteractive* target) {
-                OnInteraction(1, target);
-            });
+            [this](characters::Character*, characters::IInteractive* target,
+                   tovra::InteractionSource source) { OnInteraction(1, target, source); });
         interact_ = interaction->EventInteract.Add(
-            [this](characters::Character*, characters::IInteractive* target) {
-                OnInteraction(2, target);
-            });
+            [this](characters::Character*, characters::IInteractive* target,
+                   tovra::InteractionSource source) { OnInteraction(2, target, source); });
     }
     teleportation_.Reset(xr::TeleportationProvider::FindIn(scene));
     if (teleportation_) {
@@ -95,9 +107,12 @@ void PlayerProbe::OnJump(float) {
     events_.Record(JumpEvent{character ? character->Feet() : engine::Vector3(0)});
 }
 
-void PlayerProbe::OnInteraction(int phase, characters::IInteractive* interactive) {
+void PlayerProbe::OnInteraction(int phase, characters::IInteractive* interactive,
+                                tovra::InteractionSource source) {
     InteractionEvent event;
     event.phase = static_cast<InteractionPhase>(phase);
+    event.hand = LowerName(source.hand);
+    event.interactor = LowerName(source.interactor);
     event.object = PathOfInteractive(scene_, interactive);
     if (interactive != nullptr) {
         event.position = interactive->InteractivePosition();

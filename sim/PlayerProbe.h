@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/TraceSource.h"
+#include "tovra/embodiment/InteractionSource.h"
 #include "tovra/locomotion/units/TurnReporter.h"
 #include "tovra/platform/engine/Event.h"
 #include "tovra/platform/engine/Object.h"
@@ -52,7 +53,8 @@ public:
 private:
     void OnLand(float verticalSpeed);
     void OnJump(float force);
-    void OnInteraction(int phase, characters::IInteractive* interactive);
+    void OnInteraction(int phase, characters::IInteractive* interactive,
+                       tovra::InteractionSource source);
     // Follows the character's facing unit, which recordings may switch, for its turn reports.
     void FollowFacingUnit(characters::Character& character);
     void OnTurnReport(const tovra::TurnReport& report);

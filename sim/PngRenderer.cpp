@@ -1,14 +1,18 @@
 #include "sim/PngRenderer.h"
 
+#if TOVRA_PNG_PICTURES
 #include <algorithm>
 #include <cmath>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <fmt/format.h>
 
 namespace sim {
+
+#if TOVRA_PNG_PICTURES
 
 namespace {
 
@@ -101,6 +105,10 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
+bool PngRenderer::Available() {
+    return true;
+}
+
 bool PngRenderer::Render(const Drawing& drawing, std::string& png, std::string& error) {
     static StaticDataRelease release;
     // cairo refuses surfaces above 32767 pixels a side.
@@ -136,5 +144,19 @@ bool PngRenderer::Render(const Drawing& drawing, std::string& png, std::string& 
     }
     return true;
 }
+
+#else
+
+bool PngRenderer::Available() {
+    return false;
+}
+
+bool PngRenderer::Render(const Drawing&, std::string& png, std::string& error) {
+    png.clear();
+    error = "this build draws no PNG pictures (built without cairo)";
+    return false;
+}
+
+#endif
 
 }  // namespace sim

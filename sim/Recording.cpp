@@ -1,5 +1,7 @@
 #include "sim/Recording.h"
 
+#include <cmath>
+
 namespace sim {
 
 Pose PoseTrack::Evaluate(double time) const {
@@ -17,9 +19,17 @@ Pose PoseTrack::Evaluate(double time) const {
     const PoseKey& from = *std::prev(after);
     const PoseKey& to = *after;
     // upper_bound guarantees to.time > time >= from.time, so the span is positive.
-    const float t = static_cast<float>((time - from.time) / (to.time - from.time));
+    const double span = (time - from.time) / (to.time - from.time);
+    const float t = static_cast<float>(span);
     Pose pose;
     pose.position = from.pose.position + (to.pose.position - from.pose.position) * t;
+    if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.y) ||
+        !std::isfinite(pose.position.z)) {
+        // The difference of two keys can overflow a float (3e38 and -3e38) where their blend
+        // cannot: weighted in double, the blend of two floats is back within float range.
+        pose.position = engine::Vector3(glm::dvec3(from.pose.position) * (1.0 - span) +
+                                        glm::dvec3(to.pose.position) * span);
+    }
     pose.rotation = engine::maths::Nlerp(from.pose.rotation, to.pose.rotation, t);
     return pose;
 }

@@ -16,6 +16,7 @@
 #include "sim/LogRecorder.h"
 #include "sim/MapPicture.h"
 #include "sim/OutputFile.h"
+#include "sim/OutputFolder.h"
 #include "sim/PathTraceSource.h"
 #include "sim/PngRenderer.h"
 #include "sim/ProfilePicture.h"
@@ -33,32 +34,18 @@
 namespace sim {
 
 const std::vector<std::string>& OutputFileNames() {
-    static const std::vector<std::string> names = {"trace.csv",  "events.jsonl", "summary.json",
-                                                   "map.svg",    "profile.svg",  "map.png",
-                                                   "profile.png"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list = {"trace.csv", "events.jsonl", "summary.json", "map.svg",
+                                         "profile.svg"};
+        if (PngRenderer::Available()) {
+            list.insert(list.end(), {"map.png", "profile.png"});
+        }
+        return list;
+    }();
     return names;
 }
 
 namespace {
-
-// Commits every file or none: when one rename fails, the files already renamed in this call
-// are removed again, so the folder never holds a mix of this run's outputs and gaps.
-bool CommitAll(std::vector<std::unique_ptr<OutputFile>>& files, std::string& failure,
-               std::vector<std::filesystem::path>& committed) {
-    for (auto& file : files) {
-        if (!file->Commit()) {
-            failure = file->Error();
-            for (const auto& path : committed) {
-                std::error_code ignored;
-                std::filesystem::remove(path, ignored);
-            }
-            committed.clear();
-            return false;
-        }
-        committed.push_back(file->FinalPath());
-    }
-    return true;
-}
 
 // Everything of a run that lives while frames are stepped. The scene goes before the driver
 // (see Bindings::makeDeviceDriver); the log and debug-line recorders outlive both.
@@ -137,17 +124,19 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         return result;
     }
 
-    std::error_code folderError;
-    std::filesystem::create_directories(options.outputFolder, folderError);
-    if (folderError) {
-        result.failure = fmt::format("cannot make the output folder {}: {}",
-                                     options.outputFolder.string(), folderError.message());
+    // The folder is this run's from here on: another run into it is refused, and what the
+    // run writes stays hidden until every file is complete.
+    OutputFolder folder;
+    if (!folder.Open(options.outputFolder, result.failure)) {
         return result;
     }
-
-    std::vector<std::unique_ptr<OutputFile>> files;
+    std::vector<OutputFile*> files;
     for (const std::string& name : OutputFileNames()) {
-        files.push_back(std::make_unique<OutputFile>(options.outputFolder / name));
+        OutputFile* file = folder.Add(name, result.failure);
+        if (file == nullptr) {
+            return result;
+        }
+        files.push_back(file);
     }
     OutputFile& traceFile = *files[0];
     if (!traceFile.Open()) {
@@ -226,19 +215,19 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
 
         std::ostringstream eventLines;
         session.events.WriteJsonLines(eventLines);
-        std::string mapPng, profilePng, pictureError;
-        if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
-            !PngRenderer::Render(profileDrawing, profilePng, pictureError)) {
-            result.failure = pictureError;
-            return result;
+        std::vector<std::string> contents = {"", eventLines.str(), result.summary.Json(),
+                                             SvgRenderer::Render(mapDrawing),
+                                             SvgRenderer::Render(profileDrawing)};
+        if (PngRenderer::Available()) {
+            std::string mapPng, profilePng, pictureError;
+            if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
+                !PngRenderer::Render(profileDrawing, profilePng, pictureError)) {
+                result.failure = pictureError;
+                return result;
+            }
+            contents.push_back(std::move(mapPng));
+            contents.push_back(std::move(profilePng));
         }
-        const std::string contents[] = {"",
-                                        eventLines.str(),
-                                        result.summary.Json(),
-                                        SvgRenderer::Render(mapDrawing),
-                                        SvgRenderer::Render(profileDrawing),
-                                        mapPng,
-                                        profilePng};
         for (std::size_t i = 1; i < files.size(); ++i) {
             if (!files[i]->Open()) {
                 result.failure = files[i]->Error();
@@ -252,9 +241,10 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         return result;
     }
 
-    if (!CommitAll(files, result.failure, result.outputs)) {
+    if (!folder.Commit(result.failure)) {
         return result;
     }
+    result.outputs = folder.Committed();
     result.ok = true;
     return result;
 }

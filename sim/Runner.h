@@ -3,7 +3,8 @@
 // (one physics step a frame) while the recording drives the devices, gathers the trace and the
 // event log, and writes trace.csv, events.jsonl, summary.json, map.svg/png and
 // profile.svg/png into the output folder. A bad scene or recording writes nothing; a run that
-// fails part way leaves no output of its own behind.
+// fails part way leaves no output of its own behind and the previous run's as they were; a
+// folder another run is writing into is refused (OutputFolder).
 
 #include <cstdint>
 #include <cstdio>

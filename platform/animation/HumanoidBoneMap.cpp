@@ -11,6 +11,7 @@
 
 #include "tovra/platform/animation/GltfNodeTree.h"
 #include "tovra/platform/animation/RiggingConventions.h"
+#include "tovra/platform/scenefile/JsonDocumentParser.h"
 #include "tovra/platform/scenefile/JsonValues.h"
 
 namespace animation {
@@ -394,10 +395,15 @@ bool HumanoidBoneMap::ApplyBoneMapFile(const Reader& reader, const std::string& 
     }
     std::ostringstream text;
     text << stream.rdbuf();
-    nlohmann::json document;
-    if (!jv::Parse(text.str(), boneMapFile, document, error)) {
+    std::vector<scenefile::LoadError> errors;
+    std::optional<nlohmann::json> parsed =
+        scenefile::JsonDocumentParser::Parse(text.str(), boneMapFile, errors);
+    if (!parsed) {
+        error = errors.empty() ? scenefile::LoadError{boneMapFile, "", "is not JSON"}
+                               : errors.front();
         return false;
     }
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) {
         error = {boneMapFile, "",
                  "expected an object with \"humanBones\", got " + jv::Describe(document)};
@@ -410,7 +416,11 @@ bool HumanoidBoneMap::ApplyBoneMapFile(const Reader& reader, const std::string& 
             return false;
         }
     }
-    const nlohmann::json& bones = document["humanBones"];
+    if (!document.contains("humanBones")) {
+        error = {boneMapFile, "", "expected an object with \"humanBones\", got one without"};
+        return false;
+    }
+    const nlohmann::json& bones = document.at("humanBones");
     if (!bones.is_object()) {
         error = {boneMapFile, "/humanBones",
                  "expected an object naming each bone's node, got " + jv::Describe(bones)};

@@ -7,12 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "tovra/platform/characters/Axonometry.h"
 #include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/Maths.h"
 
 namespace characters {
-
-class Axonometry;
 
 class UnitDriver : public Unit {
 public:

@@ -9,13 +9,12 @@
 
 #include <memory>
 
+#include "tovra/platform/characters/Axonometry.h"
 #include "tovra/platform/characters/FacingLayers.h"
 #include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/Maths.h"
 
 namespace characters {
-
-class Axonometry;
 
 class UnitFacing : public Unit {
 public:

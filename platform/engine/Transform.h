@@ -4,6 +4,7 @@
 // and recomputed when the transform or an ancestor changes.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "tovra/platform/engine/Maths.h"

@@ -3,9 +3,11 @@
 // capsule that follows the head) keeps its shape object and allocates nothing. Private to the
 // physics layer.
 
-// GCC warns about Bullet's own box-plane code when it inlines it here.
+// GCC warns about Bullet's own box-plane code when it inlines it here (clang has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletCollisionCommon.h>
 #pragma GCC diagnostic pop
 

@@ -9,52 +9,6 @@
 
 namespace scenefile::json_values {
 
-namespace {
-
-// nlohmann's message without its "[json.exception...] parse error at line 1, column 2: "
-// prefix, since the location is given in our own form.
-std::string ParseMessage(const std::string& what) {
-    std::size_t at = what.find("parse error");
-    if (at == std::string::npos) {
-        return what;
-    }
-    std::size_t colon = what.find(": ", at);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-}  // namespace
-
-bool Parse(std::string_view text, std::string_view file, nlohmann::json& document,
-           LoadError& error) {
-    try {
-        document = nlohmann::json::parse(text.begin(), text.end(), nullptr,
-                                         /*allow_exceptions=*/true, /*ignore_comments=*/true);
-        return true;
-    } catch (const nlohmann::json::parse_error& parseError) {
-        // byte counts the characters read, the offending one included.
-        std::size_t offset = parseError.byte > 0 ? parseError.byte - 1 : 0;
-        if (offset > text.size()) {
-            offset = text.size();
-        }
-        int line = 1;
-        int column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-                ++column;  // characters, not the bytes of their UTF-8 encoding
-            }
-        }
-        error = LoadError{std::string(file), "", ParseMessage(parseError.what())};
-        error.line = line;
-        error.column = column;
-    } catch (const std::exception& failure) {
-        error = LoadError{std::string(file), "", failure.what()};
-    }
-    return false;
-}
-
 std::string Describe(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::null:

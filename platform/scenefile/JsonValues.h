@@ -8,14 +8,8 @@
 #include <string_view>
 
 #include "tovra/platform/engine/Maths.h"
-#include "tovra/platform/scenefile/LoadError.h"
 
 namespace scenefile::json_values {
-
-// Parses a JSON document with comments allowed; false with the error, a parse error carrying
-// its line and column, when the text is not JSON.
-bool Parse(std::string_view text, std::string_view file, nlohmann::json& document,
-           LoadError& error);
 
 // "a string", "an array", "null", ... for "expected ..., got ..." sentences.
 std::string Describe(const nlohmann::json& value);

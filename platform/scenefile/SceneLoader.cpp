@@ -3,10 +3,12 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/JsonDocumentParser.h"
 #include "tovra/platform/scenefile/JsonSettingsReader.h"
 #include "tovra/platform/scenefile/JsonValues.h"
 #include "tovra/platform/scenefile/ObjectPathResolver.h"
@@ -252,14 +254,12 @@ SceneLoader::SceneLoader(const TypeRegistry& registry) : registry_(registry) {}
 
 LoadResult SceneLoader::Load(engine::Scene& scene, std::string_view text,
                              std::string_view fileName) const {
-    json document;
-    LoadError parseError;
-    if (!jv::Parse(text, fileName, document, parseError)) {
-        LoadResult result;
-        result.errors.push_back(std::move(parseError));
+    LoadResult result;
+    std::optional<json> document = JsonDocumentParser::Parse(text, fileName, result.errors);
+    if (!document) {
         return result;
     }
-    return LoadDocument(scene, document, fileName);
+    return LoadDocument(scene, *document, fileName);
 }
 
 LoadResult SceneLoader::LoadFile(engine::Scene& scene, const std::string& path) const {

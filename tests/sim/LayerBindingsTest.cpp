@@ -18,6 +18,7 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
+#include "sim/JsonComments.h"
 #include "sim/FloatText.h"
 #include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
@@ -42,12 +43,7 @@ using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 sim::RunInputs EmbeddedInputs() {
@@ -206,25 +202,39 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     std::string error;
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
         scene, std::string(sim::EmbeddedDefault::PlaygroundScene()), error));
+    auto options = [&](const char* label, const char* object) {
+        sim::RigCommandOptions made;
+        made.label = label;
+        made.sceneFile = scene.string();
+        made.objectPath = object;
+        made.writeTo = result.string();
+        return made;
+    };
 
     sim::Bindings none;
     std::ostringstream out, err;
-    EXPECT_EQ(
-        sim::Commands(none).Rig("Clear Rig", scene.string(), "Player", result.string(), out, err),
-        1);
+    EXPECT_EQ(sim::Commands(none).Rig(options("Clear Rig", "Player"), out, err), 1);
     EXPECT_EQ(err.str(),
               "tovra-sim: the editor command \"Clear Rig\" is not available in this build\n");
 
+    // The result goes where the command line says, and nowhere by default.
+    err.str("");
+    sim::RigCommandOptions nowhere = options("Clear Rig", "Player");
+    nowhere.writeTo.reset();
+    EXPECT_EQ(sim::Commands(Defaults()).Rig(nowhere, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(), "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
+                         "to replace " +
+                             scene.string() + "\n");
+
     err.str("");
     const sim::Commands commands(Defaults());
-    EXPECT_EQ(commands.Rig("Clear Rig", scene.string(), "Nobody", result.string(), out, err), 1);
+    EXPECT_EQ(commands.Rig(options("Clear Rig", "Nobody"), out, err), 1);
     EXPECT_EQ(err.str(), scene.string() + ": no object \"Nobody\"\n");
     EXPECT_FALSE(std::filesystem::exists(result));
 
     err.str("");
     out.str("");
-    ASSERT_EQ(commands.Rig("Clear Rig", scene.string(), "Player", result.string(), out, err), 0)
-        << err.str();
+    ASSERT_EQ(commands.Rig(options("Clear Rig", "Player"), out, err), 0) << err.str();
     EXPECT_NE(out.str().find("Clear Rig on Player: wrote " + result.string()), std::string::npos);
     const std::string cleared = ReadFile(result);
     EXPECT_LT(cleared.size(), ReadFile(scene).size());
@@ -232,6 +242,52 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     std::ostringstream checkOut, checkErr;
     EXPECT_EQ(commands.Check({result.string(), scene.string()}, checkOut, checkErr), 0)
         << checkErr.str();
+
+    // In place, the comments before the scene stay and the dropped ones are named; Set Height
+    // scales by the height given and says what it did.
+    // (The playground's own leading comments were carried into the result.)
+    const std::size_t document = cleared.find("{\n");
+    EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
+    ASSERT_TRUE(sim::OutputFile::WriteAtomically(
+        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2),
+        error));
+    sim::RigCommandOptions inPlace = options("Set Height", "Player");
+    inPlace.writeTo.reset();
+    inPlace.inPlace = true;
+    EXPECT_EQ(commands.Rig(inPlace, out, err), 1);
+    EXPECT_NE(err.str().find("\"Set Height\" was not carried out; " + scene.string() +
+                             " was not written"),
+              std::string::npos)
+        << err.str();
+    inPlace.height = 1.6f;
+    out.str("");
+    ASSERT_EQ(commands.Rig(inPlace, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "[info] Set Height: \"Player/Mannequin/Model\" scaled to 1.6 (default model scale 1 "
+              "x height 1.6 m); body offset -0.75 m\n"
+              "Set Height on Player: wrote " +
+                  scene.string() + "\ntovra-sim: note: 1 comment inside the scene of " +
+                  scene.string() +
+                  " was not kept (only the comments before the scene's opening brace are)\n");
+    EXPECT_EQ(ReadFile(scene).rfind("// My scene\n// by me\n{\n", 0), 0u);
+}
+
+TEST(Commands, RunAsksForARecordingUnlessNothingIsNamed) {
+    const sim::Commands commands(Defaults());
+    sim::RunCommandOptions options;
+    options.scene = "mine.json";
+    std::ostringstream out, err;
+    EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(),
+              "tovra-sim: --scene mine.json needs a recording to replay: name it with --input "
+              "FILE, or give --input embedded:tour for the embedded one-minute tour (made for the "
+              "playground; tovra-sim without a command runs the two together)\n");
+    options.scene.reset();
+    options.runCommand = true;
+    err.str("");
+    EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0),
+              0u);
 }
 
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
@@ -295,8 +351,10 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
         events.SetStamp(0.5f, 45);
         rig.character->OnJump(5);
         rig.character->OnLand(-4.5f);
-        rig.character->Interaction().Focus(&interactive);
-        rig.character->Interaction().Interact(&interactive);
+        rig.character->Interaction().Focus(
+            &interactive, {tovra::InteractionHand::Left, tovra::InteractorKind::Ray});
+        rig.character->Interaction().Interact(
+            &interactive, {tovra::InteractionHand::Right, tovra::InteractorKind::Direct});
 
         sim::TraceSample sample;
         probe->Sample(scene, 1.0f / 90.0f, sample);
@@ -321,8 +379,8 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
             R"({"time":0.5,"frame":45,"event":"jump","position":)" + feet + "}",
             R"({"time":0.5,"frame":45,"event":"landing","position":)" + feet +
                 R"(,"verticalSpeed":-4.5})",
-            R"({"time":0.5,"frame":45,"event":"focus","hand":"","object":"Props/Lever","position":[1,1,2]})",
-            R"({"time":0.5,"frame":45,"event":"interact","hand":"","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"focus","hand":"left","interactor":"ray","object":"Props/Lever","position":[1,1,2]})",
+            R"({"time":0.5,"frame":45,"event":"interact","hand":"right","interactor":"direct","object":"Props/Lever","position":[1,1,2]})",
         }));
     // Once the probe is gone, the player's events reach it no more.
     rig.character->OnJump(5);

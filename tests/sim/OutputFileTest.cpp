@@ -48,7 +48,9 @@ TEST_F(OutputFileTest, ShowsUnderItsNameOnlyOnceCommitted) {
         file.Write("half a row");
         file.Stream().flush();
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(Listing(), std::vector<std::string>{".trace.csv.partial"});
+        ASSERT_EQ(Listing().size(), 1u);
+        EXPECT_EQ(Listing()[0].rfind(".trace.csv.", 0), 0u);
+        EXPECT_EQ(file.TemporaryPath().filename(), Listing()[0]);
         ASSERT_TRUE(file.Commit()) << file.Error();
     }
     EXPECT_EQ(Listing(), std::vector<std::string>{"trace.csv"});
@@ -83,6 +85,23 @@ TEST_F(OutputFileTest, AFailedCommitLeavesNothingBehind) {
     sim::OutputFile nowhere(folder / "missing" / "x.csv");
     EXPECT_FALSE(nowhere.Open());
     EXPECT_FALSE(nowhere.Commit());
+}
+
+TEST_F(OutputFileTest, AFullDiskIsReportedAsSuchAndLeavesNothingBehind) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    // Every write to /dev/full fails as a full disk does; reached through a link so that the
+    // removal of the temporary removes the link only.
+    const fs::path temporary = folder / ".trace.csv.partial";
+    fs::create_symlink("/dev/full", temporary);
+    sim::OutputFile file(folder / "trace.csv", temporary);
+    ASSERT_TRUE(file.Open()) << file.Error();
+    file.Write(std::string(200000, 'x'));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.Error(),
+              "cannot write " + (folder / "trace.csv").string() + ": no space left on device");
+    EXPECT_EQ(Listing(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(EventLog, WritesOneJsonObjectALineInAFixedOrder) {
     log.SetStamp(2.5f, 225);
     log.Record(sim::LandingEvent{{0, 0.5f, 1}, -3.25f});
     log.Record(sim::TeleportEvent{{0, 0, 0}, {4, 0, 2}});
-    log.Record(
-        sim::InteractionEvent{sim::InteractionPhase::Interact, "right", "Props/Cube", {1, 1, 1}});
+    log.Record(sim::InteractionEvent{
+        sim::InteractionPhase::Interact, "right", "ray", "Props/Cube", {1, 1, 1}});
     log.Record(sim::HapticEvent{sim::Device::LeftHand, 0.5f, 0.25f});
     log.Record(sim::RollToggleEvent{true});
     std::ostringstream out;
@@ -68,7 +68,8 @@ TEST(EventLog, WritesOneJsonObjectALineInAFixedOrder) {
         "{\"time\":2.5,\"frame\":225,\"event\":\"landing\",\"position\":[0,0.5,1],"
         "\"verticalSpeed\":-3.25}\n"
         "{\"time\":2.5,\"frame\":225,\"event\":\"teleport\",\"from\":[0,0,0],\"to\":[4,0,2]}\n"
-        "{\"time\":2.5,\"frame\":225,\"event\":\"interact\",\"hand\":\"right\",\"object\":"
+        "{\"time\":2.5,\"frame\":225,\"event\":\"interact\",\"hand\":\"right\","
+        "\"interactor\":\"ray\",\"object\":"
         "\"Props/Cube\",\"position\":[1,1,1]}\n"
         "{\"time\":2.5,\"frame\":225,\"event\":\"haptic\",\"device\":\"left\",\"amplitude\":"
         "0.5,\"duration\":0.25}\n"

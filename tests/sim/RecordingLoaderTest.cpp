@@ -187,7 +187,8 @@ TEST(RecordingLoader, GivesLineAndColumnOfTextThatIsNotJson) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_EQ(errors[0].column, 3);
-    EXPECT_EQ(errors[0].ToString().rfind("r.json:3:3: not valid JSON: ", 0), 0u)
+    EXPECT_EQ(errors[0].ToString().rfind("r.json:3:3: syntax error while parsing object key", 0),
+              0u)
         << errors[0].ToString();
 }
 

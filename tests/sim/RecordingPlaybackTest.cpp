@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "sim/DeviceStateTable.h"
 #include "sim/EventLog.h"
 #include "sim/Recording.h"
@@ -50,6 +53,21 @@ TEST(PoseTrack, InterpolatesPositionLinearlyAndRotationAlongTheShortArc) {
         EXPECT_NEAR(glm::length(pose.rotation), 1, 1e-6f);
     }
     EXPECT_EQ(sim::PoseTrack{}.Evaluate(1).position, Vector3(0, 0, 0));
+}
+
+TEST(PoseTrack, BlendsKeysAtTheEdgeOfTheFloatRangeWithoutOverflowing) {
+    const float most = std::numeric_limits<float>::max();
+    sim::PoseTrack track;
+    track.keys = {{0.0, {Vector3(3e38f, most, -most), engine::maths::Identity()}},
+                  {4.0, {Vector3(-3e38f, -most, most), engine::maths::Identity()}}};
+    for (double time : {0.5, 1.0, 2.0, 3.0, 3.999}) {
+        SCOPED_TRACE(time);
+        const Vector3 position = track.Evaluate(time).position;
+        const float expected = static_cast<float>(3e38 * (1 - time / 2));
+        EXPECT_NEAR(position.x, expected, 3e32f);
+        EXPECT_TRUE(std::isfinite(position.y) && std::isfinite(position.z));
+        EXPECT_EQ(position.y, -position.z);
+    }
 }
 
 TEST(StepTrack, HoldsEachValueUntilTheNextKey) {

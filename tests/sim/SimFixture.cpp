@@ -103,6 +103,15 @@ sim::Bindings WalkerBindings() {
     return bindings;
 }
 
+const sim::Bindings& RealBindings() {
+    static const sim::Bindings bindings = [] {
+        sim::Bindings made = sim::DefaultBindings();
+        made.registerTypes(scenefile::TypeRegistry::Global());
+        return made;
+    }();
+    return bindings;
+}
+
 std::string WalkerRecording(double seconds) {
     return fmt::format(R"({{
         "duration": {},

@@ -3,7 +3,8 @@
 // loader that builds a "Player" with a Walker component, which walks along z at the left
 // stick's y in metres a second, jumps on the right primary button, teleports 5 m along x on
 // the right menu button, and logs a random draw when it wakes. bindScene hands it the devices
-// and the event log, as the real player binding will.
+// and the event log, as the real player binding will. Also the build's own bindings, for tests
+// of the simulator over the real layers.
 
 #include <filesystem>
 #include <string>
@@ -36,6 +37,9 @@ private:
 
 // Loads "walker" (the world above) and refuses anything else with one error at /objects/0.
 sim::Bindings WalkerBindings();
+
+// DefaultBindings with every type registered in the global registry, made once.
+const sim::Bindings& RealBindings();
 
 // A recording of `seconds` that walks forward at 1 m/s from 1 s, jumps at 2 s and teleports
 // at 3 s.

@@ -16,21 +16,21 @@ void TovraInteraction::OnDispose(characters::Character& character) {
     (void)character;
 }
 
-void TovraInteraction::Focus(characters::IInteractive* interactive) {
+void TovraInteraction::Focus(characters::IInteractive* interactive, InteractionSource source) {
     if (EventFocus.HasListeners()) {
-        EventFocus.Invoke(m_Character, interactive);
+        EventFocus.Invoke(m_Character, interactive, source);
     }
 }
 
-void TovraInteraction::Blur(characters::IInteractive* interactive) {
+void TovraInteraction::Blur(characters::IInteractive* interactive, InteractionSource source) {
     if (EventBlur.HasListeners()) {
-        EventBlur.Invoke(m_Character, interactive);
+        EventBlur.Invoke(m_Character, interactive, source);
     }
 }
 
-void TovraInteraction::Interact(characters::IInteractive* interactive) {
+void TovraInteraction::Interact(characters::IInteractive* interactive, InteractionSource source) {
     if (EventInteract.HasListeners()) {
-        EventInteract.Invoke(m_Character, interactive);
+        EventInteract.Invoke(m_Character, interactive, source);
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The XR character's own interaction part. It looks for no targets: the hands' interactor
 // bridges tell it when an interactor starts or stops hovering, or selects, an interactive, and it
-// raises focus, blur or interact with the character and that interactive. It also holds the hand
-// the XR interaction modes measure from.
+// raises focus, blur or interact with the character, that interactive and where the call came
+// from (which hand, which interactor). It also holds the hand the XR interaction modes measure
+// from.
 
 #include <vector>
 
+#include "tovra/embodiment/InteractionSource.h"
 #include "tovra/platform/characters/CharacterInteraction.h"
 #include "tovra/platform/characters/IInteractive.h"
 #include "tovra/platform/engine/Event.h"
@@ -35,17 +37,19 @@ public:
     void OnUpdate() {}
     void OnDrawGizmos() {}
 
-    void Focus(characters::IInteractive* interactive);
-    void Blur(characters::IInteractive* interactive);
-    void Interact(characters::IInteractive* interactive);
+    void Focus(characters::IInteractive* interactive, InteractionSource source = {});
+    void Blur(characters::IInteractive* interactive, InteractionSource source = {});
+    void Interact(characters::IInteractive* interactive, InteractionSource source = {});
 
     characters::Character* GetCharacter() const { return m_Character; }
     characters::IInteractive* leftTarget() const { return leftTarget_.Get(); }
     characters::IInteractive* rightTarget() const { return rightTarget_.Get(); }
 
-    engine::Event<characters::Character*, characters::IInteractive*> EventFocus;
-    engine::Event<characters::Character*, characters::IInteractive*> EventBlur;
-    engine::Event<characters::Character*, characters::IInteractive*> EventInteract;
+    using InteractionEvent =
+        engine::Event<characters::Character*, characters::IInteractive*, InteractionSource>;
+    InteractionEvent EventFocus;
+    InteractionEvent EventBlur;
+    InteractionEvent EventInteract;
 
     // The player rig on the character's object, found at start-up.
     engine::Ref<TovraCharacter> XRRig;

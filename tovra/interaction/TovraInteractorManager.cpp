@@ -9,6 +9,7 @@
 #include "tovra/platform/engine/OperationVisitor.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/ActionBasedController.h"
 #include "tovra/platform/xr/XRBaseInteractable.h"
 #include "tovra/platform/xr/XRDirectInteractor.h"
 #include "tovra/platform/xr/XRRayInteractor.h"
@@ -29,6 +30,7 @@ void TovraInteractorManager::DescribeOperations(engine::OperationVisitor& operat
 
 void TovraInteractorManager::OnEnable() {
     reportedNoCharacter_ = false;
+    reportedNoHand_ = false;
     routine_ = StartRoutine(OnAfterInteractionEvents());
     SetupInteractorEvents();
 }
@@ -168,32 +170,54 @@ TovraInteraction* TovraInteractorManager::InteractionPart() {
     return owner->InteractionPart();
 }
 
-void TovraInteractorManager::Focus(characters::IInteractive* target) {
+InteractionHand TovraInteractorManager::Hand() {
+    using xr::InputDeviceCharacteristics;
+    if (const auto* controller =
+            GetGameObject().GetComponentInParent<xr::ActionBasedController>()) {
+        const InputDeviceCharacteristics side = controller->m_DeviceCharacteristics;
+        if (xr::HasAllCharacteristics(side, InputDeviceCharacteristics::Left)) {
+            return InteractionHand::Left;
+        }
+        if (xr::HasAllCharacteristics(side, InputDeviceCharacteristics::Right)) {
+            return InteractionHand::Right;
+        }
+    }
+    if (!reportedNoHand_) {
+        reportedNoHand_ = true;
+        engine::Log::Warning(fmt::format(
+            "TovraInteractorManager on '{0}': no hand controller with a Left or Right "
+            "characteristic on this object or above it; its focus, blur and interact name no hand",
+            GetGameObject().Name()));
+    }
+    return InteractionHand::None;
+}
+
+void TovraInteractorManager::Focus(characters::IInteractive* target, InteractorKind interactor) {
     if (target == nullptr) {
         return;
     }
     if (TovraInteraction* part = InteractionPart()) {
-        part->Focus(target);
+        part->Focus(target, {Hand(), interactor});
     }
 }
 
-void TovraInteractorManager::Blur(characters::IInteractive* target) {
+void TovraInteractorManager::Blur(characters::IInteractive* target, InteractorKind interactor) {
     if (target == nullptr) {
         return;
     }
     if (TovraInteraction* part = InteractionPart()) {
-        part->Blur(target);
+        part->Blur(target, {Hand(), interactor});
     }
 }
 
-void TovraInteractorManager::Select(characters::IInteractive* target) {
+void TovraInteractorManager::Select(characters::IInteractive* target, InteractorKind interactor) {
     if (target == nullptr) {
         return;
     }
     // Without a character the thing is still used, by nobody in particular, as the interactive
     // allows.
     if (TovraInteraction* part = InteractionPart()) {
-        part->Interact(target);
+        part->Interact(target, {Hand(), interactor});
     }
     target->Interact(character.Get());
 }
@@ -205,7 +229,7 @@ void TovraInteractorManager::Deselect(characters::IInteractive* target) {
 }
 
 void TovraInteractorManager::OnRaySelectEntered(const xr::SelectEnterEventArgs& args) {
-    Select(CheckTargetForInteractable(ObjectOf(args)));
+    Select(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Ray);
 }
 
 void TovraInteractorManager::OnRaySelectExited(const xr::SelectExitEventArgs& args) {
@@ -213,23 +237,23 @@ void TovraInteractorManager::OnRaySelectExited(const xr::SelectExitEventArgs& ar
 }
 
 void TovraInteractorManager::OnRayHoverEntered(const xr::HoverEnterEventArgs& args) {
-    Focus(CheckTargetForInteractable(ObjectOf(args)));
+    Focus(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Ray);
 }
 
 void TovraInteractorManager::OnRayHoverExited(const xr::HoverExitEventArgs& args) {
-    Blur(CheckTargetForInteractable(ObjectOf(args)));
+    Blur(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Ray);
 }
 
 void TovraInteractorManager::OnUIHoverEntered(const xr::UIHoverEventArgs& args) {
-    Focus(CheckTargetForInteractable(args.uiObject));
+    Focus(CheckTargetForInteractable(args.uiObject), InteractorKind::UI);
 }
 
 void TovraInteractorManager::OnUIHoverExited(const xr::UIHoverEventArgs& args) {
-    Blur(CheckTargetForInteractable(args.uiObject));
+    Blur(CheckTargetForInteractable(args.uiObject), InteractorKind::UI);
 }
 
 void TovraInteractorManager::OnDirectSelectEntered(const xr::SelectEnterEventArgs& args) {
-    Select(CheckTargetForInteractable(ObjectOf(args)));
+    Select(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Direct);
 }
 
 void TovraInteractorManager::OnDirectSelectExited(const xr::SelectExitEventArgs& args) {
@@ -237,11 +261,11 @@ void TovraInteractorManager::OnDirectSelectExited(const xr::SelectExitEventArgs&
 }
 
 void TovraInteractorManager::OnDirectHoverEntered(const xr::HoverEnterEventArgs& args) {
-    Focus(CheckTargetForInteractable(ObjectOf(args)));
+    Focus(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Direct);
 }
 
 void TovraInteractorManager::OnDirectHoverExited(const xr::HoverExitEventArgs& args) {
-    Blur(CheckTargetForInteractable(ObjectOf(args)));
+    Blur(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Direct);
 }
 
 }  // namespace tovra

@@ -1,12 +1,14 @@
 #pragma once
 // The bridge on one hand controller of the player rig: turns the hand's direct and ray
 // interactors' hover, select and UI-hover events into focus, blur and interact calls on the XR
-// character's interaction part and on the interactive itself, and switches the hand between its
+// character's interaction part (naming the hand, found from the controller the bridge stands
+// on, and the interactor) and on the interactive itself, and switches the hand between its
 // pointing ray and its teleport ray for the teleport movement (a cancelled aim's teleport ray
 // goes off after the frame's per-frame pass, by a routine resumed once per frame).
 
 #include <memory>
 
+#include "tovra/embodiment/InteractionSource.h"
 #include "tovra/platform/engine/Component.h"
 #include "tovra/platform/engine/Event.h"
 #include "tovra/platform/engine/Object.h"
@@ -78,9 +80,12 @@ public:
     bool QueuedDeactivateTeleport() const { return queuedDeactivateTeleport; }
 
 private:
-    void Focus(characters::IInteractive* target);
-    void Blur(characters::IInteractive* target);
-    void Select(characters::IInteractive* target);
+    // The hand of the controller on this object or the nearest one above it; None (reported
+    // once) when there is none or its characteristics name no side.
+    InteractionHand Hand();
+    void Focus(characters::IInteractive* target, InteractorKind interactor);
+    void Blur(characters::IInteractive* target, InteractorKind interactor);
+    void Select(characters::IInteractive* target, InteractorKind interactor);
     void Deselect(characters::IInteractive* target);
     static engine::GameObject* ObjectOf(const xr::BaseInteractionEventArgs& args);
     void ReportMissingCharacter();
@@ -96,6 +101,7 @@ private:
     engine::Ref<xr::XRDirectInteractor> subscribedDirect_;
     bool subscribed_ = false;
     bool reportedNoCharacter_ = false;
+    bool reportedNoHand_ = false;
 };
 
 }  // namespace tovra

@@ -172,6 +172,19 @@ const ErrorCase kCases[] = {
      "{\"objects\": [",
      {"scene.json:1:14: syntax error while parsing value - unexpected end of input; expected "
       "'[', '{', or a literal"}},
+    {"duplicate keys give both places",
+     "{\"objects\": [{\"name\": \"A\", \"layer\": 1,\n  \"layer\": 2}], \"objects\": []}",
+     {"scene.json:2:3: /objects/0/layer: duplicate key \"layer\"; the object has it already at "
+      "line 1, column 28",
+      "scene.json:2:17: /objects: duplicate key \"objects\"; the object has it already at line 1, "
+      "column 2"}},
+    {"a duplicate key is placed at its opening quote",
+     R"({"objects": [], "a\"b\\": 1, "a\"b\\": 2})",
+     {"scene.json:1:30: /a\"b\\: duplicate key \"a\"b\\\"; the object has it already at line "
+      "1, column 17"}},
+    {"number out of range",
+     R"({"objects": [{"name": "A", "layer": -1e400}]})",
+     {"scene.json:1:37: /objects/0/layer: number out of range: -1e400"}},
     {"bad file and good objects: the good ones go too",
      R"({"objects": [{"name": "Good", "components": [{"type": "Mover"}]}, {"name": "Bad", "components": [{"type": "Mover", "m_Gait": 1.5}]}]})",
      {"scene.json: /objects/1/components/0/m_Gait: expected a Gait value name (a string), got "

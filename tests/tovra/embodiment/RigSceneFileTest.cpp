@@ -105,15 +105,27 @@ TEST(RigSceneFile, EditorCommandsClearAndGenerateTheRigByName) {
     const tovra::EditorCommand* clear = tovra::FindEditorCommand("clear");
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(clear->label, "Clear Rig");
-    EXPECT_TRUE(clear->run(*player.root));
+    EXPECT_TRUE(clear->run(*player.root, {}));
     EXPECT_EQ(scene.Find("Player/Mannequin/Model/VR IK Rig"), nullptr);
-    EXPECT_TRUE(tovra::FindEditorCommand("Generate Rig")->run(*player.root));
+    EXPECT_TRUE(tovra::FindEditorCommand("Generate Rig")->run(*player.root, {}));
     EXPECT_NE(scene.Find("Player/Mannequin/Model/VR IK Rig/Head IK"), nullptr);
-    EXPECT_TRUE(tovra::FindEditorCommand("set-height")->run(*player.root));
-    EXPECT_TRUE(tovra::FindEditorCommand("add-ik")->run(*player.root));
+    // Set Height scales the model by the height it is given, not by the motion unit's stored
+    // default, and says so.
+    const tovra::EditorCommand* setHeight = tovra::FindEditorCommand("set-height");
+    EXPECT_FALSE(setHeight->run(*player.root, {}));
+    EXPECT_EQ(log.Count("Set Height needs the player's height in metres (the motion unit stores 2 "
+                        "m, a default that calibration replaces at run time)"),
+              1u);
+    EXPECT_FALSE(setHeight->run(*player.root, {.height = -1.0f}));
+    EXPECT_TRUE(setHeight->run(*player.root, {.height = 1.6f}));
+    EXPECT_EQ(player.model->GetTransform().LocalScale(), engine::Vector3(1.6f));
+    EXPECT_EQ(log.Count("Set Height: \"Player/Mannequin/Model\" scaled to 1.6 (default model "
+                        "scale 1 x height 1.6 m); body offset -0.75 m"),
+              1u);
+    EXPECT_TRUE(tovra::FindEditorCommand("add-ik")->run(*player.root, {}));
     EXPECT_EQ(log.Count("IK Rig script already exists"), 1u);
     engine::GameObject& bare = scene.CreateObject("Bare");
-    EXPECT_FALSE(tovra::FindEditorCommand("generate")->run(bare));
+    EXPECT_FALSE(tovra::FindEditorCommand("generate")->run(bare, {}));
     EXPECT_EQ(tovra::FindEditorCommand("unknown"), nullptr);
 }
 

@@ -42,18 +42,26 @@ struct Journal {
 
     Lines Take() { return std::exchange(lines, {}); }
 
-    // "focus Lever by Player", "blur ...", "interact ..." from the character's interaction part.
-    void Listen(tovra::XRCharacter& character) {
+    // "focus Lever by Player", "blur ...", "interact ..." from the character's interaction part;
+    // with withSource, the hand and interactor follow ("focus Lever by Player (Left Ray)").
+    void Listen(tovra::XRCharacter& character, bool withSource = false) {
         tovra::TovraInteraction& part = character.Interaction();
-        part.EventFocus.Add([this](characters::Character* who, characters::IInteractive* what) {
-            lines.push_back("focus " + NameOf(what) + " by " + NameOf(who));
-        });
-        part.EventBlur.Add([this](characters::Character* who, characters::IInteractive* what) {
-            lines.push_back("blur " + NameOf(what) + " by " + NameOf(who));
-        });
-        part.EventInteract.Add([this](characters::Character* who, characters::IInteractive* what) {
-            lines.push_back("interact " + NameOf(what) + " by " + NameOf(who));
-        });
+        auto add = [this, withSource](tovra::TovraInteraction::InteractionEvent& event,
+                                      std::string verb) {
+            event.Add([this, withSource, verb](characters::Character* who,
+                                               characters::IInteractive* what,
+                                               tovra::InteractionSource source) {
+                std::string line = verb + " " + NameOf(what) + " by " + NameOf(who);
+                if (withSource) {
+                    line += " (" + engine::EnumName(source.hand) + " " +
+                            engine::EnumName(source.interactor) + ")";
+                }
+                lines.push_back(line);
+            });
+        };
+        add(part.EventFocus, "focus");
+        add(part.EventBlur, "blur");
+        add(part.EventInteract, "interact");
     }
 };
 

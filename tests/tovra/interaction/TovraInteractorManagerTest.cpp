@@ -181,19 +181,23 @@ protected:
 // ---- event bridging -----------------------------------------------------------------------
 
 TEST_F(BridgeTest, RayAndDirectEventsBecomeFocusInteractStopAndBlur) {
-    journal.Listen(*character);
+    journal.Listen(*character, true);
     engine::GameObject& lever = Thing("Lever", Vector3(5, 0, 0));
-    const Lines expected{"focus Lever by Player", "interact Lever by Player",
-                         "Lever used by Player", "Lever stopped", "blur Lever by Player"};
-    for (xr::XRBaseInteractor* interactor : {static_cast<xr::XRBaseInteractor*>(right.ray),
-                                             static_cast<xr::XRBaseInteractor*>(right.direct)}) {
+    for (auto [interactor, kind] :
+         {std::pair{static_cast<xr::XRBaseInteractor*>(right.ray), std::string("Ray")},
+          std::pair{static_cast<xr::XRBaseInteractor*>(right.direct), std::string("Direct")}}) {
         HoverSelectLeave(*interactor, lever);
-        EXPECT_EQ(journal.Take(), expected) << interactor->GetGameObject().Name();
+        const std::string source = " (Right " + kind + ")";
+        EXPECT_EQ(
+            journal.Take(),
+            (Lines{"focus Lever by Player" + source, "interact Lever by Player" + source,
+                   "Lever used by Player", "Lever stopped", "blur Lever by Player" + source}));
     }
 
     // A UI element carrying an interactive is focused and blurred, never used.
     UIHover(*right.ray, lever);
-    EXPECT_EQ(journal.Take(), (Lines{"focus Lever by Player", "blur Lever by Player"}));
+    EXPECT_EQ(journal.Take(),
+              (Lines{"focus Lever by Player (Right UI)", "blur Lever by Player (Right UI)"}));
 
     // The teleport ray's own events are not bridged.
     HoverSelectLeave(*right.teleport, lever);
@@ -219,7 +223,7 @@ TEST_F(BridgeTest, OnlyAnInteractiveOnTheVeryObjectIsATarget) {
 
 TEST_F(BridgeTest, HoversOfBothInteractorsAndBothHandsAreNotCounted) {
     Hand left = MakeHand("Left Controller", xr::InputDeviceCharacteristics::Left);
-    journal.Listen(*character);
+    journal.Listen(*character, true);
     engine::GameObject& lever = Thing("Lever", Vector3(5, 0, 0));
     auto* interactable = lever.GetComponent<xr::XRBaseInteractable>();
     auto hover = [&](xr::XRBaseInteractor& interactor, bool enter) {
@@ -239,8 +243,39 @@ TEST_F(BridgeTest, HoversOfBothInteractorsAndBothHandsAreNotCounted) {
     hover(*right.ray, true);
     hover(*left.ray, true);
     hover(*left.ray, false);  // the right hand still hovers it twice
-    EXPECT_EQ(journal.Take(), (Lines{"focus Lever by Player", "focus Lever by Player",
-                                     "focus Lever by Player", "blur Lever by Player"}));
+    EXPECT_EQ(journal.Take(),
+              (Lines{"focus Lever by Player (Right Direct)", "focus Lever by Player (Right Ray)",
+                     "focus Lever by Player (Left Ray)", "blur Lever by Player (Left Ray)"}));
+}
+
+TEST_F(BridgeTest, ABridgeOffAHandControllerNamesNoHandAndSaysSoOnce) {
+    // The bridge's hand is the controller it stands on, or the nearest one above it.
+    Hand left = MakeHand("Left Controller", xr::InputDeviceCharacteristics::Left);
+    {
+        auto batch = scene.BatchCreation();
+        engine::GameObject& wrist = scene.CreateObject("Wrist", &left.object->GetTransform());
+        auto& wristBridge = wrist.AddComponent<TovraInteractorManager>();
+        wristBridge.rayInteractor.Reset(left.ray);
+        wristBridge.directInteractor.Reset(left.direct);
+        wristBridge.character.Reset(character);
+    }
+    left.object->GetComponent<xr::ActionBasedController>()->m_DeviceCharacteristics =
+        xr::InputDeviceCharacteristics::Controller;
+    left.bridge->SetEnabled(false);
+    journal.Listen(*character, true);
+    engine::GameObject& lever = Thing("Lever", Vector3(5, 0, 0));
+    HoverSelectLeave(*left.ray, lever);
+    HoverSelectLeave(*left.ray, lever);
+    EXPECT_EQ(journal.Take(),
+              (Lines{"focus Lever by Player (None Ray)", "interact Lever by Player (None Ray)",
+                     "Lever used by Player", "Lever stopped", "blur Lever by Player (None Ray)",
+                     "focus Lever by Player (None Ray)", "interact Lever by Player (None Ray)",
+                     "Lever used by Player", "Lever stopped", "blur Lever by Player (None Ray)"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "TovraInteractorManager on 'Wrist': no hand controller with a Left or Right "
+                  "characteristic on this object or above it; its focus, blur and interact name "
+                  "no hand"}));
 }
 
 TEST_F(BridgeTest, InteractorsOfTheSceneReachTheCharacterFrameByFrame) {

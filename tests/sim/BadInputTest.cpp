@@ -1,0 +1,144 @@
+// Hostile and careless input files as `tovra-sim check` and `run` answer them: the exit
+// status, every line printed, and what is left on disk.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "SimFixture.h"
+#include "sim/Commands.h"
+#include "sim/EmbeddedDefault.h"
+
+namespace {
+
+using simtest::TemporaryFolder;
+
+std::string Repeat(std::string_view text, std::size_t count) {
+    std::string repeated;
+    repeated.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+std::string WriteInto(const TemporaryFolder& folder, const std::string& name,
+                      const std::string& text) {
+    std::filesystem::create_directories(folder.Path());
+    const std::filesystem::path path = folder.Path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+struct CheckOutcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+CheckOutcome Check(const std::string& path) {
+    std::ostringstream out, err;
+    CheckOutcome outcome;
+    outcome.status = sim::Commands(simtest::RealBindings()).Check({path}, out, err);
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+}
+
+// A value nested 100,000 levels deep after `prefix` (which leaves the parser `depth` levels
+// in): the first bracket past the limit is reported with the pointer of the value it opens.
+struct DeepFile {
+    std::string text;
+    std::string expected;
+};
+
+DeepFile NestedAfter(const std::string& prefix, std::size_t depth, const std::string& pointer,
+                     std::string_view open, std::string_view close, std::string_view token,
+                     const std::string& suffix) {
+    constexpr std::size_t kLevels = 100000;
+    constexpr std::size_t kLimit = 1024;
+    const std::size_t opened = kLimit + 1 - depth;  // the bracket that goes one level too deep
+    DeepFile file;
+    file.text = prefix + Repeat(open, kLevels) + Repeat(close, kLevels) + suffix;
+    file.expected = ":1:" + std::to_string(prefix.size() + (opened - 1) * open.size() + 1) + ": " +
+                    pointer + Repeat(token, opened - 1) + ": nested deeper than " +
+                    std::to_string(kLimit) + " levels\n";
+    return file;
+}
+
+TEST(BadInput, DeepNestingIsRefusedAtItsPlaceInsteadOfRunningOutOfStack) {
+    const DeepFile cases[] = {
+        NestedAfter(R"({"duration": 5, "actions": [{"time": 1, "action": "setUnit", )"
+                    R"("object": "Player", "slot": "driver", "unit": {"type": "UnitPlayerIdle", )"
+                    R"("a": )",
+                    4, "/actions/0/unit/a", "[", "]", "/0", "}}]}"),
+        NestedAfter(R"({"duration": 5, "actions": [{"time": 1, "action": "configureUnit", )"
+                    R"("object": "Player", "slot": "driver", "settings": )",
+                    3, "/actions/0/settings", R"({"a": )", "}", "/a", "}]}"),
+        NestedAfter(R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "m": )", 5,
+                    "/objects/0/components/0/m", "[", "]", "/0", "}]}]}"),
+    };
+    for (const DeepFile& file : cases) {
+        SCOPED_TRACE(file.text.substr(0, 60));
+        TemporaryFolder folder;
+        const std::string path = WriteInto(folder, "f.json", file.text);
+        const CheckOutcome checked = Check(path);
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_EQ(checked.out, "");
+        EXPECT_EQ(checked.err, path + file.expected);
+    }
+
+    // A run with such a recording stops before anything is made.
+    TemporaryFolder folder;
+    sim::RunCommandOptions options;
+    options.input = WriteInto(folder, "f.json", cases[0].text);
+    options.out = (folder.Path() / "out").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::Commands(simtest::RealBindings()).Run(options, out, err), 1);
+    EXPECT_EQ(err.str(), *options.input + cases[0].expected +
+                             "tovra-sim: nothing was run; no output was written\n");
+    EXPECT_FALSE(std::filesystem::exists(options.out));
+}
+
+struct TextCase {
+    const char* what;
+    const char* text;
+    // After the file's path.
+    const char* error;
+};
+
+TEST(BadInput, DuplicateKeysAndNumbersOutOfRangeAreRefusedWithLineColumnAndPointer) {
+    const TextCase cases[] = {
+        {"a recording's key twice", "{\"duration\": 5,\n \"duration\": 6}",
+         ":2:2: /duration: duplicate key \"duration\"; the object has it already at line 1, "
+         "column 2"},
+        {"a pose key's time twice",
+         R"({"duration": 5, "devices": {"head": {"poses": [)"
+         R"({"time": 1, "position": [0, 0, 0], "rotation": [0, 0, 0], "time": 2}]}}})",
+         ":1:106: /devices/head/poses/0/time: duplicate key \"time\"; the object has it already "
+         "at line 1, column 49"},
+        {"a scene's key twice", R"({"objects": [], "objects": []})",
+         ":1:17: /objects: duplicate key \"objects\"; the object has it already at line 1, "
+         "column 2"},
+        {"a duration beyond any number", R"({"duration": 1e400})",
+         ":1:14: /duration: number out of range: 1e400"},
+        {"a position beyond any number",
+         R"({"duration": 5, "devices": {"head": {"poses": [)"
+         R"({"time": 0, "position": [0, -1e999, 0], "rotation": [0, 0, 0]}]}}})",
+         ":1:76: /devices/head/poses/0/position/1: number out of range: -1e999"},
+        {"a scene's layer beyond any number", R"({"objects": [{"name": "A", "layer": 2E+400}]})",
+         ":1:37: /objects/0/layer: number out of range: 2E+400"},
+    };
+    for (const TextCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        const std::string path = WriteInto(folder, "f.json", test.text);
+        const CheckOutcome checked = Check(path);
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_EQ(checked.out, "");
+        EXPECT_EQ(checked.err, path + test.error + "\n");
+    }
+}
+
+}  // namespace
