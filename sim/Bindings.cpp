@@ -158,7 +158,7 @@ FileErrors WearAvatar(engine::Scene& scene, const std::string& avatarFile) {
     }
     avatar->avatarFile = avatarFile;
     if (!avatar->Apply()) {
-        return {FromLoadError(avatar->Error())};
+        return {FileError::From(avatar->Error())};
     }
     return {};
 }
