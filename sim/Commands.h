@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <optional>
-#include <string_view>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/Bindings.h"
@@ -71,7 +71,12 @@ public:
 
     int Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const;
     int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const;
-    int Catalogue(std::ostream& out) const;
+    // Every registered type, or the ones named, as text or as JSON.
+    int Catalogue(const std::vector<std::string>& names, bool json, std::ostream& out,
+                  std::ostream& err) const;
+    // The JSON Schema of "scene" or "recording" files, to `writeTo` or to `out`.
+    int Schema(const std::string& kind, const std::optional<std::string>& writeTo,
+               std::ostream& out, std::ostream& err) const;
     int Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const;
 
 private:

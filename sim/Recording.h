@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -74,6 +75,17 @@ struct DeviceTrack {
 };
 
 enum class ActionKind { SetUnit, Invoke, ConfigureUnit };
+
+// A character's unit slots as recordings name them, with the registered base type of the units
+// each slot takes.
+struct UnitSlotName {
+    std::string_view slot;
+    std::string_view base;
+};
+inline constexpr UnitSlotName kUnitSlots[] = {
+    {"player", "UnitPlayer"}, {"motion", "UnitMotion"},       {"driver", "UnitDriver"},
+    {"facing", "UnitFacing"}, {"animation", "UnitAnimation"},
+};
 
 // Something done to the scene at a set time: switch a character's unit, or call a named
 // operation of a component (a panel button, a toggle).

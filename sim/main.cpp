@@ -83,7 +83,22 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "Validate scene and recording files");
     check->add_option("FILE", checkFiles, "Scene or recording files")->required();
 
-    auto* catalogue = app.add_subcommand("catalogue", "List every catalogued type with its entry");
+    auto* catalogue = app.add_subcommand(
+        "catalogue",
+        "List every type a scene can name, with its settings (type, unit, default, description)");
+    std::vector<std::string> catalogueNames;
+    bool catalogueJson = false;
+    catalogue->add_option("TYPE", catalogueNames, "Only these types");
+    catalogue->add_flag("--json", catalogueJson, "As JSON");
+
+    auto* schema = app.add_subcommand(
+        "schema", "Write the JSON Schema of scene or recording files (for editors and checks)");
+    std::string schemaKind;
+    std::string schemaWrite;
+    schema->add_option("KIND", schemaKind, "scene or recording")
+        ->required()
+        ->check(CLI::IsMember({"scene", "recording"}));
+    schema->add_option("--write", schemaWrite, "Write it to this file instead of the output");
 
     auto* rig = app.add_subcommand("rig", "Editor commands on a scene file");
     rig->require_subcommand(1);
@@ -105,11 +120,10 @@ int main(int argc, char** argv) {
                       "dropped)")
             ->excludes(write);
         if (std::string_view(command.subcommand) == "set-height") {
-            rigHeightOption =
-                sub->add_option("--height", rigHeight,
-                                "The player's height (m) the model is scaled to")
-                    ->required()
-                    ->check(CLI::PositiveNumber);
+            rigHeightOption = sub->add_option("--height", rigHeight,
+                                              "The player's height (m) the model is scaled to")
+                                  ->required()
+                                  ->check(CLI::PositiveNumber);
         }
         sub->callback([&rigOptions, label = command.label] { rigOptions.label = label; });
     }
@@ -138,7 +152,13 @@ int main(int argc, char** argv) {
         return commands.Check(checkFiles, std::cout, std::cerr);
     }
     if (*catalogue) {
-        return commands.Catalogue(std::cout);
+        return commands.Catalogue(catalogueNames, catalogueJson, std::cout, std::cerr);
+    }
+    if (*schema) {
+        return commands.Schema(
+            schemaKind,
+            schemaWrite.empty() ? std::nullopt : std::optional<std::string>(schemaWrite), std::cout,
+            std::cerr);
     }
     if (*rig) {
         if (!rigWrite.empty()) {

@@ -45,8 +45,8 @@ public:
 
     // Scene files keep the name and the shape names; the geometry comes from the model file.
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("name", name);
-        settings("blendShapes", blendShapes);
+        settings("name", name, "Name of the mesh.");
+        settings("blendShapes", blendShapes, "Names of its blend shapes, by index.");
     }
 
     std::string name;

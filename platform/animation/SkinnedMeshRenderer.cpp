@@ -98,8 +98,9 @@ void SkinnedMeshRenderer::BakeMesh(std::vector<engine::Vector3>& out) const {
 }
 
 void SkinnedMeshRenderer::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("sharedMesh", *sharedMesh_);
-    settings("m_BlendShapeWeights", m_BlendShapeWeights);
+    settings("sharedMesh", *sharedMesh_, "The mesh and its named blend shapes.");
+    settings("m_BlendShapeWeights", m_BlendShapeWeights,
+             "This renderer's weight of each blend shape, by index.");
 }
 
 }  // namespace animation

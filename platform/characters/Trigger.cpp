@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/OwnedInputs.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/OperationVisitor.h"
@@ -48,7 +49,7 @@ void Trigger::OnInputStart() {
 }
 
 void Trigger::Awake() {
-    m_Input.OnStartup();
+    OwnedInputs::Start(*this, InputContext{&GetScene()});
 }
 
 void Trigger::OnEnable() {
@@ -79,7 +80,7 @@ void Trigger::Start() {
 
 void Trigger::Update() {
     if (m_TriggerType == TriggerType::OnInputPress) {
-        m_Input.OnUpdate();
+        OwnedInputs::Update(*this, InputContext{&GetScene()});
     }
 }
 
@@ -89,18 +90,22 @@ void Trigger::OnDisable() {
     }
     listening_.Reset();
     m_Input.ForgetStart<&Trigger::OnInputStart>(this);
+    OwnedInputs::Disable(*this);
 }
 
 void Trigger::OnDestroy() {
-    m_Input.OnDispose();
+    OwnedInputs::Dispose(*this);
 }
 
 void Trigger::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_TriggerType", m_TriggerType);
-    settings("m_Interactive", m_Interactive);
-    settings("m_Input", m_Input);
-    settings("m_Conditions", m_Conditions);
-    settings("m_Instructions", m_Instructions);
+    settings("m_TriggerType", m_TriggerType,
+             "What starts the instructions: the start, an interaction with m_Interactive, or a "
+             "press of m_Input.");
+    settings("m_Interactive", m_Interactive,
+             "The interactive whose interaction triggers (OnInteract).");
+    settings("m_Input", m_Input, "The button whose press triggers (OnInputPress).");
+    settings("m_Conditions", m_Conditions, "All must hold for the instructions to run.");
+    settings("m_Instructions", m_Instructions, "Run in order when triggered.");
 }
 
 void Trigger::DescribeOperations(engine::OperationVisitor& operations) {

@@ -4,22 +4,6 @@
 
 namespace engine {
 
-namespace {
-thread_local const Clock* t_currentClock = nullptr;
-}  // namespace
-
-const Clock* Clock::Current() {
-    return t_currentClock;
-}
-
-Clock::CurrentGuard::CurrentGuard(const Clock& clock) : previous_(t_currentClock) {
-    t_currentClock = &clock;
-}
-
-Clock::CurrentGuard::~CurrentGuard() {
-    t_currentClock = previous_;
-}
-
 void Clock::BeginFrame(double wallDelta) {
     wallDelta = std::max(0.0, wallDelta);
     ++frameCount_;

@@ -18,8 +18,8 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/JsonComments.h"
 #include "sim/FloatText.h"
+#include "sim/JsonComments.h"
 #include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
 #include "sim/Runner.h"
@@ -114,25 +114,34 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
 
 TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     sim::RunInputs inputs = EmbeddedInputs();
+    // A unit of the wrong kind for its slot is refused with the file, before anything runs.
+    inputs.recordingText = R"({"duration": 1, "actions": [
+        {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+         "unit": {"type": "UnitPlayerIdle"}}]})";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path() / "out";
+    sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].ToString(),
+              "tour.json: /actions/0/unit/type: expected a unit for the facing slot (UnitFacing), "
+              "got UnitPlayerIdle");
+    EXPECT_FALSE(std::filesystem::exists(options.outputFolder));
+
     inputs.recordingText = R"({
         "duration": 1,
         "actions": [
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
-            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
-             "unit": {"type": "UnitPlayerIdle"}},
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
         ]
     })";
-    TemporaryFolder folder;
-    sim::RunOptions options;
-    options.outputFolder = folder.Path();
-    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    result = sim::Runner(Defaults()).Run(inputs, options);
     ASSERT_TRUE(result.ok) << result.failure
                            << (result.errors.empty() ? "" : result.errors[0].ToString());
     std::vector<std::string> actions;
-    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    std::istringstream lines(ReadFile(options.outputFolder / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json event = nlohmann::json::parse(line);
         if (event.at("event").get<std::string>() == "action") {
@@ -140,10 +149,9 @@ TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
                               event.at("detail").get<std::string>());
         }
     }
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
-    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
-    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+    EXPECT_EQ(actions[1].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[1];
 }
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
@@ -186,7 +194,8 @@ TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
 
 TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
     std::ostringstream out;
-    EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
+    std::ostringstream err;
+    EXPECT_EQ(sim::Commands(Defaults()).Catalogue({}, false, out, err), 0);
     EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
                              "Ray\n  description: Selects the interactive hit by raycast from XR "
                              "Hand\n"),
@@ -222,9 +231,10 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     sim::RigCommandOptions nowhere = options("Clear Rig", "Player");
     nowhere.writeTo.reset();
     EXPECT_EQ(sim::Commands(Defaults()).Rig(nowhere, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str(), "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
-                         "to replace " +
-                             scene.string() + "\n");
+    EXPECT_EQ(err.str(),
+              "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
+              "to replace " +
+                  scene.string() + "\n");
 
     err.str("");
     const sim::Commands commands(Defaults());
@@ -249,8 +259,7 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     const std::size_t document = cleared.find("{\n");
     EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
-        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2),
-        error));
+        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2), error));
     sim::RigCommandOptions inPlace = options("Set Height", "Player");
     inPlace.writeTo.reset();
     inPlace.inPlace = true;
@@ -286,8 +295,8 @@ TEST(Commands, RunAsksForARecordingUnlessNothingIsNamed) {
     options.runCommand = true;
     err.str("");
     EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0),
-              0u);
+    EXPECT_EQ(
+        err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0), 0u);
 }
 
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
@@ -303,8 +312,8 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         driver.SetStick(sim::Device::RightHand, xr::CommonUsages::primary2DAxis, {0, -1});
 
         std::vector<xr::InputDevice> found;
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::Right, found);
         ASSERT_EQ(found.size(), 1u);
         xr::SimulatedDevice* right = driver.DeviceFor(sim::Device::RightHand);
         bool pressed = false;
@@ -313,26 +322,27 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         EXPECT_TRUE(right->Get(xr::FeatureUsage::PrimaryButton, pressed) && pressed);
         EXPECT_TRUE(right->Get(xr::FeatureUsage::Grip, grip) && grip == 0.5f);
         EXPECT_TRUE(right->Get(xr::FeatureUsage::Primary2DAxis, stick) && stick.y == -1);
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::HeadMounted,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::HeadMounted, found);
         EXPECT_EQ(found.size(), 1u);
 
         events.SetStamp(1.5f, 135);
-        xr::SimulatedDeviceRegistry::Instance().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
+        xr::InputDevices::Of(scene).Simulated().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
         ASSERT_EQ(events.Events().size(), 1u);
         EXPECT_EQ(
             sim::EventLog::JsonLine(events.Events()[0]),
             R"({"time":1.5,"frame":135,"event":"haptic","device":"right","amplitude":0.75,"duration":0.25})");
 
         driver.Disconnect(sim::Device::RightHand);
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::Right, found);
         EXPECT_TRUE(found.empty());
     }
-    // A finished run leaves no devices behind for the next.
-    std::vector<xr::InputDevice> left;
-    xr::InputDevices::GetDevices(left);
-    EXPECT_TRUE(left.empty());
+    // The devices are the scene's: another scene has none of them.
+    engine::Scene other;
+    std::vector<xr::InputDevice> elsewhere;
+    xr::InputDevices::Of(other).GetDevices(elsewhere);
+    EXPECT_TRUE(elsewhere.empty());
 }
 
 TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {

@@ -104,7 +104,7 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
         {"unknown top key", R"({"duration": 1, "speed": 2})", "/speed",
          "unknown key \"speed\"; expected one of duration, devices, actions"},
         {"unknown device", R"({"duration": 1, "devices": {"hed": {}}})", "/devices/hed",
-         "unknown device \"hed\"; expected one of head, left, right"},
+         "unknown device \"hed\"; expected one of head, left, right; did you mean \"head\"?"},
         {"devices not an object", R"({"duration": 1, "devices": []})", "/devices",
          "expected an object, got an array"},
         {"keys out of order",
@@ -210,8 +210,9 @@ TEST(RecordingLoader, ChecksActionTypesAgainstTheRegistry) {
                                     "slot": "player", "unit": {"type": "Walk"}})"),
                       errors, &registry));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].ToString(),
-              "r.json: /actions/0/component: unknown component type \"Lump\"");
+    EXPECT_EQ(
+        errors[0].ToString(),
+        "r.json: /actions/0/component: unknown component type \"Lump\"; did you mean \"Lamp\"?");
     EXPECT_EQ(errors[1].ToString(), "r.json: /actions/0/unit/type: unknown type \"Walk\"");
 }
 

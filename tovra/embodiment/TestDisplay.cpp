@@ -13,7 +13,7 @@
 namespace tovra {
 
 TovraCharacter* TestDisplay::Player() {
-    TovraCharacter* player = TovraCharacter::playerInstance.Get();
+    TovraCharacter* player = TovraCharacter::PlayerInstance(GetScene());
     if (player == nullptr && !reportedNoPlayer_) {
         engine::Log::Warning(
             "TestDisplay: there is no player rig (a TovraCharacter with isPlayer)");
@@ -71,9 +71,9 @@ void TestDisplay::SetHeight() {
 }
 
 void TestDisplay::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("floorDistDisplay", floorDistDisplay);
-    settings("charHeightDisplay", charHeightDisplay);
-    settings("charArmDisplay", charArmDisplay);
+    settings("floorDistDisplay", floorDistDisplay, "Shows the measured height.");
+    settings("charHeightDisplay", charHeightDisplay, "Shows the character height.");
+    settings("charArmDisplay", charArmDisplay, "Shows the arm length.");
 }
 
 void TestDisplay::DescribeOperations(engine::OperationVisitor& operations) {

@@ -123,8 +123,12 @@ bool TovraAvatar::Apply() {
 }
 
 void TovraAvatar::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("avatarFile", avatarFile);
-    settings("boneMapFile", boneMapFile);
+    settings("avatarFile", avatarFile,
+             "The humanoid model file (.glb, .gltf, .vrm), as a path from the working folder; "
+             "empty keeps the model.");
+    settings("boneMapFile", boneMapFile,
+             "A JSON file naming the model's humanoid bones by node name or index, for models "
+             "whose bones the importer cannot name; optional.");
 }
 
 }  // namespace tovra

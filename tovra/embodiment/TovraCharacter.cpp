@@ -3,6 +3,7 @@
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/LastRegistered.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
@@ -14,14 +15,27 @@
 
 namespace tovra {
 
-engine::Ref<TovraCharacter> TovraCharacter::playerInstance;
+namespace {
+
+using PlayerSlot = engine::LastRegistered<TovraCharacter>;
+
+}  // namespace
+
+TovraCharacter* TovraCharacter::PlayerInstance(const engine::Scene& scene) {
+    return PlayerSlot::In(scene);
+}
+
+TovraCharacter* TovraCharacter::RunningScenePlayer::Get() const {
+    const engine::Scene* scene = engine::Scene::Current();
+    return scene != nullptr ? PlayerInstance(*scene) : nullptr;
+}
 
 void TovraCharacter::Awake() {
     engine::GameObject& object = GetGameObject();
     myXRRig.Reset(object.GetComponent<xr::XROrigin>());
     myIK.Reset(object.GetComponent<TovraIK>());
     if (isPlayer) {
-        playerInstance.Reset(this);
+        PlayerSlot::Register(GetScene(), *this);
     }
     character.Reset(object.GetComponent<characters::Character>());
 }
@@ -121,15 +135,17 @@ void TovraCharacter::AddIKRig() {
 }
 
 void TovraCharacter::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("isPlayer", isPlayer);
-    settings("leftHand", leftHand);
-    settings("rightHand", rightHand);
-    settings("head", head);
-    settings("bodyCollider", bodyCollider);
-    settings("characterHeight", characterHeight);
-    settings("armLength", armLength);
-    settings("rayInteractionLayerMask", rayInteractionLayerMask);
-    settings("interactionMode", interactionMode);
+    settings("isPlayer", isPlayer, "Whether this is the player's rig (the last one made wins).");
+    settings("leftHand", leftHand, "The left controller.");
+    settings("rightHand", rightHand, "The right controller.");
+    settings("head", head, "The tracked head.");
+    settings("bodyCollider", bodyCollider, "The body collider's object, which the model follows.");
+    settings("characterHeight", characterHeight,
+             {"m", "The player's height; half of it is the camera offset."});
+    settings("armLength", armLength, "Scale of the model's shoulders (and so of the arms).");
+    settings("rayInteractionLayerMask", rayInteractionLayerMask,
+             "The layers the hands' interaction rays hit.");
+    settings("interactionMode", interactionMode, "How the hands rank what they reach.");
 }
 
 }  // namespace tovra

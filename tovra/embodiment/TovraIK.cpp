@@ -207,16 +207,19 @@ void TovraIK::ClearIKRig() {
 }
 
 void TovraIK::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("control", control);
-    settings("character", character);
-    settings("builder", builder);
-    settings("generatedRig", generatedRig);
-    settings("leftHandIKTarget", leftHandIKTarget);
-    settings("rightHandIKTarget", rightHandIKTarget);
-    settings("headIKTarget", headIKTarget);
-    settings("leftLegIKTarget", leftLegIKTarget);
-    settings("rightLegIKTarget", rightLegIKTarget);
-    settings("bodyOffset", bodyOffset);
+    settings("control", control, "The player rig.");
+    settings("character", character, "The character whose animation unit holds the model.");
+    settings("builder", builder, "The rig builder on the model (made by Generate Rig).");
+    settings("generatedRig", generatedRig, "The generated rig object.");
+    settings("leftHandIKTarget", leftHandIKTarget, "Where the left hand goes.");
+    settings("rightHandIKTarget", rightHandIKTarget, "Where the right hand goes.");
+    settings("headIKTarget", headIKTarget, "Where the head goes.");
+    settings("leftLegIKTarget", leftLegIKTarget, "Where the left foot goes.");
+    settings("rightLegIKTarget", rightLegIKTarget, "Where the right foot goes.");
+    settings(
+        "bodyOffset", bodyOffset,
+        {"m",
+         "The model's height below the head: half the character height less the measured height."});
 }
 
 }  // namespace tovra

@@ -13,14 +13,15 @@ std::string ConditionXRAxis::Summary() const {
 
 void ConditionXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
     Condition::DescribeSettings(settings);
-    settings("controller", controller);
-    settings("axis", axis);
-    settings("m_CompareTo", m_CompareTo);
+    settings("controller", controller, "Which controller is read.");
+    settings("axis", axis, "Which axis is read.");
+    settings("m_CompareTo", m_CompareTo, "How the value is compared, and with what.");
 }
 
 bool ConditionXRAxis::Run(characters::Args& args) {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(controller_reading::SceneOf(args), controller,
+                                         inputDevices);
         if (inputDevices.empty()) {
             return false;
         }

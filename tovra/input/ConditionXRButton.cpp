@@ -7,18 +7,20 @@ namespace tovra {
 
 void ConditionXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
     Condition::DescribeSettings(settings);
-    settings("controller", controller);
-    settings("button", button);
+    settings("controller", controller, "Which controller is read.");
+    settings("button", button, "Which button is read.");
 }
 
 bool ConditionXRButton::Run(characters::Args& args) {
-    (void)args;
-    return GetButtonStatus();
+    readingScene_ = controller_reading::SceneOf(args);
+    const bool status = GetButtonStatus();
+    readingScene_ = nullptr;
+    return status;
 }
 
 bool ConditionXRButton::ReadButton() {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(readingScene_, controller, inputDevices);
         if (inputDevices.empty()) {
             return false;
         }

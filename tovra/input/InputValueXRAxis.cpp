@@ -13,7 +13,7 @@ characters::InputPropertyFloat InputValueXRAxis::Create() {
 
 float InputValueXRAxis::Read() {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(Scene(), controller, inputDevices);
         return 0.0f;
     }
     float value = 0.0f;
@@ -22,8 +22,8 @@ float InputValueXRAxis::Read() {
 }
 
 void InputValueXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("controller", controller);
-    settings("input", input);
+    settings("controller", controller, "Which controller is read.");
+    settings("input", input, "Which axis is read.");
 }
 
 }  // namespace tovra

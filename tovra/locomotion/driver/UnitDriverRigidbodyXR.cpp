@@ -403,13 +403,17 @@ void UnitDriverRigidbodyXR::OnEndRagdoll() {
 
 void UnitDriverRigidbodyXR::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitDriver::DescribeSettings(settings);
-    settings("m_Material", m_Material);
-    settings("m_Interpolation", m_Interpolation);
-    settings("m_GroundDistance", m_GroundDistance);
-    settings("m_GroundMask", m_GroundMask);
-    settings("m_Axonometry", m_Axonometry);
-    settings("flying", flying);
-    settings("bodyCollider", bodyCollider);
+    settings("m_Material", m_Material,
+             "The body's surface (frictionless by default: the driver does the stopping).");
+    settings("m_Interpolation", m_Interpolation, "How the body is shown between physics steps.");
+    settings("m_GroundDistance", m_GroundDistance,
+             {"m", "How far below the feet the ground is looked for."});
+    settings("m_GroundMask", m_GroundMask, "The layers that count as ground.");
+    settings("m_Axonometry", m_Axonometry,
+             "How movement is projected (the default projects nothing).");
+    settings("flying", flying, "Whether gravity is left out and the body moves freely in height.");
+    settings("bodyCollider", bodyCollider,
+             "The capsule fitted under the tracked head every frame.");
 }
 
 }  // namespace tovra

@@ -23,18 +23,6 @@ UnitFacingXRSmoothTurn6DOF::UnitFacingXRSmoothTurn6DOF()
       resetRotationInput(InputXRButtonPress::Create(XRButtons::GripButton)),
       m_Axonometry(std::make_unique<characters::Axonometry>()) {}
 
-void UnitFacingXRSmoothTurn6DOF::OnStartup(characters::Character& character) {
-    characters::UnitFacing::OnStartup(character);
-    rollToggleInput.OnStartup();
-    resetRotationInput.OnStartup();
-}
-
-void UnitFacingXRSmoothTurn6DOF::OnDispose(characters::Character& character) {
-    characters::UnitFacing::OnDispose(character);
-    rollToggleInput.OnDispose();
-    resetRotationInput.OnDispose();
-}
-
 void UnitFacingXRSmoothTurn6DOF::OnEnable() {
     characters::UnitFacing::OnEnable();
     rollToggleInput.RegisterStart<&UnitFacingXRSmoothTurn6DOF::ToggleRoll>(this);
@@ -64,8 +52,7 @@ void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
         return;
     }
 
-    rollToggleInput.OnUpdate();
-    resetRotationInput.OnUpdate();
+    UpdateOwnedInputs();
 
     engine::Vector2 stick = m_Input.Read();
     const engine::Transform* headTransform = head.Get();
@@ -134,16 +121,18 @@ void UnitFacingXRSmoothTurn6DOF::ResetRotation() {
 
 void UnitFacingXRSmoothTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitFacing::DescribeSettings(settings);
-    settings("m_Input", m_Input);
-    settings("rollToggleInput", rollToggleInput);
-    settings("resetRotationInput", resetRotationInput);
-    settings("resetDuration", resetDuration);
-    settings("pivot", pivot);
-    settings("sensitivity", sensitivity);
-    settings("deadzoneX", deadzoneX);
-    settings("deadzoneY", deadzoneY);
-    settings("head", head);
-    settings("m_Axonometry", m_Axonometry);
+    settings("m_Input", m_Input, "The stick: x turns about up, y pitches.");
+    settings("rollToggleInput", rollToggleInput,
+             "Toggles roll mode: x then rolls instead of turning.");
+    settings("resetRotationInput", resetRotationInput, "Starts the timed return to upright.");
+    settings("resetDuration", resetDuration, {"s", "How long the return to upright takes."});
+    settings("pivot", pivot, "The point turned about (the head, usually).");
+    settings("sensitivity", sensitivity, {"deg/s", "Turning speed at full stick."});
+    settings("deadzoneX", deadzoneX, {"0..1", "Stick x at or below this does not turn."});
+    settings("deadzoneY", deadzoneY, {"0..1", "Stick y at or below this does not pitch."});
+    settings("head", head, "The tracked head, for the axes turned about.");
+    settings("m_Axonometry", m_Axonometry,
+             "How the facing is projected (the default projects nothing).");
 }
 
 void UnitFacingXRSmoothTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {

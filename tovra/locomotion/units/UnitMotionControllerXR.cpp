@@ -5,40 +5,31 @@
 
 namespace tovra {
 
-void UnitMotionControllerXR::OnStartup(characters::Character& character) {
-    characters::UnitMotionController::OnStartup(character);
-}
-
-void UnitMotionControllerXR::OnDispose(characters::Character& character) {
-    characters::UnitMotionController::OnDispose(character);
-    leftInteractButton.OnDispose();
-    rightInteractButton.OnDispose();
-}
-
 void UnitMotionControllerXR::OnEnable() {
     characters::UnitMotionController::OnEnable();
     leftInteractButton.RegisterStart<&UnitMotionControllerXR::LeftInteract>(this);
     rightInteractButton.RegisterStart<&UnitMotionControllerXR::RightInteract>(this);
 }
 
-void UnitMotionControllerXR::OnDisable() {
-    characters::UnitMotionController::OnDisable();
-}
-
 void UnitMotionControllerXR::OnUpdate() {
     characters::UnitMotionController::OnUpdate();
-    leftInteractButton.OnUpdate();
-    rightInteractButton.OnUpdate();
+    UpdateOwnedInputs();
 }
 
 void UnitMotionControllerXR::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitMotionController::DescribeSettings(settings);
-    settings.FormerKey("m_Gravity", [this](float gravity) {
-        m_GravityUpwards = gravity;
-        m_GravityDownwards = gravity;
-    });
-    settings("leftInteractButton", leftInteractButton);
-    settings("rightInteractButton", rightInteractButton);
+    settings.FormerKey("m_Gravity",
+                       [this](float gravity) {
+                           m_GravityUpwards = gravity;
+                           m_GravityDownwards = gravity;
+                       },
+                       {"m/s²",
+                        "Gravity both rising and falling, read into m_GravityUpwards and "
+                        "m_GravityDownwards."});
+    settings("leftInteractButton", leftInteractButton,
+             "The left button that interacts with the focused interactive.");
+    settings("rightInteractButton", rightInteractButton,
+             "The right button that interacts with the focused interactive.");
 }
 
 }  // namespace tovra

@@ -14,16 +14,6 @@ namespace tovra {
 UnitPlayerXRTeleportMovement::UnitPlayerXRTeleportMovement()
     : movementInput(InputValueXRControllerJoystick::Create()) {}
 
-void UnitPlayerXRTeleportMovement::OnStartup(characters::Character& character) {
-    characters::UnitPlayer::OnStartup(character);
-    movementInput.OnStartup();
-}
-
-void UnitPlayerXRTeleportMovement::OnDispose(characters::Character& character) {
-    characters::UnitPlayer::OnDispose(character);
-    movementInput.OnDispose();
-}
-
 // The aim is left as it is: a disabled unit only stops asking the character to move.
 void UnitPlayerXRTeleportMovement::OnDisable() {
     characters::UnitPlayer::OnDisable();
@@ -35,7 +25,7 @@ void UnitPlayerXRTeleportMovement::OnDisable() {
 
 void UnitPlayerXRTeleportMovement::OnUpdate() {
     characters::UnitPlayer::OnUpdate();
-    movementInput.OnUpdate();
+    UpdateOwnedInputs();
     SetInputDirection(engine::Vector3(0.0f));
     characters::Character* owner = Character();
     if (owner == nullptr || !owner->IsPlayer()) {
@@ -75,9 +65,11 @@ void UnitPlayerXRTeleportMovement::ReportMissingHand() {
 
 void UnitPlayerXRTeleportMovement::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitPlayer::DescribeSettings(settings);
-    settings("movementInput", movementInput);
-    settings("teleportAimHand", teleportAimHand);
-    settings("deadZone", deadZone);
+    settings("movementInput", movementInput,
+             "The stick: pushed forward it aims, released it teleports.");
+    settings("teleportAimHand", teleportAimHand,
+             "The hand's bridge whose teleport ray the stick switches on.");
+    settings("deadZone", deadZone, {"0..1", "Stick values at or below this count as released."});
 }
 
 }  // namespace tovra
