@@ -13,7 +13,6 @@
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
-#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
 
@@ -44,7 +43,6 @@ BENCHMARK(ImportTestAvatar)->Unit(benchmark::kMillisecond);
 
 void BuildPlayerRigWearingTheTestAvatar(benchmark::State& state) {
     Quiet quiet;
-    xr::SimulatedDeviceRegistry::Instance().Clear();
     for (auto _ : state) {
         engine::Scene scene;
         tovra::PlayerRigOptions options;

@@ -24,6 +24,7 @@
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
@@ -37,9 +38,6 @@ std::string AvatarPath(const std::string& file) {
 
 class AvatarRigTest : public testing::Test {
 protected:
-    void SetUp() override { xr::SimulatedDeviceRegistry::Instance().Clear(); }
-    void TearDown() override { xr::SimulatedDeviceRegistry::Instance().Clear(); }
-
     void Frames(int count, float delta = 1.0f / 90.0f) {
         for (int i = 0; i < count; ++i) {
             scene.Step(delta);
@@ -54,9 +52,8 @@ TEST_F(AvatarRigTest, AMovedControllerPutsTheAvatarsHandOnItsTargetInEveryFormAn
     for (const char* file : {"tovra-avatar.glb", "tovra-avatar-a-pose.glb", "tovra-avatar.gltf",
                              "tovra-avatar.vrm", "tovra-avatar-vrm0.vrm"}) {
         SCOPED_TRACE(file);
-        xr::SimulatedDeviceRegistry::Instance().Clear();
         engine::Scene local;
-        auto& devices = xr::SimulatedDeviceRegistry::Instance();
+        auto& devices = xr::InputDevices::Of(local).Simulated();
         devices.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
         auto& right = devices.Connect("Right", xr::InputDeviceCharacteristics::Controller |
                                                    xr::InputDeviceCharacteristics::Right);
@@ -128,7 +125,7 @@ TEST_F(AvatarRigTest, AModelThatCannotBeWornLeavesTheMannequinOnAndSaysWhy) {
 }
 
 TEST_F(AvatarRigTest, TheAvatarsFeetStayOnTheFloorWhileWalking) {
-    auto& devices = xr::SimulatedDeviceRegistry::Instance();
+    auto& devices = xr::InputDevices::Of(scene).Simulated();
     auto& headset = devices.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
     auto& stick = devices.Connect("Right Controller", locomotion_testing::kRightHand);
     headset.SetPosition({0.0f, 0.0f, 0.0f});
