@@ -25,6 +25,24 @@ endforeach()
 # fmt's compiled part comes in through its header.
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
 
+# tinygltf (replay.glb, the avatar importer) is one header whose implementation is compiled
+# here, without its image loaders: replay.glb holds no images and the importer decodes none.
+if(NOT EXISTS ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h)
+  message(FATAL_ERROR "${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h is missing: run scripts/setup.sh")
+endif()
+file(REMOVE ${host_headers}/tiny_gltf.h)
+file(CREATE_LINK ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h ${host_headers}/tiny_gltf.h SYMBOLIC)
+add_library(tovra_tinygltf STATIC ${PROJECT_SOURCE_DIR}/cmake/web/tiny_gltf.cpp)
+target_include_directories(tovra_tinygltf PUBLIC ${host_headers})
+target_compile_definitions(tovra_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
+                                                 TINYGLTF_NO_EXTERNAL_IMAGE)
+# Its own code is not held to this project's warnings.
+target_compile_options(tovra_tinygltf PRIVATE -w)
+# Under the name the native build finds, as an imported target (as Bullet's), so that the
+# installed package of the animation layer, which links it, names it rather than this library.
+add_library(TinyGLTF::TinyGLTF INTERFACE IMPORTED)
+target_link_libraries(TinyGLTF::TinyGLTF INTERFACE tovra_tinygltf)
+
 # ---- Bullet -----------------------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/TovraSourcePackages.cmake)
 tovra_source_package(bullet src/btBulletDynamicsCommon.h bullet_source)
@@ -71,31 +89,6 @@ foreach(library archive IN ZIP_LISTS bullet_libraries bullet_archives)
   add_dependencies(bullet_${library} bullet_wasm)
   target_link_libraries(PkgConfig::BULLET INTERFACE bullet_${library})
 endforeach()
-
-# ---- tinygltf ---------------------------------------------------------------------------------
-# Debian ships tinygltf as a library for this machine; for WebAssembly its implementation, which
-# its header holds, is compiled here, without image decoding (the avatar importer decodes no
-# images). Every user of the header sees the same switches.
-if(NOT EXISTS ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h)
-  message(FATAL_ERROR "${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h is missing: run scripts/setup.sh")
-endif()
-set(tinygltf_header ${PROJECT_BINARY_DIR}/tinygltf-header)
-file(MAKE_DIRECTORY ${tinygltf_header})
-file(REMOVE ${tinygltf_header}/tiny_gltf.h)
-file(CREATE_LINK ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h ${tinygltf_header}/tiny_gltf.h SYMBOLIC)
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/tinygltf-implementation.cpp
-     CONTENT "#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n")
-add_library(tovra_tinygltf STATIC ${PROJECT_BINARY_DIR}/tinygltf-implementation.cpp)
-target_include_directories(tovra_tinygltf SYSTEM PUBLIC ${tinygltf_header})
-target_compile_definitions(tovra_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
-                                                 TINYGLTF_NO_EXTERNAL_IMAGE)
-target_link_libraries(tovra_tinygltf PUBLIC nlohmann_json::nlohmann_json)
-# Not our code: its warnings are not ours to mend.
-target_compile_options(tovra_tinygltf PRIVATE -w)
-# Under the name the native build finds, as an imported target (as Bullet's), so that the
-# installed package names it rather than this build's own library.
-add_library(TinyGLTF::TinyGLTF INTERFACE IMPORTED)
-target_link_libraries(TinyGLTF::TinyGLTF INTERFACE tovra_tinygltf)
 
 # ---- the toolchain ----------------------------------------------------------------------------
 # Scene files, recordings and command lines report their errors by exception.

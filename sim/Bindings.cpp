@@ -4,6 +4,7 @@
 
 #include "sim/ColliderMap.h"
 #include "sim/PlayerProbe.h"
+#include "sim/ReplayScene.h"
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
@@ -193,6 +194,7 @@ Bindings DefaultBindings() {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
     };
 
+    bindings.describeReplay = ReplayScene::Describe;
     bindings.wearAvatar = WearAvatar;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {

@@ -19,6 +19,7 @@
 #include "sim/FileError.h"
 #include "sim/MapShape.h"
 #include "sim/PathTraceSource.h"
+#include "sim/ReplayTracks.h"
 #include "sim/TraceSource.h"
 
 namespace engine {
@@ -78,6 +79,10 @@ struct Bindings {
 
     // Binds the player of the loaded scene to the run (events, trace source).
     std::function<void(RunContext& context)> bindScene;
+
+    // What replay.glb shows of the loaded scene, before the first frame. Empty: the objects of
+    // tracePaths.
+    std::function<void(engine::Scene& scene, ReplayTracks& tracks)> describeReplay;
 
     // Dresses the loaded scene's player in the avatar file (`--avatar`) before the first frame;
     // the problems that stop it, none when it is worn.

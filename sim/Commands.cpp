@@ -1,6 +1,7 @@
 #include "sim/Commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
@@ -15,6 +16,7 @@
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingSchema.h"
 #include "sim/Runner.h"
+#include "sim/ViewerPage.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/JsonValues.h"
@@ -83,6 +85,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     runOptions.outputFolder = options.out;
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;
+    runOptions.writeViewer = options.writeViewer;
     runOptions.progress = options.quiet ? nullptr : options.progress;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);
@@ -99,7 +102,25 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
                            inputs.recordingFile, options.out);
         out << result.summary.Table();
+        if (options.writeViewer && ViewerPage::Available()) {
+            out << fmt::format(
+                "tovra-sim: open {} in a browser to watch the run\n",
+                (std::filesystem::path(options.out) / ViewerPage::kFileName).string());
+        }
     }
+    return kExitOk;
+}
+
+int Commands::View(const std::string& runFolder, std::ostream& out, std::ostream& err) const {
+    FileErrors errors;
+    if (!ViewerPage::Write(runFolder, errors)) {
+        PrintErrors(errors, err);
+        err << "tovra-sim: view needs the folder of a run (tovra-sim run --out FOLDER writes "
+               "one)\n";
+        return kExitBadFiles;
+    }
+    out << fmt::format("tovra-sim: wrote {}; open it in a browser\n",
+                       (std::filesystem::path(runFolder) / ViewerPage::kFileName).string());
     return kExitOk;
 }
 

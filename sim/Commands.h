@@ -39,6 +39,8 @@ struct RunCommandOptions {
     std::FILE* progress = nullptr;
     // No summary table either.
     bool quiet = false;
+    // Also write viewer.html into the output folder (the default run does).
+    bool writeViewer = false;
 };
 
 // The editor commands by subcommand name: "add-ik" is "Add IK Script", and so on.
@@ -77,6 +79,8 @@ public:
     // The JSON Schema of "scene" or "recording" files, to `writeTo` or to `out`.
     int Schema(const std::string& kind, const std::optional<std::string>& writeTo,
                std::ostream& out, std::ostream& err) const;
+    // Writes viewer.html into a run's output folder.
+    int View(const std::string& runFolder, std::ostream& out, std::ostream& err) const;
     int Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const;
 
 private:

@@ -64,7 +64,7 @@ bool AnyGiven(const std::vector<CLI::Option*>& options) {
 int main(int argc, char** argv) {
     CLI::App app{
         "tovra-sim: replays recorded headset and controller input against a scene and "
-        "writes a trace, an event log, a summary and pictures.\n"
+        "writes a trace, an event log, a summary, pictures and replay.glb (a glTF animation).\n"
         "Without a command it runs the embedded playground tour into ./tovra-run/; the run "
         "options work without the word run.",
         "tovra-sim"};
@@ -99,6 +99,13 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"scene", "recording"}));
     schema->add_option("--write", schemaWrite, "Write it to this file instead of the output");
+
+    std::string viewFolder;
+    auto* view = app.add_subcommand("view",
+                                    "Write viewer.html into a run's folder: a page that plays the "
+                                    "run in 3D (works offline, from a file:// URL)");
+    view->add_option("RUNDIR", viewFolder, "The run's output folder (holding replay.glb)")
+        ->required();
 
     auto* rig = app.add_subcommand("rig", "Editor commands on a scene file");
     rig->require_subcommand(1);
@@ -160,6 +167,9 @@ int main(int argc, char** argv) {
             schemaWrite.empty() ? std::nullopt : std::optional<std::string>(schemaWrite), std::cout,
             std::cerr);
     }
+    if (*view) {
+        return commands.View(viewFolder, std::cout, std::cerr);
+    }
     if (*rig) {
         if (!rigWrite.empty()) {
             rigOptions.writeTo = rigWrite;
@@ -171,6 +181,8 @@ int main(int argc, char** argv) {
     }
     sim::RunCommandOptions& runOptions = runArguments.options;
     runOptions.runCommand = static_cast<bool>(*run);
+    // The default run (no command) also writes the viewer page.
+    runOptions.writeViewer = !runOptions.runCommand;
     if (!runArguments.scene.empty()) {
         runOptions.scene = runArguments.scene;
     }
