@@ -358,6 +358,11 @@ private:
         }
         std::vector<std::uint32_t> triangles;
         Triangulate(primitive.mode, indices, triangles);
+        // Mirroring x into the engine's axes turns every triangle over; the order of two corners
+        // turns it back, so fronts stay counter-clockwise seen from outside.
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            std::swap(triangles[i + 1], triangles[i + 2]);
+        }
         SubMesh part;
         part.indexStart = static_cast<int>(out.triangles.size());
         part.indexCount = static_cast<int>(triangles.size());

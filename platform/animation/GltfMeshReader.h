@@ -1,5 +1,6 @@
 #pragma once
-// Reads the meshes of a glTF model's scene for the avatar importer, in the engine's axes: each
+// Reads the meshes of a glTF model's scene for the avatar importer, in the engine's axes (fronts
+// still counter-clockwise seen from outside): each
 // node's mesh becomes one skinned mesh whose primitives are merged (triangles, strips and fans;
 // points and lines are left out), with its joints, inverse bind matrices, blend shapes (named by
 // the file's "targetNames") and default weights. A mesh without a skin is bound to its own node,

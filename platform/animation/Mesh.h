@@ -56,7 +56,8 @@ public:
     // engine's axes (x right, y up, z forward) and metres.
     std::vector<engine::Vector3> vertices;
     std::vector<engine::Vector3> normals;  // empty, or one per vertex
-    std::vector<std::uint32_t> triangles;  // three vertex indices a triangle
+    // Three vertex indices a triangle, counter-clockwise seen from its front.
+    std::vector<std::uint32_t> triangles;
     std::vector<SubMesh> subMeshes;
     std::vector<BoneWeight> boneWeights;  // empty, or one per vertex
     // For each of the renderer's bones, the inverse of that bone's bind-pose matrix.
