@@ -235,6 +235,43 @@ int Commands::Schema(const std::string& kind, const std::optional<std::string>& 
     return kExitOk;
 }
 
+int Commands::New(const std::string& sceneFile, const std::vector<std::string>& parts, bool replace,
+                  std::ostream& out, std::ostream& err) const {
+    if (!bindings_.newScene) {
+        err << "tovra-sim: new scenes need the player and the standard scenes, which this build "
+               "does not have\n";
+        return kExitBadFiles;
+    }
+    std::error_code ignored;
+    if (!replace && std::filesystem::exists(sceneFile, ignored)) {
+        err << fmt::format("tovra-sim: {} exists; give --force to replace it\n", sceneFile);
+        return kExitBadCommandLine;
+    }
+    std::string text;
+    std::string error;
+    if (!bindings_.newScene(parts, text, error)) {
+        std::string known;
+        for (const auto& [name, what] : bindings_.newSceneParts) {
+            known += fmt::format("\n  {}: {}", name, what);
+        }
+        err << fmt::format("tovra-sim: {}\nThe parts are:{}\n", error, known);
+        return kExitBadCommandLine;
+    }
+    if (!OutputFile::WriteAtomically(sceneFile, text, error)) {
+        err << "tovra-sim: " << error << '\n';
+        return kExitBadFiles;
+    }
+    std::string with;
+    for (const std::string& part : parts) {
+        with += ", " + part;
+    }
+    out << fmt::format(
+        "wrote {}: a floor, the interaction manager and the standard player rig{}\n"
+        "next: tovra-sim check {}; then tovra-sim run --scene {} --input RECORDING\n",
+        sceneFile, with, sceneFile, sceneFile);
+    return kExitOk;
+}
+
 int Commands::Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const {
     const std::string& label = options.label;
     const std::string& sceneFile = options.sceneFile;

@@ -82,6 +82,10 @@ public:
     // Writes viewer.html into a run's output folder.
     int View(const std::string& runFolder, std::ostream& out, std::ostream& err) const;
     int Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const;
+    // Writes a new scene with the standard player rig and the named parts to `sceneFile`; an
+    // existing file is replaced only with `replace`.
+    int New(const std::string& sceneFile, const std::vector<std::string>& parts, bool replace,
+            std::ostream& out, std::ostream& err) const;
 
 private:
     const Bindings& bindings_;

@@ -1,7 +1,9 @@
 #include "sim/RecordingLoader.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
@@ -16,9 +18,14 @@ namespace {
 
 using nlohmann::json;
 
+template <class Names>
+std::string Suggest(std::string_view wanted, const Names& known) {
+    return scenefile::NearestName::Suggestion(
+        wanted, std::vector<std::string>(std::begin(known), std::end(known)));
+}
+
 std::string Suggest(std::string_view wanted, std::initializer_list<std::string_view> known) {
-    return scenefile::NearestName::Suggestion(wanted,
-                                              std::vector<std::string>(known.begin(), known.end()));
+    return Suggest<std::initializer_list<std::string_view>>(wanted, known);
 }
 
 // The names of a comma-separated list ("head, left, right").
@@ -32,7 +39,8 @@ std::vector<std::string> SplitList(std::string_view list) {
     return names;
 }
 
-std::string JoinKeys(std::initializer_list<std::string_view> keys) {
+template <class Names>
+std::string JoinKeys(const Names& keys) {
     std::string list;
     for (std::string_view key : keys) {
         if (!list.empty()) {
@@ -42,6 +50,9 @@ std::string JoinKeys(std::initializer_list<std::string_view> keys) {
     }
     return list;
 }
+
+constexpr std::array<std::string_view, 6> kActionKinds = {
+    "setUnit", "configureUnit", "invoke", "setActive", "setEnabled", "setTimeScale"};
 
 // Walks one document, collecting every problem instead of stopping at the first.
 class Reader {
@@ -464,11 +475,26 @@ private:
                     ok = text.has_value() && ok;
                     read.argument = text.value_or("");
                 }
+            } else if (*kindName == "setActive") {
+                read.kind = ActionKind::SetActive;
+                CheckKeys(action, pointer, {"time", "action", "object", "active"});
+                ok = ReadText(action, pointer, "object", read.object) && ok;
+                ok = ReadFlag(action, pointer, "active", read.on) && ok;
+            } else if (*kindName == "setEnabled") {
+                read.kind = ActionKind::SetEnabled;
+                CheckKeys(action, pointer,
+                          {"time", "action", "object", "component", "slot", "enabled"});
+                ok = ReadText(action, pointer, "object", read.object) && ok;
+                ok = ReadComponentOrSlot(action, pointer, read) && ok;
+                ok = ReadFlag(action, pointer, "enabled", read.on) && ok;
+            } else if (*kindName == "setTimeScale") {
+                read.kind = ActionKind::SetTimeScale;
+                CheckKeys(action, pointer, {"time", "action", "scale"});
+                ok = ReadScale(action, pointer, read.scale) && ok;
             } else {
                 Fail(ChildPointer(pointer, "action"),
-                     fmt::format(
-                         "expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"{}\"{}",
-                         *kindName, Suggest(*kindName, {"setUnit", "configureUnit", "invoke"})));
+                     fmt::format("expected one of {}, got \"{}\"{}", JoinKeys(kActionKinds),
+                                 *kindName, Suggest(*kindName, kActionKinds)));
                 continue;
             }
             if (ok) {
@@ -476,6 +502,64 @@ private:
                 recording.actions.push_back(std::move(read));
             }
         }
+    }
+
+    bool ReadFlag(const json& action, const std::string& pointer, std::string_view key, bool& out) {
+        const json* value = Require(action, pointer, key);
+        if (value == nullptr) {
+            return false;
+        }
+        if (!value->is_boolean()) {
+            Fail(ChildPointer(pointer, key),
+                 fmt::format("expected true or false, got {}", JsonKindName(*value)));
+            return false;
+        }
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool ReadScale(const json& action, const std::string& pointer, float& scale) {
+        const json* value = Require(action, pointer, "scale");
+        if (value == nullptr) {
+            return false;
+        }
+        const std::string scalePointer = ChildPointer(pointer, "scale");
+        std::optional<double> number = Number(*value, scalePointer);
+        if (!number) {
+            return false;
+        }
+        if (*number < 0 || *number > RecordingLoader::kHighestTimeScale) {
+            Fail(scalePointer, fmt::format("expected a time scale from 0 to {}, got {}",
+                                           RecordingLoader::kHighestTimeScale, *number));
+            return false;
+        }
+        scale = static_cast<float>(*number);
+        return true;
+    }
+
+    // setEnabled names a component type or a unit slot, not both.
+    bool ReadComponentOrSlot(const json& action, const std::string& pointer, RecordedAction& read) {
+        const bool component = action.contains("component");
+        const bool slot = action.contains("slot");
+        if (component == slot) {
+            Fail(pointer, fmt::format("expected either \"component\" (a component type) or "
+                                      "\"slot\" (a unit slot), got {}",
+                                      component ? "both" : "neither"));
+            return false;
+        }
+        if (slot) {
+            return ReadSlot(action, pointer, read.slot);
+        }
+        if (!ReadText(action, pointer, "component", read.component)) {
+            return false;
+        }
+        if (registry_ != nullptr && !KnownComponent(read.component)) {
+            Fail(ChildPointer(pointer, "component"),
+                 fmt::format("unknown component type \"{}\"{}", read.component,
+                             scenefile::NearestName::Suggestion(read.component, TypeNames(true))));
+            return false;
+        }
+        return true;
     }
 
     bool ReadText(const json& action, const std::string& pointer, std::string_view key,

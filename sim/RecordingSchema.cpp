@@ -7,6 +7,7 @@
 #include "sim/RecordingLoader.h"
 #include "tovra/platform/scenefile/SceneSchema.h"
 #include "tovra/platform/scenefile/TypeCatalogue.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
 
@@ -128,9 +129,13 @@ ordered_json UnitBySlot() {
 
 ordered_json Action(const scenefile::TypeCatalogue& catalogue) {
     ordered_json components = ordered_json::array();
+    ordered_json componentsAndBases = ordered_json::array();
     for (const scenefile::TypeDescription& type : catalogue.Types()) {
         if (type.kind == scenefile::TypeDescription::Kind::Component) {
             components.push_back(type.name);
+        }
+        if (type.info->isComponent) {
+            componentsAndBases.push_back(type.name);
         }
     }
     const ordered_json time = Ref("recording.time");
@@ -162,8 +167,37 @@ ordered_json Action(const scenefile::TypeCatalogue& catalogue) {
          {"argument", argument}},
         {"time", "action", "object", "slot"});
 
+    ordered_json setActive =
+        Closed({{"time", time},
+                {"action", {{"const", "setActive"}}},
+                {"object", object},
+                {"active", Described({{"type", "boolean"}}, "The object's own active flag.")}},
+               {"time", "action", "object", "active"});
+    ordered_json setEnabled = Closed(
+        {{"time", time},
+         {"action", {{"const", "setEnabled"}}},
+         {"object", object},
+         {"component", Described({{"enum", componentsAndBases}},
+                                 "The first component of the object that is one of this type.")},
+         {"slot", SlotNames()},
+         {"enabled", Described({{"type", "boolean"}}, "On (true) or off.")}},
+        {"time", "action", "object", "enabled"});
+    // A component or a slot, not both.
+    setEnabled["oneOf"] = ordered_json::array({{{"required", ordered_json::array({"component"})}},
+                                               {{"required", ordered_json::array({"slot"})}}});
+    ordered_json setTimeScale = Closed(
+        {{"time", time},
+         {"action", {{"const", "setTimeScale"}}},
+         {"scale",
+          Described(
+              {{"type", "number"}, {"minimum", 0}, {"maximum", RecordingLoader::kHighestTimeScale}},
+              "Game time per real second: 1 runs at normal speed, 0 "
+              "stops game time.")}},
+        {"time", "action", "scale"});
+
     const std::pair<const char*, ordered_json*> kinds[] = {
-        {"setUnit", &setUnit}, {"invoke", &invoke}, {"configureUnit", &configureUnit}};
+        {"setUnit", &setUnit},     {"invoke", &invoke},         {"configureUnit", &configureUnit},
+        {"setActive", &setActive}, {"setEnabled", &setEnabled}, {"setTimeScale", &setTimeScale}};
     ordered_json names = ordered_json::array();
     ordered_json cases = ordered_json::array();
     for (const auto& [name, schema] : kinds) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <span>
 #include <sstream>
 #include <tuple>
 
@@ -22,7 +23,11 @@ float Finite(float value) {
 }
 
 engine::Quaternion Normalised(engine::Quaternion rotation) {
-    const float length = glm::length(rotation);
+    const float squared = glm::dot(rotation, rotation);
+    if (std::abs(squared - 1.0f) < 1e-6f) {
+        return rotation;
+    }
+    const float length = std::sqrt(squared);
     if (!(length > 1e-6f) || !std::isfinite(length)) {
         return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -211,11 +216,10 @@ struct Changes {
     bool position = false, rotation = false, scale = false, stretch = false;
 };
 
-Changes ChangesOf(const ReplayTracks& tracks, int node) {
+Changes ChangesOf(std::span<const ReplayPose> poses) {
     Changes changes;
-    const ReplayPose first = tracks.Pose(0, node);
-    for (std::size_t frame = 1; frame < tracks.FrameCount(); ++frame) {
-        const ReplayPose pose = tracks.Pose(frame, node);
+    for (const ReplayPose& pose : poses) {
+        const ReplayPose& first = poses.front();
         changes.position = changes.position || pose.position != first.position;
         changes.rotation = changes.rotation || pose.rotation != first.rotation;
         changes.scale = changes.scale || pose.scale != first.scale;
@@ -239,21 +243,34 @@ public:
     }
 
     void AddNode(int node, bool hasMorph) {
-        const Changes changes = ChangesOf(tracks_, node);
+        std::span<const ReplayPose> poses = tracks_.SampledPoses(node);
+        std::vector<ReplayPose> fixedPoses;
+        if (poses.empty()) {
+            // A fixed node changes only where it is hidden and shown again.
+            if (!tracks_.HasVisibilityChanges(node)) {
+                return;
+            }
+            for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
+                fixedPoses.push_back(tracks_.Pose(frame, node));
+            }
+            poses = fixedPoses;
+        }
+        const Changes changes = ChangesOf(poses);
         if (changes.position) {
-            AddVectors(node, "translation",
+            AddVectors(node, "translation", poses,
                        [](const ReplayPose& pose) { return Mirrored(pose.position); });
         }
         if (changes.rotation) {
-            AddRotations(node);
+            AddRotations(node, poses);
         }
         if (changes.scale) {
-            AddVectors(node, "scale", [](const ReplayPose& pose) { return pose.scale; });
+            AddVectors(node, "scale", poses, [](const ReplayPose& pose) { return pose.scale; });
         }
         if (hasMorph && changes.stretch) {
-            std::vector<float> weights(tracks_.FrameCount());
-            for (std::size_t frame = 0; frame < weights.size(); ++frame) {
-                weights[frame] = Finite(tracks_.Pose(frame, node).stretch);
+            std::vector<float> weights;
+            weights.reserve(poses.size());
+            for (const ReplayPose& pose : poses) {
+                weights.push_back(Finite(pose.stretch));
             }
             AddChannel(
                 node, "weights",
@@ -289,37 +306,39 @@ public:
     }
 
 private:
-    void AddVectors(int node, const char* path, auto read) {
-        std::vector<float> values;
-        values.reserve(tracks_.FrameCount() * 3);
-        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
-            const engine::Vector3 value = read(tracks_.Pose(frame, node));
-            values.insert(values.end(), {Finite(value.x), Finite(value.y), Finite(value.z)});
+    void AddVectors(int node, const char* path, std::span<const ReplayPose> poses, auto read) {
+        std::vector<float> values(poses.size() * 3);
+        for (std::size_t frame = 0; frame < poses.size(); ++frame) {
+            const engine::Vector3 value = read(poses[frame]);
+            values[frame * 3] = Finite(value.x);
+            values[frame * 3 + 1] = Finite(value.y);
+            values[frame * 3 + 2] = Finite(value.z);
         }
         AddChannel(node, path,
                    builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-                                        static_cast<int>(tracks_.FrameCount())));
+                                        static_cast<int>(poses.size())));
     }
 
-    void AddRotations(int node) {
-        std::vector<std::int16_t> values;
-        values.reserve(tracks_.FrameCount() * 4);
+    void AddRotations(int node, std::span<const ReplayPose> poses) {
+        std::vector<std::int16_t> values(poses.size() * 4);
         engine::Quaternion previous(1.0f, 0.0f, 0.0f, 0.0f);
-        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
-            engine::Quaternion rotation = Normalised(Mirrored(tracks_.Pose(frame, node).rotation));
+        for (std::size_t frame = 0; frame < poses.size(); ++frame) {
+            engine::Quaternion rotation = Normalised(Mirrored(poses[frame].rotation));
             // q and -q are one rotation; the one nearer the last key interpolates the short way.
             if (glm::dot(rotation, previous) < 0) {
                 rotation = -rotation;
             }
             previous = rotation;
-            for (float component : {rotation.x, rotation.y, rotation.z, rotation.w}) {
-                const float scaled = std::clamp(component, -1.0f, 1.0f) * 32767.0f;
-                values.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
+            const float components[] = {rotation.x, rotation.y, rotation.z, rotation.w};
+            for (int i = 0; i < 4; ++i) {
+                const float scaled = std::clamp(components[i], -1.0f, 1.0f) * 32767.0f;
+                values[frame * 4 + static_cast<std::size_t>(i)] =
+                    static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
             }
         }
         AddChannel(node, "rotation",
                    builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_TYPE_VEC4,
-                                        static_cast<int>(tracks_.FrameCount()), true));
+                                        static_cast<int>(poses.size()), true));
     }
 
     void AddChannel(int node, const char* path, int output) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -110,6 +111,16 @@ public:
     void ShowFrom(int node, std::size_t frame, bool shown);
 
     std::size_t FrameCount() const { return frames_; }
+    // A sampled node's pose in every frame; empty for a fixed node.
+    std::span<const ReplayPose> SampledPoses(int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        return source.sampled ? std::span(poses_).subspan(source.firstPose, frames_)
+                              : std::span<const ReplayPose>();
+    }
+    // Whether a fixed node is hidden in some frame (ShowFrom).
+    bool HasVisibilityChanges(int node) const {
+        return !sources_[static_cast<std::size_t>(node)].shown.empty();
+    }
     ReplayPose Pose(std::size_t frame, int node) const {
         const Source& source = sources_[static_cast<std::size_t>(node)];
         if (source.sampled) {

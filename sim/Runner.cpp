@@ -198,8 +198,9 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         }
         replay.Start(static_cast<std::size_t>(frames));
 
-        ActionPerformer performer(scene, registry, session.events, bindings_.setUnit,
-                                  bindings_.configureUnit);
+        ActionPerformer performer(
+            scene, registry, session.events,
+            UnitActions{bindings_.setUnit, bindings_.configureUnit, bindings_.enableUnit});
         RecordingPlayer player(*recording, *session.driver, &performer, &session.events);
         TraceWriter writer(traceFile.Stream());
         TraceHistory history(static_cast<std::size_t>(frames));

@@ -100,6 +100,19 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"scene", "recording"}));
     schema->add_option("--write", schemaWrite, "Write it to this file instead of the output");
 
+    auto* newScene = app.add_subcommand(
+        "new", "Write a new scene: a floor, the standard player rig and the parts named");
+    std::string newFile;
+    std::vector<std::string> newParts;
+    bool newReplace = false;
+    newScene->add_option("SCENE", newFile, "The scene file to write")->required();
+    std::string partsHelp = "Parts to add, separated by commas:";
+    for (const auto& [name, what] : sim::DefaultBindings().newSceneParts) {
+        partsHelp += "\n  " + name + ": " + what;
+    }
+    newScene->add_option("--with", newParts, partsHelp)->delimiter(',');
+    newScene->add_flag("--force", newReplace, "Replace the file if it exists");
+
     std::string viewFolder;
     auto* view = app.add_subcommand("view",
                                     "Write viewer.html into a run's folder: a page that plays the "
@@ -166,6 +179,9 @@ int main(int argc, char** argv) {
             schemaKind,
             schemaWrite.empty() ? std::nullopt : std::optional<std::string>(schemaWrite), std::cout,
             std::cerr);
+    }
+    if (*newScene) {
+        return commands.New(newFile, newParts, newReplace, std::cout, std::cerr);
     }
     if (*view) {
         return commands.View(viewFolder, std::cout, std::cerr);

@@ -165,6 +165,17 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     }
 }
 
+void Rigidbody::Translate(Vector3 offset) {
+    if (!Finite(*this, offset, "move")) {
+        return;
+    }
+    if (world_ == nullptr) {
+        GetTransform().SetPosition(GetTransform().Position() + offset);
+        return;
+    }
+    world_->TranslateBody(*this, offset);
+}
+
 btTransform Rigidbody::BulletPose(Vector3 position, Quaternion rotation) const {
     return detail::ToBullet(position, rotation) *
            detail::ToBullet(offsetPosition_, offsetRotation_);

@@ -36,6 +36,14 @@ void XROrigin::SetCameraYOffset(float offset) {
     ApplyCameraOffset();
 }
 
+void XROrigin::SetCameraOffsetLift(float metres) {
+    if (!std::isfinite(metres)) {
+        return;
+    }
+    cameraOffsetLift_ = metres;
+    ApplyCameraOffset();
+}
+
 void XROrigin::SetRequestedTrackingOriginMode(TrackingOriginMode mode) {
     m_RequestedTrackingOriginMode = mode;
     ApplyCameraOffset();
@@ -49,7 +57,8 @@ void XROrigin::ApplyCameraOffset() {
     engine::Transform& offset = offsetObject->GetTransform();
     engine::Vector3 local = offset.LocalPosition();
     float height =
-        m_RequestedTrackingOriginMode == TrackingOriginMode::Floor ? 0.0f : m_CameraYOffset;
+        (m_RequestedTrackingOriginMode == TrackingOriginMode::Floor ? 0.0f : m_CameraYOffset) +
+        cameraOffsetLift_;
     if (local.y != height) {
         offset.SetLocalPosition(engine::Vector3(local.x, height, local.z));
     }

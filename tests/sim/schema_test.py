@@ -15,7 +15,7 @@ import tempfile
 
 import jsonschema
 
-from jsonc import load_jsonc
+from jsonc import load_jsonc, worked_example
 
 
 def schema(tovra_sim, kind):
@@ -43,8 +43,10 @@ def main():
 
     playground = load_jsonc(pathlib.Path(playground_path).read_text())
     tour = load_jsonc((source / "scenes" / "tour.json").read_text())
+    example = load_jsonc(worked_example(source / "sim" / "RECORDING.md"))
     for name, validator, document in [("playground", scene_schema, playground),
-                                      ("tour", recording_schema, tour)]:
+                                      ("tour", recording_schema, tour),
+                                      ("worked example", recording_schema, example)]:
         for error in errors_of(validator, document):
             failures.append(f"{name}: {list(error.path)}: {error.message[:300]}")
 

@@ -12,6 +12,7 @@
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace tovra {
 
@@ -63,7 +64,12 @@ void TovraIK::Update() {
         ReportOnce("TovraIK needs a control rig with a head");
         return;
     }
+    // The head's height in the rig: its tracked height, plus how far the driver lifts tracking
+    // space to keep the head where the player holds it while the body's height changes.
     float headHeight = control->head->LocalPosition().y;
+    if (const xr::XROrigin* origin = control->myXRRig.Get()) {
+        headHeight += origin->CameraOffsetLift();
+    }
     myAnim->GetTransform().SetLocalPosition({0.0f, headHeight + bodyOffset, 0.0f});
 }
 
