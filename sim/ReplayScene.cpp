@@ -176,6 +176,15 @@ void AddInteractable(engine::Scene& scene, ReplayTracks& tracks, engine::GameObj
         marker.shape.kind = ReplayShape::Kind::Sphere;
         marker.shape.size = engine::Vector3(0.12f);
     }
+    // A panel button is never focused; its shell shows while a ray hovers it.
+    if (xr::UIButton* button = object.GetComponent<xr::UIButton>()) {
+        tracks.AddSampled(marker, [hovered = engine::Ref<xr::UIButton>(button)](ReplayPose& pose) {
+            pose = ReplayPose{};
+            const xr::UIButton* target = hovered.Get();
+            pose.scale = engine::Vector3(target != nullptr && target->IsHovered() ? 1.0f : 0.0f);
+        });
+        return;
+    }
     tracks.AddFixed(marker, markerPose);
 }
 

@@ -229,6 +229,15 @@ TEST(ReplayGltf, TheDefaultToursNodesStandWhereTheTraceSaysAtEveryCheckedFrame) 
     ASSERT_GE(focus, 0);
     EXPECT_GT(replay.Channel(focus, "scale", 404, {1, 1, 1}).x, 0.5f);
     EXPECT_EQ(replay.Channel(focus, "scale", 200, {1, 1, 1}).x, 0.0f);
+    // The panel's buttons show their shell while the ray is on them (the tour presses them).
+    const int button = replay.ByName("Calibration Panel/IncreaseHeight Button#focus");
+    ASSERT_GE(button, 0);
+    int hoveredFrames = 0;
+    for (std::size_t frame = 0; frame < 5400; ++frame) {
+        hoveredFrames += replay.Channel(button, "scale", frame, {0, 0, 0}).x > 0.5f;
+    }
+    EXPECT_GT(hoveredFrames, 0);
+    EXPECT_LT(hoveredFrames, 5400);
 }
 
 // A vertex of a skinned mesh where a glTF viewer puts it at a frame, in the engine's frame.
