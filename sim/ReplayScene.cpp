@@ -8,6 +8,7 @@
 #include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/IInteractive.h"
 #include "tovra/platform/characters/UnitAnimation.h"
@@ -314,6 +315,19 @@ void AddBones(engine::Scene& scene, ReplayTracks& tracks, const animation::Anima
     }
 }
 
+// The model's skinned meshes (an imported avatar's body), each moved by its bones' nodes.
+void AddSkinnedMeshes(engine::Scene& scene, ReplayTracks& tracks, const engine::Transform& node) {
+    for (const auto& component : node.GetGameObject().Components()) {
+        if (const auto* renderer =
+                dynamic_cast<const animation::SkinnedMeshRenderer*>(component.get())) {
+            tracks.AddSkinnedMesh(scene, *renderer);
+        }
+    }
+    for (const engine::Transform* child : node.Children()) {
+        AddSkinnedMeshes(scene, tracks, *child);
+    }
+}
+
 // The body capsule as a part of the body collider's object: its centre, and its growth past
 // the first frame's height as the morph weight.
 void AddBody(engine::Scene& scene, ReplayTracks& tracks, physics::CapsuleCollider& capsule) {
@@ -469,6 +483,7 @@ void AddPlayer(engine::Scene& scene, ReplayTracks& tracks, tovra::TovraCharacter
     if (const characters::UnitAnimation* animation = character.Animation()) {
         if (const animation::Animator* animator = animation->Animator()) {
             AddBones(scene, tracks, *animator);
+            AddSkinnedMeshes(scene, tracks, animator->GetTransform());
         }
     }
 }
