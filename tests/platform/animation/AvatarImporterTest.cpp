@@ -299,6 +299,17 @@ TEST(AvatarImporter, BrokenOrHostileFilesAreRefusedSayingWhereAndWhat) {
          "/scenes/0/nodes/0", "node 0 is a root of the scene and a child of node 5"},
         {"huge-translation", [](nlohmann::json& d) { d["nodes"][3]["translation"][0] = 1e35; },
          "/nodes/3/translation", "holds a number that is not finite or is out of range"},
+        {"a-giant",
+         [](nlohmann::json& d) {
+             d["nodes"][0]["scale"] = {1e20, 1e20, 1e20};
+         },
+         "/nodes/6",
+         "has its eyes 1.6000002e+19 m above its soles; a humanoid from 0.01 m to 100 m"},
+        {"a-speck",
+         [](nlohmann::json& d) {
+             d["nodes"][0]["scale"] = {1e-6, 1e-6, 1e-6};
+         },
+         "/nodes/6", "has its eyes 0.00016000004 m above its soles"},
         {"zero-rotation",
          [](nlohmann::json& d) {
              d["nodes"][3]["rotation"] = {0, 0, 0, 0};
