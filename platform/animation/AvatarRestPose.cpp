@@ -287,11 +287,9 @@ bool AvatarRestPose::ArmsOut(const GltfNodeTree& tree, const HumanoidBoneMap& bo
                 glm::translate(engine::Matrix4(1.0f), pivot) *
                 glm::mat4_cast(TwoBoneIKSolver::FromToRotation(along, arm.out)) *
                 glm::translate(engine::Matrix4(1.0f), -pivot);
-            for (int node : tree.Order()) {
-                if (tree.IsAtOrBelow(node, joint)) {
-                    world_[static_cast<std::size_t>(node)] =
-                        turn * world_[static_cast<std::size_t>(node)];
-                }
+            for (int node : tree.Subtree(joint)) {
+                world_[static_cast<std::size_t>(node)] =
+                    turn * world_[static_cast<std::size_t>(node)];
             }
         }
     }

@@ -297,6 +297,17 @@ TEST(AvatarImporter, BrokenOrHostileFilesAreRefusedSayingWhereAndWhat) {
          "/nodes/2/children/1", "node 1 already has the parent 0"},
         {"scene-root-is-a-child", [](nlohmann::json& d) { d["nodes"][5]["children"].push_back(0); },
          "/scenes/0/nodes/0", "node 0 is a root of the scene and a child of node 5"},
+        {"nested-too-deep",
+         [](nlohmann::json& d) {
+             int parent = 0;
+             for (int i = 0; i < 300; ++i) {
+                 d["nodes"].push_back({{"name", "link"}});
+                 const int node = static_cast<int>(d["nodes"].size()) - 1;
+                 d["nodes"][static_cast<std::size_t>(parent)]["children"].push_back(node);
+                 parent = node;
+             }
+         },
+         "/nodes/312", "lies deeper than 256 levels in the node hierarchy"},
         {"huge-translation", [](nlohmann::json& d) { d["nodes"][3]["translation"][0] = 1e35; },
          "/nodes/3/translation", "holds a number that is not finite or is out of range"},
         {"a-giant",
