@@ -16,6 +16,7 @@
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/platform/xr/TeleportationArea.h"
 #include "tovra/platform/xr/XRDirectInteractor.h"
@@ -75,15 +76,14 @@ BENCHMARK(BridgeHoverEnterExit)->Arg(0)->Arg(8);
 
 // Arg 0: pointing (stick idle); 1: aiming (stick pushed, teleport ray on the floor).
 void PlayerRigTeleportFrame(benchmark::State& state) {
-    auto& registry = xr::SimulatedDeviceRegistry::Instance();
-    registry.Clear();
+    engine::Scene scene;
+    auto& registry = xr::InputDevices::Of(scene).Simulated();
     registry.Connect("Head", C::HeadMounted | C::TrackedDevice);
     xr::SimulatedDevice& right =
         registry.Connect("Right", C::HeldInHand | C::Controller | C::TrackedDevice | C::Right);
     registry.Connect("Left", C::HeldInHand | C::Controller | C::TrackedDevice | C::Left);
     right.SetPose(engine::Vector3(0.2f, -0.4f, 0.3f), engine::maths::Euler(40, 0, 0));
 
-    engine::Scene scene;
     scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
     auto& floor = scene.CreateObject("Floor");
     floor.GetTransform().SetPosition(engine::Vector3(0, -0.5f, 0));
@@ -112,7 +112,6 @@ void PlayerRigTeleportFrame(benchmark::State& state) {
     state.counters["teleportRayOn"] =
         rig.rightInteraction.teleport->GetGameObject().ActiveSelf() ? 1 : 0;
     state.counters["aimSelects"] = rig.rightInteraction.teleport->HasSelection() ? 1 : 0;
-    registry.Clear();
 }
 
 BENCHMARK(PlayerRigTeleportFrame)->Arg(0)->Arg(1);

@@ -9,6 +9,8 @@
 #include "tovra/platform/characters/Args.h"
 #include "tovra/platform/characters/InputPropertyButton.h"
 #include "tovra/platform/characters/InputPropertyVector2.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
@@ -18,11 +20,12 @@ constexpr auto kRightHand = xr::InputDeviceCharacteristics::HeldInHand |
                             xr::InputDeviceCharacteristics::Right;
 
 void ButtonPoll(benchmark::State& state) {
-    xr::SimulatedDeviceRegistry& registry = xr::SimulatedDeviceRegistry::Instance();
-    registry.Clear();
+    engine::Scene scene;
+    xr::SimulatedDeviceRegistry& registry = xr::InputDevices::Of(scene).Simulated();
     xr::SimulatedDevice& device = registry.Connect("Right", kRightHand);
     characters::InputPropertyButton button =
         tovra::InputXRButtonPress::Create(tovra::XRButtons::GripButton);
+    button.OnStartup(characters::InputContext{&scene});
     int performs = 0;
     button.RegisterPerform([&performs] { ++performs; });
     button.OnUpdate();
@@ -33,34 +36,33 @@ void ButtonPoll(benchmark::State& state) {
         button.OnUpdate();
     }
     benchmark::DoNotOptimize(performs);
-    registry.Clear();
 }
 BENCHMARK(ButtonPoll);
 
 void JoystickRead(benchmark::State& state) {
-    xr::SimulatedDeviceRegistry& registry = xr::SimulatedDeviceRegistry::Instance();
-    registry.Clear();
-    registry.Connect("Right", kRightHand)
+    engine::Scene scene;
+    xr::InputDevices::Of(scene)
+        .Simulated()
+        .Connect("Right", kRightHand)
         .Set(xr::CommonUsages::primary2DAxis, engine::Vector2(0.25f, 0.5f));
     characters::InputPropertyVector2 stick = tovra::InputValueXRControllerJoystick::Create();
+    stick.OnStartup(characters::InputContext{&scene});
     stick.Read();
     for (auto _ : state) {
         benchmark::DoNotOptimize(stick.Read());
     }
-    registry.Clear();
 }
 BENCHMARK(JoystickRead);
 
 void AxisCondition(benchmark::State& state) {
-    xr::SimulatedDeviceRegistry& registry = xr::SimulatedDeviceRegistry::Instance();
-    registry.Clear();
-    registry.Connect("Right", kRightHand);
+    engine::Scene scene;
+    xr::InputDevices::Of(scene).Simulated().Connect("Right", kRightHand);
     tovra::ConditionXRAxis condition;
-    characters::Args args;
+    // The script runs on an object of the scene, whose devices the condition reads.
+    characters::Args args(&scene.CreateObject("Script"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(condition.Check(args));
     }
-    registry.Clear();
 }
 BENCHMARK(AxisCondition);
 

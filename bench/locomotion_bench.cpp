@@ -12,6 +12,7 @@
 #include "tovra/platform/characters/UnitPlayer.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
@@ -25,10 +26,9 @@ public:
 };
 
 void DriverFrame(benchmark::State& state) {
-    xr::SimulatedDeviceRegistry::Instance().Clear();
-    xr::SimulatedDeviceRegistry::Instance().Connect("Head",
-                                                    xr::InputDeviceCharacteristics::HeadMounted);
     engine::Scene scene;
+    xr::InputDevices::Of(scene).Simulated().Connect("Head",
+                                                    xr::InputDeviceCharacteristics::HeadMounted);
     scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
     engine::GameObject& floor = scene.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
@@ -51,7 +51,6 @@ void DriverFrame(benchmark::State& state) {
         scene.Step(1.0f / 90.0f);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    xr::SimulatedDeviceRegistry::Instance().Clear();
 }
 BENCHMARK(DriverFrame)->Arg(1)->Arg(256);
 

@@ -19,6 +19,7 @@
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/Transform.h"
 #include "tovra/platform/physics/BoxCollider.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace {
@@ -32,12 +33,11 @@ characters::PropertyGetGameObject Self() {
 }
 
 void MovementFrame(benchmark::State& state) {
-    auto& devices = xr::SimulatedDeviceRegistry::Instance();
-    devices.Clear();
+    engine::Scene scene;
+    auto& devices = xr::InputDevices::Of(scene).Simulated();
     devices.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
     xr::SimulatedDevice& right = devices.Connect("Right Controller", kRightHand);
     const bool sixDegrees = state.range(1) != 0;
-    engine::Scene scene;
     scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
     engine::GameObject& floor = scene.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
@@ -80,7 +80,6 @@ void MovementFrame(benchmark::State& state) {
         scene.Step(1.0f / 90.0f);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    devices.Clear();
 }
 BENCHMARK(MovementFrame)->ArgsProduct({{1, 64}, {0, 1}})->ArgNames({"players", "sixDegrees"});
 

@@ -7,6 +7,7 @@
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/platform/xr/XRDirectInteractor.h"
 #include "tovra/platform/xr/XRInteractionManager.h"
@@ -18,9 +19,8 @@ namespace {
 using C = xr::InputDeviceCharacteristics;
 
 void InteractionFrame(benchmark::State& state) {
-    auto& registry = xr::SimulatedDeviceRegistry::Instance();
-    registry.Clear();
     engine::Scene scene;
+    auto& registry = xr::InputDevices::Of(scene).Simulated();
     scene.CreateObject("Interaction").AddComponent<xr::XRInteractionManager>();
     const int side = static_cast<int>(state.range(0));
     for (int x = 0; x < side; ++x) {
@@ -48,7 +48,6 @@ void InteractionFrame(benchmark::State& state) {
         scene.Step(1.0f / 90.0f);
     }
     state.SetItemsProcessed(state.iterations());
-    registry.Clear();
 }
 
 BENCHMARK(InteractionFrame)->Arg(4)->Arg(16)->Arg(48);

@@ -6,8 +6,6 @@
 # links (scripts/setup.sh unpacks it into build/sources).
 
 set(TOVRA_HOST_INCLUDE_DIR /usr/include CACHE PATH "Where this machine's header-only libraries live")
-set(TOVRA_SOURCE_PACKAGES ${PROJECT_SOURCE_DIR}/build/sources
-    CACHE PATH "Where scripts/setup.sh unpacks Debian source packages")
 
 # ---- header-only libraries ----------------------------------------------------------------
 set(host_headers ${PROJECT_BINARY_DIR}/host-headers)
@@ -28,10 +26,8 @@ endforeach()
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
 
 # ---- Bullet -----------------------------------------------------------------------------------
-set(bullet_source ${TOVRA_SOURCE_PACKAGES}/bullet)
-if(NOT EXISTS ${bullet_source}/src/btBulletDynamicsCommon.h)
-  message(FATAL_ERROR "Bullet's source is not in ${bullet_source}: run scripts/setup.sh")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TovraSourcePackages.cmake)
+tovra_source_package(bullet src/btBulletDynamicsCommon.h bullet_source)
 set(bullet_build ${PROJECT_BINARY_DIR}/bullet)
 set(bullet_libraries BulletDynamics BulletCollision LinearMath)
 set(bullet_archives)
@@ -85,6 +81,11 @@ add_link_options(-fexceptions)
 find_path(TOVRA_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TOVRA_NODE_MODULES})
+
+# CMake knows no whole-archive linking for emscripten; its linker takes the GNU options.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>"
+                                               "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # Emscripten's libc++ may lack <coroutine>; the engine's routines then use our own.
 include(CheckIncludeFileCXX)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what the build and the tests need and the machine lacks;
-# unpacks into build/sources the Debian source packages the build compiles itself (Bullet, of the
-# version the native build links, for the WebAssembly build); then installs web/'s npm packages
+# unpacks into build/sources the Debian source packages the build compiles itself (musl's maths,
+# and Bullet of the version the native build links); then installs web/'s npm packages
 # as web/package-lock.json pins them. Does nothing when everything is there; runs `apt-get
 # update` once when it must fetch.
 set -euo pipefail
@@ -45,10 +45,12 @@ source_in_place() {
     [ -d "$sources_folder/$name/" ]
 }
 
+# musl for the portable maths functions every build compiles in (whichever version the archive
+# has: both builds compile the same tree); Bullet for the WebAssembly build, at the native one's.
 wanted_sources() {
   local bullet
   bullet=$(installed_source_of libbullet-dev)
-  echo "${bullet:-bullet}"
+  echo "musl ${bullet:-bullet}"
 }
 
 missing_sources=()

@@ -177,8 +177,7 @@ Bindings DefaultBindings() {
         ColliderMap::Collect(scene, shapes);
         // The player character's own debug drawing (its units, the interaction mode's reach)
         // as it stands at the end, drawn through the debug lines the map records.
-        if (characters::Character* player = characters::Character::PlayerCharacter();
-            player != nullptr && &player->GetScene() == &scene) {
+        if (characters::Character* player = characters::Character::PlayerCharacter(scene)) {
             player->OnDrawGizmosSelected();
         }
     };

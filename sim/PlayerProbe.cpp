@@ -43,8 +43,8 @@ std::string PathOfInteractive(engine::Scene& scene, characters::IInteractive* in
 }  // namespace
 
 std::unique_ptr<PlayerProbe> PlayerProbe::Attach(engine::Scene& scene, EventLog& events) {
-    tovra::TovraCharacter* rig = tovra::TovraCharacter::playerInstance.Get();
-    if (rig == nullptr || &rig->GetScene() != &scene || !rig->character) {
+    tovra::TovraCharacter* rig = tovra::TovraCharacter::PlayerInstance(scene);
+    if (rig == nullptr || !rig->character) {
         return nullptr;
     }
     return std::make_unique<PlayerProbe>(scene, events, *rig, *rig->character);

@@ -83,10 +83,10 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
 
     Session session;
     session.logRecorder.emplace(session.events);
-    // Scenes draw from the shared generator from their first Awake on.
-    engine::Random::Seed(options.seed);
     session.scene = std::make_unique<engine::Scene>();
     engine::Scene& scene = *session.scene;
+    // The scene's behaviours draw from its generator from their first Awake on.
+    scene.GetRandom().Seed(options.seed);
     const float frameDelta = static_cast<float>(1.0 / options.rate);
     scene.GetClock().SetFixedDeltaTime(frameDelta);
     scene.GetClock().SetMaximumDeltaTime(std::max(1.0f / 3.0f, 2 * frameDelta));

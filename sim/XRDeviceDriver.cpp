@@ -2,6 +2,7 @@
 
 #include "sim/EventLog.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace sim {
@@ -9,10 +10,6 @@ namespace sim {
 namespace {
 
 using xr::InputDeviceCharacteristics;
-
-xr::SimulatedDeviceRegistry& Registry() {
-    return xr::SimulatedDeviceRegistry::Instance();
-}
 
 constexpr const char* kNames[kDeviceCount] = {"Headset", "Left Controller", "Right Controller"};
 
@@ -34,10 +31,10 @@ InputDeviceCharacteristics CharacteristicsOf(Device device) {
 
 }  // namespace
 
-XRDeviceDriver::XRDeviceDriver(engine::Scene& scene, EventLog& events) : events_(events) {
-    Registry().Clear();
-    Registry().SetTimeSource([&clock = scene.GetClock()] { return clock.PreciseTime(); });
-    impulseListener_ = Registry().hapticImpulseRecorded.Add(
+XRDeviceDriver::XRDeviceDriver(engine::Scene& scene, EventLog& events)
+    : registry_(xr::InputDevices::Of(scene).Simulated()), events_(events) {
+    registry_.Clear();
+    registry_.hapticImpulseRecorded.Add(
         [this](const xr::SimulatedDevice& device, const xr::HapticImpulseRecord& impulse) {
             for (std::size_t i = 0; i < kDeviceCount; ++i) {
                 if (devices_[i] == &device) {
@@ -48,17 +45,15 @@ XRDeviceDriver::XRDeviceDriver(engine::Scene& scene, EventLog& events) : events_
         });
 }
 
-XRDeviceDriver::~XRDeviceDriver() {
-    Registry().hapticImpulseRecorded.Remove(impulseListener_);
-    Registry().Clear();
-}
+// The registry went with the scene, before the driver: there is nothing left to take off.
+XRDeviceDriver::~XRDeviceDriver() = default;
 
 void XRDeviceDriver::Connect(Device device) {
     xr::SimulatedDevice*& slot = devices_[Index(device)];
     if (slot != nullptr) {
         return;
     }
-    slot = &Registry().Connect(kNames[Index(device)], CharacteristicsOf(device));
+    slot = &registry_.Connect(kNames[Index(device)], CharacteristicsOf(device));
     // A headset has no vibration motor.
     slot->SetSupportsHaptics(device != Device::Head);
 }
@@ -66,7 +61,7 @@ void XRDeviceDriver::Connect(Device device) {
 void XRDeviceDriver::Disconnect(Device device) {
     xr::SimulatedDevice*& slot = devices_[Index(device)];
     if (slot != nullptr) {
-        Registry().Disconnect(*slot);
+        registry_.Disconnect(*slot);
         slot = nullptr;
     }
 }

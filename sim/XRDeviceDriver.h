@@ -2,8 +2,8 @@
 // The DeviceDriver of a real run: the recording's headset and controllers become devices of
 // the XR layer's simulated device registry, which the scene's tracked pose drivers, controllers
 // and input sources read. Haptic impulses the scene sends to them are recorded in the event log.
-// The registry is process-wide; the driver clears it when made and when destroyed, so each run
-// starts from no devices.
+// The registry is the scene's own; the driver clears it when made, so each run starts from no
+// devices, and leaves it alone when destroyed (the scene is gone by then).
 
 #include <array>
 
@@ -15,7 +15,8 @@ class Scene;
 }
 namespace xr {
 class SimulatedDevice;
-}
+class SimulatedDeviceRegistry;
+}  // namespace xr
 
 namespace sim {
 
@@ -23,7 +24,7 @@ class EventLog;
 
 class XRDeviceDriver : public DeviceDriver {
 public:
-    // Impulses are stamped by the registry with the scene's time.
+    // The scene's simulated devices; impulses are stamped by the registry with the scene's time.
     XRDeviceDriver(engine::Scene& scene, EventLog& events);
     ~XRDeviceDriver() override;
     XRDeviceDriver(const XRDeviceDriver&) = delete;
@@ -41,9 +42,9 @@ public:
     xr::SimulatedDevice* DeviceFor(Device device) const { return devices_[Index(device)]; }
 
 private:
+    xr::SimulatedDeviceRegistry& registry_;
     EventLog& events_;
     std::array<xr::SimulatedDevice*, kDeviceCount> devices_{};
-    engine::ListenerId impulseListener_ = 0;
 };
 
 }  // namespace sim

@@ -41,7 +41,7 @@ std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) 
         app.add_option("--rate", options.rate, "Frames (and physics steps) a second")
             ->check(CLI::Range(sim::Runner::kLowestRate, sim::Runner::kHighestRate))
             ->capture_default_str(),
-        app.add_option("--seed", options.seed, "Seed of the shared random-number generator")
+        app.add_option("--seed", options.seed, "Seed of the scene's random-number generator")
             ->capture_default_str(),
         app.add_flag("--quiet", options.quiet, "No progress line and no summary table"),
     };

@@ -5,6 +5,8 @@
 #include "tovra/platform/characters/UnitFacingDirection.h"
 #include "tovra/platform/characters/UnitMotionController.h"
 #include "tovra/platform/characters/UnitPlayerIdle.h"
+#include "tovra/platform/engine/LastRegistered.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
@@ -12,10 +14,8 @@ namespace characters {
 
 namespace {
 
-engine::Ref<Character>& PlayerRegistry() {
-    static engine::Ref<Character> player;
-    return player;
-}
+// The scene's player: the character started last with the player flag.
+using PlayerSlot = engine::LastRegistered<Character>;
 
 }  // namespace
 
@@ -28,8 +28,13 @@ Character::Character()
 
 Character::~Character() = default;
 
+Character* Character::PlayerCharacter(const engine::Scene& scene) {
+    return PlayerSlot::In(scene);
+}
+
 Character* Character::PlayerCharacter() {
-    return PlayerRegistry().Get();
+    const engine::Scene* scene = engine::Scene::Current();
+    return scene != nullptr ? PlayerCharacter(*scene) : nullptr;
 }
 
 void Character::SetIsPlayer(bool player) {
@@ -38,9 +43,9 @@ void Character::SetIsPlayer(bool player) {
         return;
     }
     if (player) {
-        PlayerRegistry().Reset(this);
-    } else if (PlayerRegistry().Get() == this) {
-        PlayerRegistry().Reset();
+        PlayerSlot::Register(GetScene(), *this);
+    } else {
+        PlayerSlot::Unregister(GetScene(), *this);
     }
 }
 
@@ -104,7 +109,7 @@ void Character::Awake() {
     m_Time.Bind(&GetClock());
     started_ = true;
     if (isPlayer) {
-        PlayerRegistry().Reset(this);
+        PlayerSlot::Register(GetScene(), *this);
     }
     StartUnit(m_UnitPlayer.get());
     StartUnit(m_UnitMotion.get());

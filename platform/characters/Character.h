@@ -79,7 +79,11 @@ public:
     engine::Event<float> EventLand;
     engine::Event<float> EventJump;
 
-    // The character created last with the player flag; none once it is destroyed.
+    // The scene's character created last with the player flag; none once it is destroyed.
+    // Each scene has its own player.
+    static Character* PlayerCharacter(const engine::Scene& scene);
+    // The same for the scene whose frame runs (engine::Scene::Current): in a program with one
+    // scene, that scene's player at any time.
     static Character* PlayerCharacter();
 
     // ---- engine hooks ------------------------------------------------------------------

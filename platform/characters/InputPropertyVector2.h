@@ -18,14 +18,19 @@ public:
     InputValueVector2Base* Source() const { return m_Source.get(); }
     void SetSource(std::unique_ptr<InputValueVector2Base> source) { m_Source = std::move(source); }
 
-    void OnStartup() {
+    void OnStartup(const InputContext& context) {
         if (m_Source) {
-            m_Source->OnStartup();
+            m_Source->OnStartup(context);
         }
     }
     void OnUpdate() {
         if (m_Source) {
             m_Source->OnUpdate();
+        }
+    }
+    void OnDisable() {
+        if (m_Source) {
+            m_Source->OnDisable();
         }
     }
     void OnDispose() {

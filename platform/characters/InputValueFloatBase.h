@@ -1,19 +1,15 @@
 #pragma once
 // Base of every float input source (an axis, a trigger): read when its owner needs the value.
-// Start-up, per-frame and dispose calls are forwarded by the owning property; most sources
-// leave them empty.
+// Start-up (with the owner's context), per-frame, disable and dispose calls are forwarded by the
+// owning property; most sources need only the context.
 
-#include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/characters/InputSource.h"
 
 namespace characters {
 
-class InputValueFloatBase : public engine::Reflectable {
+class InputValueFloatBase : public InputSource {
 public:
     ~InputValueFloatBase() override = default;
-
-    virtual void OnStartup() {}
-    virtual void OnUpdate() {}
-    virtual void OnDispose() {}
 
     virtual float Read() = 0;
 };

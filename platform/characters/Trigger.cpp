@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/characters/OwnedInputs.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/OperationVisitor.h"
@@ -48,7 +49,7 @@ void Trigger::OnInputStart() {
 }
 
 void Trigger::Awake() {
-    m_Input.OnStartup();
+    OwnedInputs::Start(*this, InputContext{&GetScene()});
 }
 
 void Trigger::OnEnable() {
@@ -79,7 +80,7 @@ void Trigger::Start() {
 
 void Trigger::Update() {
     if (m_TriggerType == TriggerType::OnInputPress) {
-        m_Input.OnUpdate();
+        OwnedInputs::Update(*this, InputContext{&GetScene()});
     }
 }
 
@@ -89,10 +90,11 @@ void Trigger::OnDisable() {
     }
     listening_.Reset();
     m_Input.ForgetStart<&Trigger::OnInputStart>(this);
+    OwnedInputs::Disable(*this);
 }
 
 void Trigger::OnDestroy() {
-    m_Input.OnDispose();
+    OwnedInputs::Dispose(*this);
 }
 
 void Trigger::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -6,6 +6,11 @@
 // character's destruction or when the unit is replaced. A derived unit begins each override
 // with its base's handling of the same moment. Inside a unit, Character names the owner
 // accessor: spell the type characters::Character.
+//
+// The input sources a unit holds in its input slots are its own: the base starts them (with the
+// character's scene as their context) at start-up, tells them when the unit is disabled and
+// disposes of them, all by walking the unit's settings; a unit polls them once per frame with
+// UpdateOwnedInputs, at the point of its frame pass where its behaviour reads its inputs.
 
 #include <string>
 
@@ -28,7 +33,7 @@ public:
     virtual void OnStartup(characters::Character& character);
     virtual void OnDispose(characters::Character& character);
     virtual void OnEnable() {}
-    virtual void OnDisable() {}
+    virtual void OnDisable();
     virtual void OnUpdate() {}
     virtual void OnFixedUpdate() {}
     // Debug drawing for a selected character (the simulator's pictures, tools).
@@ -36,6 +41,11 @@ public:
 
     // The unit's display name in lists.
     virtual std::string ToString() const { return "Unit"; }
+
+protected:
+    // Polls every input source in the unit's slots once (a source put there after start-up is
+    // started first).
+    void UpdateOwnedInputs();
 
 private:
     friend class Character;

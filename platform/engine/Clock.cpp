@@ -9,22 +9,6 @@
 
 namespace engine {
 
-namespace {
-thread_local const Clock* t_currentClock = nullptr;
-}  // namespace
-
-const Clock* Clock::Current() {
-    return t_currentClock;
-}
-
-Clock::CurrentGuard::CurrentGuard(const Clock& clock) : previous_(t_currentClock) {
-    t_currentClock = &clock;
-}
-
-Clock::CurrentGuard::~CurrentGuard() {
-    t_currentClock = previous_;
-}
-
 void Clock::SetTimeScale(float scale) {
     if (!std::isfinite(scale)) {
         // Every clock reading and every step after it would be lost.

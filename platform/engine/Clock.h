@@ -21,11 +21,6 @@ public:
     float MaximumDeltaTime() const { return static_cast<float>(maximumDelta_); }
     bool InFixedStep() const { return inFixedStep_; }
 
-    // The clock of the scene whose frame is running on this thread (inside Scene::Step), for
-    // code that runs in a frame pass without an owner to ask for its scene, such as an input
-    // source polled by a unit; nullptr between frames.
-    static const Clock* Current();
-
     double PreciseTime() const { return inFixedStep_ ? fixedTime_ : time_; }
     double PreciseUnscaledTime() const { return unscaledTime_; }
 
@@ -39,18 +34,6 @@ public:
 
 private:
     friend class Scene;
-
-    // Makes clock the thread's current one for the guard's life, restoring the one before.
-    class CurrentGuard {
-    public:
-        explicit CurrentGuard(const Clock& clock);
-        ~CurrentGuard();
-        CurrentGuard(const CurrentGuard&) = delete;
-        CurrentGuard& operator=(const CurrentGuard&) = delete;
-
-    private:
-        const Clock* previous_;
-    };
 
     void BeginFrame(double wallDelta);
     // Whether another fixed step is due this frame; if so, enters it.

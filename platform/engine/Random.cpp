@@ -4,15 +4,6 @@ namespace engine {
 
 namespace {
 
-struct State {
-    std::uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x6A09E667u};
-};
-
-State& GlobalState() {
-    static State state;
-    return state;
-}
-
 std::uint32_t RotateLeft(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
@@ -28,17 +19,16 @@ std::uint32_t SplitMix(std::uint64_t& x) {
 
 void Random::Seed(std::uint32_t seed) {
     std::uint64_t x = seed;
-    State& state = GlobalState();
-    for (std::uint32_t& word : state.s) {
+    for (std::uint32_t& word : state_) {
         word = SplitMix(x);
     }
-    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) {
-        state.s[0] = 1;
+    if ((state_[0] | state_[1] | state_[2] | state_[3]) == 0) {
+        state_[0] = 1;
     }
 }
 
 std::uint32_t Random::NextBits() {
-    std::uint32_t* s = GlobalState().s;
+    std::uint32_t* s = state_;
     std::uint32_t result = RotateLeft(s[1] * 5, 7) * 9;
     std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];

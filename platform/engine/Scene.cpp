@@ -4,12 +4,37 @@
 
 namespace engine {
 
+namespace {
+
+thread_local Scene* t_runningScene = nullptr;
+// Live scenes of this thread, in the order they were made.
+thread_local std::vector<Scene*> t_liveScenes;
+
+}  // namespace
+
+Scene* Scene::Current() {
+    if (t_runningScene != nullptr) {
+        return t_runningScene;
+    }
+    return t_liveScenes.empty() ? nullptr : t_liveScenes.back();
+}
+
+Scene::RunningGuard::RunningGuard(Scene& scene) : previous_(t_runningScene) {
+    t_runningScene = &scene;
+}
+
+Scene::RunningGuard::~RunningGuard() {
+    t_runningScene = previous_;
+}
+
 Scene::Scene() : routines_(clock_) {
     components_.reserve(256);
     pendingComponents_.reserve(64);
+    t_liveScenes.push_back(this);
 }
 
 Scene::~Scene() {
+    RunningGuard running(*this);
     destroying_ = true;
     std::vector<Transform*> roots = roots_;
     for (Transform* root : roots) {
@@ -18,6 +43,7 @@ Scene::~Scene() {
     graveyardComponents_.clear();
     graveyard_.clear();
     systems_.clear();
+    std::erase(t_liveScenes, this);
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -198,7 +224,7 @@ void Scene::RunPass(Hook hook) {
 }
 
 void Scene::Step(float wallDeltaSeconds) {
-    Clock::CurrentGuard current(clock_);
+    RunningGuard running(*this);
     clock_.BeginFrame(wallDeltaSeconds);
     RunPendingStarts();
     while (clock_.BeginFixedStep()) {

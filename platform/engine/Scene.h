@@ -7,6 +7,9 @@
 // -> routines waiting for seconds and delayed calls -> AnimationUpdate (animators, IK, rigs)
 // -> LateUpdate -> end of frame (deferred destroys). Within a pass components run by execution
 // order, then by creation.
+//
+// Everything that lives at run time belongs to a scene: its clock, its random generator and its
+// systems (physics, devices, registries). Two scenes in one process share none of it.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +20,7 @@
 
 #include "tovra/platform/engine/Clock.h"
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Random.h"
 #include "tovra/platform/engine/RoutineScheduler.h"
 #include "tovra/platform/engine/SceneSystem.h"
 
@@ -42,6 +46,8 @@ public:
 
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
+    // The scene's own generator, which its behaviours draw from; seed it for repeatable runs.
+    Random& GetRandom() { return random_; }
     RoutineScheduler& Routines() { return routines_; }
 
     const std::vector<Transform*>& RootTransforms() const { return roots_; }
@@ -88,6 +94,13 @@ public:
     // Components in pass order (live ones; entries may be null between compactions).
     const std::vector<Component*>& PassOrder() const { return components_; }
 
+    // The scene whose frame runs on this thread (inside Step, or while it is destroyed);
+    // between frames, the scene made last on this thread that still exists; nullptr when
+    // there is none. Only for the few accessors that answer "for the running scene" without
+    // being given one (the player character, the player rig); the system's own code is given
+    // its scene.
+    static Scene* Current();
+
 private:
     friend class GameObject;
     friend class Transform;
@@ -116,7 +129,20 @@ private:
     void FlushDeferredDestroys();
     void CompactComponents();
 
+    // Makes the scene the thread's running one for the guard's life.
+    class RunningGuard {
+    public:
+        explicit RunningGuard(Scene& scene);
+        ~RunningGuard();
+        RunningGuard(const RunningGuard&) = delete;
+        RunningGuard& operator=(const RunningGuard&) = delete;
+
+    private:
+        Scene* previous_;
+    };
+
     Clock clock_;
+    Random random_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;

@@ -2,9 +2,14 @@
 
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/TrackedPose.h"
 
 namespace xr {
+
+InputDevice ActionBasedController::Device() {
+    return finder_.Device(InputDevices::Of(GetScene()), m_DeviceCharacteristics);
+}
 
 ActionBasedController::ActionBasedController() {
     m_SelectAction.m_Usage = FeatureUsage::GripButton;

@@ -41,7 +41,7 @@ public:
     const InteractionState& UIPressInteractionState() const { return uiPress_; }
     const InteractionState& TeleportInteractionState() const { return teleport_; }
 
-    InputDevice Device() { return finder_.Device(m_DeviceCharacteristics); }
+    InputDevice Device();
 
     // Amplitude as the device takes it, duration in seconds; answers whether the device took it
     // (false with no device, or one without haptics).

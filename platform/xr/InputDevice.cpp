@@ -1,6 +1,7 @@
 #include "tovra/platform/xr/InputDevice.h"
 
 #include "tovra/platform/xr/InputDeviceBackend.h"
+#include "tovra/platform/xr/InputDevices.h"
 
 namespace xr {
 
@@ -16,8 +17,16 @@ bool Read(const InputDeviceBackend* backend, std::uint64_t id, FeatureUsage usag
 
 }  // namespace
 
+InputDeviceBackend* InputDevice::Serving() const {
+    if (devices_ != nullptr && !devices_->Serves(backend_)) {
+        return nullptr;
+    }
+    return backend_;
+}
+
 bool InputDevice::IsValid() const {
-    return backend_ != nullptr && backend_->IsConnected(id_);
+    const InputDeviceBackend* backend = Serving();
+    return backend != nullptr && backend->IsConnected(id_);
 }
 
 std::string InputDevice::Name() const {
@@ -30,34 +39,35 @@ InputDeviceCharacteristics InputDevice::Characteristics() const {
 
 bool InputDevice::TryGetFeatureValue(InputFeatureUsage<bool> usage, bool& value) const {
     value = false;
-    return Read(backend_, id_, usage.usage, value);
+    return Read(Serving(), id_, usage.usage, value);
 }
 
 bool InputDevice::TryGetFeatureValue(InputFeatureUsage<float> usage, float& value) const {
     value = 0.0f;
-    return Read(backend_, id_, usage.usage, value);
+    return Read(Serving(), id_, usage.usage, value);
 }
 
 bool InputDevice::TryGetFeatureValue(InputFeatureUsage<engine::Vector2> usage,
                                      engine::Vector2& value) const {
     value = engine::Vector2(0.0f);
-    return Read(backend_, id_, usage.usage, value);
+    return Read(Serving(), id_, usage.usage, value);
 }
 
 bool InputDevice::TryGetFeatureValue(InputFeatureUsage<engine::Vector3> usage,
                                      engine::Vector3& value) const {
     value = engine::Vector3(0.0f);
-    return Read(backend_, id_, usage.usage, value);
+    return Read(Serving(), id_, usage.usage, value);
 }
 
 bool InputDevice::TryGetFeatureValue(InputFeatureUsage<engine::Quaternion> usage,
                                      engine::Quaternion& value) const {
     value = engine::maths::Identity();
-    return Read(backend_, id_, usage.usage, value);
+    return Read(Serving(), id_, usage.usage, value);
 }
 
 bool InputDevice::SendHapticImpulse(std::uint32_t channel, float amplitude, float duration) const {
-    return backend_ != nullptr && backend_->SendHapticImpulse(id_, channel, amplitude, duration);
+    InputDeviceBackend* backend = Serving();
+    return backend != nullptr && backend->SendHapticImpulse(id_, channel, amplitude, duration);
 }
 
 }  // namespace xr

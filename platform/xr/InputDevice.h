@@ -1,7 +1,8 @@
 #pragma once
 // A handle on one input device (a headset, a hand controller, a tracker). Cheap to copy; reads
-// go to the backend that listed the device. A handle of a device that went away is invalid and
-// every read through it gives false, 0, the zero vector or the identity rotation.
+// go to the backend that listed the device. A handle of a device that went away, or of a backend
+// its scene no longer uses, is invalid and every read through it gives false, 0, the zero vector
+// or the identity rotation.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 namespace xr {
 
 class InputDeviceBackend;
+class InputDevices;
 
 class InputDevice {
 public:
@@ -42,7 +44,14 @@ public:
     }
 
 private:
+    friend class InputDevices;
+
+    // The backend, while the scene that listed the device still uses it.
+    InputDeviceBackend* Serving() const;
+
     InputDeviceBackend* backend_ = nullptr;
+    // The scene's devices that listed this one; none for a handle a backend made by itself.
+    const InputDevices* devices_ = nullptr;
     std::uint64_t id_ = 0;
 };
 

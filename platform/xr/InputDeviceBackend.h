@@ -1,8 +1,9 @@
 #pragma once
-// What stands behind the input devices: the simulated device registry today, a headset runtime
-// later. InputDevice handles and InputDevices forward every query here; a backend must outlive
-// the handles it gave out. Device ids are never reused, so a handle of a device that went away
-// stays invalid even if a device of the same kind connects again.
+// What stands behind a scene's input devices: its simulated device registry, or a runtime's
+// backend (a headset's, the browser's WebXR) plugged into the scene with
+// InputDevices::SetBackend, which then owns it for the scene's life. InputDevice handles and
+// InputDevices forward every query here. Device ids are never reused, so a handle of a device
+// that went away stays invalid even if a device of the same kind connects again.
 
 #include <cstdint>
 #include <string>

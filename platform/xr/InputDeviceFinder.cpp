@@ -4,13 +4,14 @@
 
 namespace xr {
 
-InputDevice InputDeviceFinder::Device(InputDeviceCharacteristics characteristics) {
+InputDevice InputDeviceFinder::Device(InputDevices& devices,
+                                      InputDeviceCharacteristics characteristics) {
     if (characteristics != characteristics_) {
         characteristics_ = characteristics;
         device_ = InputDevice();
     }
     if (!device_.IsValid()) {
-        InputDevices::GetDevicesWithCharacteristics(characteristics, found_);
+        devices.GetDevicesWithCharacteristics(characteristics, found_);
         device_ = found_.empty() ? InputDevice() : found_.front();
     }
     return device_;

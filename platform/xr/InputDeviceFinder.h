@@ -11,12 +11,15 @@
 
 namespace xr {
 
+class InputDevices;
+
 class InputDeviceFinder {
 public:
     InputDeviceFinder() { found_.reserve(8); }
 
-    // The held device, or an invalid handle when no connected device matches.
-    InputDevice Device(InputDeviceCharacteristics characteristics);
+    // The held device, or an invalid handle when no connected device of `devices` (its owner's
+    // scene's) matches.
+    InputDevice Device(InputDevices& devices, InputDeviceCharacteristics characteristics);
 
 private:
     InputDevice device_;

@@ -1,31 +1,34 @@
 #include "tovra/platform/xr/InputDevices.h"
 
-#include "tovra/platform/xr/SimulatedDeviceRegistry.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace xr {
 
-namespace {
+InputDevices::InputDevices(engine::Scene& scene)
+    : engine::SceneSystem(scene), simulated_(&scene.GetClock()), current_(&simulated_) {}
 
-InputDeviceBackend*& CurrentBackend() {
-    static InputDeviceBackend* backend = nullptr;
-    return backend;
+InputDevices::~InputDevices() = default;
+
+InputDevices& InputDevices::Of(engine::Scene& scene) {
+    return scene.System<InputDevices>();
 }
-
-}  // namespace
 
 void InputDevices::GetDevicesWithCharacteristics(InputDeviceCharacteristics characteristics,
                                                  std::vector<InputDevice>& list) {
     list.clear();
-    Backend().AppendDevices(characteristics, list);
+    current_->AppendDevices(characteristics, list);
+    for (InputDevice& device : list) {
+        device.devices_ = this;
+    }
 }
 
-InputDeviceBackend& InputDevices::Backend() {
-    InputDeviceBackend* backend = CurrentBackend();
-    return backend != nullptr ? *backend : SimulatedDeviceRegistry::Instance();
-}
-
-void InputDevices::SetBackend(InputDeviceBackend* backend) {
-    CurrentBackend() = backend;
+void InputDevices::SetBackend(std::unique_ptr<InputDeviceBackend> backend) {
+    if (backend == nullptr) {
+        current_ = &simulated_;
+        return;
+    }
+    current_ = backend.get();
+    plugged_.push_back(std::move(backend));
 }
 
 }  // namespace xr

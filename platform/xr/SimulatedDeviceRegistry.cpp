@@ -1,12 +1,12 @@
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
+#include "tovra/platform/engine/Clock.h"
 #include "tovra/platform/xr/InputDevice.h"
 
 namespace xr {
 
-SimulatedDeviceRegistry& SimulatedDeviceRegistry::Instance() {
-    static SimulatedDeviceRegistry registry;
-    return registry;
+double SimulatedDeviceRegistry::Now() const {
+    return clock_ != nullptr ? clock_->PreciseTime() : 0.0;
 }
 
 SimulatedDevice& SimulatedDeviceRegistry::Connect(std::string name,
@@ -22,7 +22,6 @@ void SimulatedDeviceRegistry::Disconnect(SimulatedDevice& device) {
 
 void SimulatedDeviceRegistry::Clear() {
     devices_.clear();
-    timeSource_ = nullptr;
     hapticImpulseRecorded.Clear();
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 // The simulated input backend: the devices that tests and the simulator connect, drive and
-// disconnect. One process-wide instance serves InputDevices unless another backend is set; tests
-// clear it between cases. Impulses are stamped with the time source's time (the simulator and
-// tests point it at their scene's clock).
+// disconnect. Every scene has one, held by its InputDevices, which serves the scene's devices
+// unless another backend is plugged in. Impulses are stamped with the scene's time.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +13,16 @@
 #include "tovra/platform/xr/InputDeviceBackend.h"
 #include "tovra/platform/xr/SimulatedDevice.h"
 
+namespace engine {
+class Clock;
+}
+
 namespace xr {
 
 class SimulatedDeviceRegistry : public InputDeviceBackend {
 public:
-    static SimulatedDeviceRegistry& Instance();
-
-    SimulatedDeviceRegistry() = default;
+    // Impulses are stamped with the clock's time (0 without one).
+    explicit SimulatedDeviceRegistry(const engine::Clock* clock = nullptr) : clock_(clock) {}
     SimulatedDeviceRegistry(const SimulatedDeviceRegistry&) = delete;
     SimulatedDeviceRegistry& operator=(const SimulatedDeviceRegistry&) = delete;
 
@@ -29,8 +30,8 @@ public:
     // an earlier device of the same name stay invalid.
     SimulatedDevice& Connect(std::string name, InputDeviceCharacteristics characteristics);
     void Disconnect(SimulatedDevice& device);
-    // Back to a fresh registry: drops every device (handles to them turn invalid), the time
-    // source and the impulse listeners.
+    // Back to a fresh registry: drops every device (handles to them turn invalid) and the
+    // impulse listeners.
     void Clear();
 
     // The connected device of that name that connected last, or nullptr.
@@ -39,8 +40,7 @@ public:
     // Every device made since the last Clear, connected or not, in connection order.
     const std::vector<std::unique_ptr<SimulatedDevice>>& Devices() const { return devices_; }
 
-    void SetTimeSource(std::function<double()> timeSource) { timeSource_ = std::move(timeSource); }
-    double Now() const { return timeSource_ ? timeSource_() : 0.0; }
+    double Now() const;
 
     // Raised after a device recorded an impulse (the simulator's event log listens).
     engine::Event<const SimulatedDevice&, const HapticImpulseRecord&> hapticImpulseRecorded;
@@ -62,7 +62,7 @@ private:
     const SimulatedDevice* Connected(std::uint64_t id) const;
 
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;
-    std::function<double()> timeSource_;
+    const engine::Clock* clock_ = nullptr;
     std::uint64_t lastId_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SceneRegistry.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/physics/PhysicsWorld.h"
 #include "tovra/platform/xr/XROrigin.h"
@@ -16,10 +17,8 @@ namespace xr {
 
 namespace {
 
-std::vector<TeleportationProvider*>& LiveProviders() {
-    static std::vector<TeleportationProvider*> providers;
-    return providers;
-}
+// The scene's live providers, in the order they woke.
+using Providers = engine::SceneRegistry<TeleportationProvider>;
 
 // Turns the origin about the camera's floor point so that its up becomes `up`.
 void AlignUp(XROrigin& origin, engine::Vector3 up) {
@@ -40,8 +39,16 @@ void AlignUp(XROrigin& origin, engine::Vector3 up) {
 
 }  // namespace
 
+// The registry is the scene's and outlives its components.
 TeleportationProvider::~TeleportationProvider() {
-    std::erase(LiveProviders(), this);
+    Unlist();
+}
+
+void TeleportationProvider::Unlist() {
+    if (listedIn_ != nullptr) {
+        listedIn_->Remove(*this);
+        listedIn_ = nullptr;
+    }
 }
 
 void TeleportationProvider::DescribeSettings(engine::SettingsVisitor& settings) {
@@ -49,17 +56,20 @@ void TeleportationProvider::DescribeSettings(engine::SettingsVisitor& settings) 
 }
 
 void TeleportationProvider::Awake() {
-    LiveProviders().push_back(this);
+    listedIn_ = &Providers::Of(GetScene());
+    listedIn_->Add(*this);
 }
 
 void TeleportationProvider::OnDestroy() {
-    std::erase(LiveProviders(), this);
+    Unlist();
 }
 
 TeleportationProvider* TeleportationProvider::FindIn(const engine::Scene& scene) {
-    for (TeleportationProvider* provider : LiveProviders()) {
-        if (&provider->GetScene() == &scene && !provider->IsDestroyed()) {
-            return provider;
+    if (const Providers* providers = Providers::FindIn(scene)) {
+        for (TeleportationProvider* provider : providers->Items()) {
+            if (!provider->IsDestroyed()) {
+                return provider;
+            }
         }
     }
     return nullptr;

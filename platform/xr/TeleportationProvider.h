@@ -12,7 +12,9 @@
 
 namespace engine {
 class Scene;
-}
+template <class T>
+class SceneRegistry;
+}  // namespace engine
 
 namespace xr {
 
@@ -37,7 +39,13 @@ public:
 
     XROrigin* Origin() const;
 
+    // The scene's first live provider (in the order they woke), or nullptr.
     static TeleportationProvider* FindIn(const engine::Scene& scene);
+
+private:
+    void Unlist();
+
+    engine::SceneRegistry<TeleportationProvider>* listedIn_ = nullptr;
 };
 
 }  // namespace xr

@@ -2,9 +2,14 @@
 
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/TrackedPose.h"
 
 namespace xr {
+
+InputDevice TrackedPoseDriver::Device() {
+    return finder_.Device(InputDevices::Of(GetScene()), m_DeviceCharacteristics);
+}
 
 void TrackedPoseDriver::DescribeSettings(engine::SettingsVisitor& settings) {
     DescribeCharacteristics(settings, "m_DeviceCharacteristics", m_DeviceCharacteristics);

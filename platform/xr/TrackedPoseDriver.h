@@ -24,7 +24,7 @@ public:
     void OnEnable() override { ApplyPose(); }
     void Update() override { ApplyPose(); }
 
-    InputDevice Device() { return finder_.Device(m_DeviceCharacteristics); }
+    InputDevice Device();
 
 private:
     void ApplyPose();

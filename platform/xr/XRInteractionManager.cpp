@@ -4,6 +4,7 @@
 
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/engine/SceneRegistry.h"
 #include "tovra/platform/physics/PhysicsWorld.h"
 #include "tovra/platform/xr/XRBaseInteractable.h"
 #include "tovra/platform/xr/XRBaseInteractor.h"
@@ -12,15 +13,13 @@ namespace xr {
 
 namespace {
 
-std::vector<XRInteractionManager*>& LiveManagers() {
-    static std::vector<XRInteractionManager*> managers;
-    return managers;
-}
-
 template <class T>
 bool Contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
+
+// The scene's live managers, in the order they woke.
+using Managers = engine::SceneRegistry<XRInteractionManager>;
 
 }  // namespace
 
@@ -30,17 +29,28 @@ XRInteractionManager::XRInteractionManager() {
 }
 
 XRInteractionManager::~XRInteractionManager() {
-    std::erase(LiveManagers(), this);
+    Unlist();
 }
 
-void XRInteractionManager::Awake() {
-    if (!Contains(LiveManagers(), static_cast<const XRInteractionManager*>(this))) {
-        LiveManagers().push_back(this);
+void XRInteractionManager::List() {
+    listedIn_ = &Managers::Of(GetScene());
+    listedIn_->Add(*this);
+}
+
+// The registry is the scene's and outlives its components.
+void XRInteractionManager::Unlist() {
+    if (listedIn_ != nullptr) {
+        listedIn_->Remove(*this);
+        listedIn_ = nullptr;
     }
 }
 
+void XRInteractionManager::Awake() {
+    List();
+}
+
 void XRInteractionManager::OnDestroy() {
-    std::erase(LiveManagers(), this);
+    Unlist();
     // The scene is taking the manager away (often the whole scene is going): interactions end
     // without events, since their listeners may be gone already.
     for (XRBaseInteractor* interactor : interactors_) {
@@ -66,9 +76,11 @@ void XRInteractionManager::OnDestroy() {
 }
 
 XRInteractionManager* XRInteractionManager::FindIn(const engine::Scene& scene) {
-    for (XRInteractionManager* manager : LiveManagers()) {
-        if (&manager->GetScene() == &scene && !manager->IsDestroyed()) {
-            return manager;
+    if (const Managers* managers = Managers::FindIn(scene)) {
+        for (XRInteractionManager* manager : managers->Items()) {
+            if (!manager->IsDestroyed()) {
+                return manager;
+            }
         }
     }
     return nullptr;
@@ -82,7 +94,7 @@ XRInteractionManager& XRInteractionManager::FindOrCreateIn(engine::Scene& scene)
     auto& manager = object.AddComponent<XRInteractionManager>();
     if (FindIn(scene) == nullptr) {
         // Made inside a creation batch: not awoken yet, but interactors need it now.
-        LiveManagers().push_back(&manager);
+        manager.List();
     }
     return manager;
 }

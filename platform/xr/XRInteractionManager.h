@@ -14,7 +14,9 @@
 
 namespace engine {
 class Scene;
-}
+template <class T>
+class SceneRegistry;
+}  // namespace engine
 
 namespace xr {
 
@@ -58,12 +60,16 @@ public:
     static XRInteractionManager& FindOrCreateIn(engine::Scene& scene);
 
 private:
+    // Into and out of the scene's list of managers, which FindIn reads.
+    void List();
+    void Unlist();
     void ProcessInteractor(XRBaseInteractor& interactor);
     void Compact();
 
     // Entries turn null when unregistered during a pass and are removed after it.
     std::vector<XRBaseInteractor*> interactors_;
     std::vector<XRBaseInteractable*> interactables_;
+    engine::SceneRegistry<XRInteractionManager>* listedIn_ = nullptr;
     bool processing_ = false;
     bool needsCompaction_ = false;
 };

@@ -303,8 +303,8 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         driver.SetStick(sim::Device::RightHand, xr::CommonUsages::primary2DAxis, {0, -1});
 
         std::vector<xr::InputDevice> found;
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::Right, found);
         ASSERT_EQ(found.size(), 1u);
         xr::SimulatedDevice* right = driver.DeviceFor(sim::Device::RightHand);
         bool pressed = false;
@@ -313,26 +313,27 @@ TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
         EXPECT_TRUE(right->Get(xr::FeatureUsage::PrimaryButton, pressed) && pressed);
         EXPECT_TRUE(right->Get(xr::FeatureUsage::Grip, grip) && grip == 0.5f);
         EXPECT_TRUE(right->Get(xr::FeatureUsage::Primary2DAxis, stick) && stick.y == -1);
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::HeadMounted,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::HeadMounted, found);
         EXPECT_EQ(found.size(), 1u);
 
         events.SetStamp(1.5f, 135);
-        xr::SimulatedDeviceRegistry::Instance().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
+        xr::InputDevices::Of(scene).Simulated().SendHapticImpulse(right->Id(), 0, 0.75f, 0.25f);
         ASSERT_EQ(events.Events().size(), 1u);
         EXPECT_EQ(
             sim::EventLog::JsonLine(events.Events()[0]),
             R"({"time":1.5,"frame":135,"event":"haptic","device":"right","amplitude":0.75,"duration":0.25})");
 
         driver.Disconnect(sim::Device::RightHand);
-        xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                        found);
+        xr::InputDevices::Of(scene).GetDevicesWithCharacteristics(
+            xr::InputDeviceCharacteristics::Right, found);
         EXPECT_TRUE(found.empty());
     }
-    // A finished run leaves no devices behind for the next.
-    std::vector<xr::InputDevice> left;
-    xr::InputDevices::GetDevices(left);
-    EXPECT_TRUE(left.empty());
+    // The devices are the scene's: another scene has none of them.
+    engine::Scene other;
+    std::vector<xr::InputDevice> elsewhere;
+    xr::InputDevices::Of(other).GetDevices(elsewhere);
+    EXPECT_TRUE(elsewhere.empty());
 }
 
 TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {

@@ -19,7 +19,7 @@
 namespace simtest {
 
 void Walker::Awake() {
-    engine::Log::Info(fmt::format("Walker drew {}", engine::Random::Range(0, 1000000)));
+    engine::Log::Info(fmt::format("Walker drew {}", GetScene().GetRandom().Range(0, 1000000)));
 }
 
 void Walker::FixedUpdate() {

@@ -49,7 +49,7 @@ function assertSameFile(name, nativeFolder, wasmFolder) {
   }
 }
 
-test('the default tour writes the same events under Node, and skips the PNG pictures', () => {
+test('the default tour gives byte-identical trace.csv and events.jsonl; no PNGs under Node', () => {
   const results = runBoth((name) => ['run', '--input', 'embedded:tour', '--out', name, '--quiet']);
   for (const [name, result] of Object.entries(results)) {
     assert.equal(result.status, 0, `${name}: ${result.stderr}`);
@@ -57,7 +57,9 @@ test('the default tour writes the same events under Node, and skips the PNG pict
   assert.deepEqual(readdirSync(path.join(scratch, 'wasm')).sort(), [
     'events.jsonl', 'map.svg', 'profile.svg', 'summary.json', 'trace.csv',
   ]);
-  assertSameFile('events.jsonl', path.join(scratch, 'native'), path.join(scratch, 'wasm'));
+  for (const name of ['trace.csv', 'events.jsonl']) {
+    assertSameFile(name, path.join(scratch, 'native'), path.join(scratch, 'wasm'));
+  }
 });
 
 test('a bad recording is reported the same way by both builds, and nothing is written', () => {

@@ -13,7 +13,7 @@
 namespace tovra {
 
 TovraCharacter* TestDisplay::Player() {
-    TovraCharacter* player = TovraCharacter::playerInstance.Get();
+    TovraCharacter* player = TovraCharacter::PlayerInstance(GetScene());
     if (player == nullptr && !reportedNoPlayer_) {
         engine::Log::Warning(
             "TestDisplay: there is no player rig (a TovraCharacter with isPlayer)");

@@ -3,6 +3,7 @@
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/LastRegistered.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
@@ -14,14 +15,27 @@
 
 namespace tovra {
 
-engine::Ref<TovraCharacter> TovraCharacter::playerInstance;
+namespace {
+
+using PlayerSlot = engine::LastRegistered<TovraCharacter>;
+
+}  // namespace
+
+TovraCharacter* TovraCharacter::PlayerInstance(const engine::Scene& scene) {
+    return PlayerSlot::In(scene);
+}
+
+TovraCharacter* TovraCharacter::RunningScenePlayer::Get() const {
+    const engine::Scene* scene = engine::Scene::Current();
+    return scene != nullptr ? PlayerInstance(*scene) : nullptr;
+}
 
 void TovraCharacter::Awake() {
     engine::GameObject& object = GetGameObject();
     myXRRig.Reset(object.GetComponent<xr::XROrigin>());
     myIK.Reset(object.GetComponent<TovraIK>());
     if (isPlayer) {
-        playerInstance.Reset(this);
+        PlayerSlot::Register(GetScene(), *this);
     }
     character.Reset(object.GetComponent<characters::Character>());
 }

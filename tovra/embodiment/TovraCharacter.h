@@ -1,8 +1,8 @@
 #pragma once
 // The player rig: ties the headset rig to the player's character. Holds the hands, head and body
 // collider that other parts reach the player's body through, the body calibration (height and
-// arm length) with the operations that apply it, and the process-wide playerInstance. Each frame
-// it keeps the character's visible model under the body collider.
+// arm length) with the operations that apply it, and playerInstance, the scene's player rig.
+// Each frame it keeps the character's visible model under the body collider.
 
 #include "tovra/embodiment/InteractMode.h"
 #include "tovra/platform/engine/Component.h"
@@ -13,8 +13,9 @@ namespace characters {
 class Character;
 }
 namespace engine {
+class Scene;
 class Transform;
-}
+}  // namespace engine
 namespace xr {
 class ActionBasedController;
 class TeleportationProvider;
@@ -28,8 +29,20 @@ class TovraIK;
 
 class TovraCharacter : public engine::Component {
 public:
-    // The rig created last with isPlayer set; reads absent once that rig is destroyed.
-    static engine::Ref<TovraCharacter> playerInstance;
+    // The scene's rig created last with isPlayer set; none once that rig is destroyed. Each
+    // scene has its own.
+    static TovraCharacter* PlayerInstance(const engine::Scene& scene);
+
+    // playerInstance reads PlayerInstance of the scene whose frame runs (engine::Scene::Current):
+    // in a program with one scene, that scene's player rig at any time. Read like a reference:
+    // playerInstance.Get(), if (playerInstance), playerInstance->head.
+    class RunningScenePlayer {
+    public:
+        TovraCharacter* Get() const;
+        explicit operator bool() const { return Get() != nullptr; }
+        TovraCharacter* operator->() const { return Get(); }
+    };
+    static constexpr RunningScenePlayer playerInstance{};
 
     void Awake() override;
     void Start() override;

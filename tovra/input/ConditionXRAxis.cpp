@@ -20,7 +20,8 @@ void ConditionXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
 
 bool ConditionXRAxis::Run(characters::Args& args) {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(controller_reading::SceneOf(args), controller,
+                                         inputDevices);
         if (inputDevices.empty()) {
             return false;
         }

@@ -12,13 +12,15 @@ void ConditionXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
 }
 
 bool ConditionXRButton::Run(characters::Args& args) {
-    (void)args;
-    return GetButtonStatus();
+    readingScene_ = controller_reading::SceneOf(args);
+    const bool status = GetButtonStatus();
+    readingScene_ = nullptr;
+    return status;
 }
 
 bool ConditionXRButton::ReadButton() {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(readingScene_, controller, inputDevices);
         if (inputDevices.empty()) {
             return false;
         }

@@ -22,7 +22,7 @@ public:
     // Reads the button and gives the condition's result (false while the hand has no device).
     virtual bool GetButtonStatus() = 0;
 
-    // The arguments are not needed: the result is GetButtonStatus.
+    // The result is GetButtonStatus; the arguments only tell the scene whose devices to list.
     bool Run(characters::Args& args) override;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
@@ -31,6 +31,10 @@ protected:
     // Fetches while the list is empty and goes on to read the button from the first device into
     // buttonPressed. False, with nothing read, when the hand has no device.
     bool ReadButton();
+
+private:
+    // The scene of the Run in progress.
+    engine::Scene* readingScene_ = nullptr;
 };
 
 }  // namespace tovra

@@ -1,18 +1,35 @@
 #include "tovra/input/ControllerReading.h"
 
+#include "tovra/platform/characters/Args.h"
+#include "tovra/platform/engine/Scene.h"
+
 namespace tovra::controller_reading {
 
-void FetchDevices(WhichController controller, std::vector<xr::InputDevice>& devices) {
+void FetchDevices(engine::Scene* scene, WhichController controller,
+                  std::vector<xr::InputDevice>& devices) {
+    if (scene == nullptr) {
+        return;
+    }
     switch (controller) {
         case WhichController::Right:
-            xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Right,
-                                                            devices);
+            xr::InputDevices::Of(*scene).GetDevicesWithCharacteristics(
+                xr::InputDeviceCharacteristics::Right, devices);
             return;
         case WhichController::Left:
-            xr::InputDevices::GetDevicesWithCharacteristics(xr::InputDeviceCharacteristics::Left,
-                                                            devices);
+            xr::InputDevices::Of(*scene).GetDevicesWithCharacteristics(
+                xr::InputDeviceCharacteristics::Left, devices);
             return;
     }
+}
+
+engine::Scene* SceneOf(const characters::Args& args) {
+    if (const engine::GameObject* self = args.Self()) {
+        return &self->GetScene();
+    }
+    if (const engine::GameObject* target = args.Target()) {
+        return &target->GetScene();
+    }
+    return nullptr;
 }
 
 bool ReadButton(const xr::InputDevice& device, XRButtons button, bool& pressed) {

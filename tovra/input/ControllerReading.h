@@ -1,7 +1,7 @@
 #pragma once
 // The reading rules every controller-input source, value and condition applies by itself:
-// which devices stand for a hand, and which feature each button and axis reads. Each caller
-// owns its own device list; nothing here keeps state.
+// which devices stand for a hand (among the devices of the reader's scene), and which feature
+// each button and axis reads. Each caller owns its own device list; nothing here keeps state.
 
 #include <vector>
 
@@ -11,12 +11,25 @@
 #include "tovra/platform/engine/Maths.h"
 #include "tovra/platform/xr/InputDevices.h"
 
+namespace characters {
+class Args;
+}
+namespace engine {
+class Scene;
+}
+
 namespace tovra::controller_reading {
 
-// Lists every device whose characteristics include the hand's side flag (and nothing else is
-// asked for, so any device of that side matches). A value outside WhichController lists nothing
-// and leaves the list as it was.
-void FetchDevices(WhichController controller, std::vector<xr::InputDevice>& devices);
+// Lists every device of the scene whose characteristics include the hand's side flag (and
+// nothing else is asked for, so any device of that side matches). A value outside
+// WhichController, or no scene (a source its owner has not started), lists nothing and leaves
+// the list as it was.
+void FetchDevices(engine::Scene* scene, WhichController controller,
+                  std::vector<xr::InputDevice>& devices);
+
+// The scene a visual script runs in: that of its self object, else of its target; nullptr
+// without either.
+engine::Scene* SceneOf(const characters::Args& args);
 
 // Reads the button's boolean feature into pressed; a device that went away reads false. A value
 // outside XRButtons reads nothing, leaves pressed as it was and returns false.

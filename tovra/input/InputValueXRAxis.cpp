@@ -13,7 +13,7 @@ characters::InputPropertyFloat InputValueXRAxis::Create() {
 
 float InputValueXRAxis::Read() {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(Scene(), controller, inputDevices);
         return 0.0f;
     }
     float value = 0.0f;

@@ -13,7 +13,7 @@ characters::InputPropertyVector2 InputValueXRControllerJoystick::Create() {
 
 engine::Vector2 InputValueXRControllerJoystick::Read() {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(controller, inputDevices);
+        controller_reading::FetchDevices(Scene(), controller, inputDevices);
         return engine::Vector2(0.0f, 0.0f);
     }
     return controller_reading::ReadJoystick(inputDevices.front());

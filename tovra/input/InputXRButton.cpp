@@ -6,7 +6,7 @@
 namespace tovra {
 
 void InputXRButton::InitializeInputReader() {
-    controller_reading::FetchDevices(controller, inputDevices);
+    controller_reading::FetchDevices(Scene(), controller, inputDevices);
 }
 
 void InputXRButton::OnUpdate() {

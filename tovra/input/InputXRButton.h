@@ -1,7 +1,8 @@
 #pragma once
 // What the four controller input buttons share: the hand and button settings, the owned device
 // list, the fetch, and the per-frame read that hands the fresh state to the class's event rule.
-// The owning unit's input property calls OnUpdate once per frame.
+// The owning unit starts it with its scene, whose devices it reads, and calls OnUpdate once per
+// frame.
 
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     bool buttonPressed = false;
     bool buttonPressedLastFrame = false;
 
-    // Lists the hand's devices into inputDevices.
+    // Lists the hand's devices of the owner's scene into inputDevices.
     void InitializeInputReader();
 
     // Fetches while the list is empty (and reads nothing in that frame); otherwise reads the

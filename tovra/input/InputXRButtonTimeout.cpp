@@ -5,8 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tovra/platform/engine/Clock.h"
-#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
@@ -22,17 +21,9 @@ bool InputXRButtonTimeout::IsTimeout() const {
 }
 
 float InputXRButtonTimeout::UnscaledNow() const {
-    if (const engine::Clock* clock = engine::Clock::Current()) {
-        return clock->UnscaledTime();
-    }
-    // Polled outside a scene's frame there is no clock to time the press by; say so once
-    // rather than once a frame.
-    if (!warnedNoClock_) {
-        warnedNoClock_ = true;
-        engine::Log::Warning(
-            "InputXRButtonTimeout polled outside a scene frame: no unscaled clock, time reads 0");
-    }
-    return 0.0f;
+    // A source that was not started reads no device, so it never times a press.
+    const engine::Scene* scene = Scene();
+    return scene != nullptr ? scene->GetClock().UnscaledTime() : 0.0f;
 }
 
 void InputXRButtonTimeout::RaiseEvents() {

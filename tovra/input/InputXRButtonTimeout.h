@@ -3,8 +3,8 @@
 // goes down and then performs or cancels by how long it is held, on the unscaled clock: in
 // OnReleaseKey mode the release decides (perform after more than m_Duration, else cancel); in
 // OnTimeout mode it performs while still held once m_Duration has passed, and a release before
-// that cancels. The owning unit's input property calls OnUpdate once per frame, inside the
-// scene's frame, whose unscaled clock times the press.
+// that cancels. The owning unit's input property calls OnUpdate once per frame; the unscaled
+// clock of the owner's scene times the press.
 
 #include "tovra/input/InputXRButton.h"
 #include "tovra/platform/engine/EnumDescription.h"
@@ -29,8 +29,8 @@ public:
     float PressTime() const { return pressTime; }
     void SetPressTime(float time) { pressTime = time; }
 
-    // Whether strictly more than m_Duration seconds of unscaled time (that of the scene whose
-    // frame is polling this source) have passed since pressTime.
+    // Whether strictly more than m_Duration seconds of unscaled time (that of the owner's scene)
+    // have passed since pressTime.
     bool IsTimeout() const;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
@@ -44,7 +44,6 @@ private:
 
     bool isFired = false;
     float pressTime = -999.0f;
-    mutable bool warnedNoClock_ = false;
 };
 
 inline const engine::EnumDescription& DescribeEnum(InputXRButtonTimeout::Mode) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/xr/ActionBasedController.h"
@@ -15,8 +16,10 @@ std::string InstructionXRHaptic::Title() const {
 }
 
 characters::InstructionResult InstructionXRHaptic::Run(characters::Args& args) {
-    (void)args;
-    TovraCharacter* rig = TovraCharacter::playerInstance.Get();
+    // The player rig of the scene the script runs in.
+    const engine::GameObject* from = args.Self() != nullptr ? args.Self() : args.Target();
+    TovraCharacter* rig = from != nullptr ? TovraCharacter::PlayerInstance(from->GetScene())
+                                          : TovraCharacter::playerInstance.Get();
     if (rig == nullptr) {
         return characters::InstructionResult::Finished;
     }

@@ -37,7 +37,8 @@ void BirdRandomizer::RandomizeBirds() {
     }
 
     const int upper = maxActiveBirds < INT_MAX ? maxActiveBirds + 1 : INT_MAX;
-    const int shown = engine::Random::Range(minActiveBirds, upper);
+    engine::Random& random = GetScene().GetRandom();
+    const int shown = random.Range(minActiveBirds, upper);
 
     const int count = static_cast<int>(birdObjects.size());
     positions_.resize(birdObjects.size());
@@ -45,7 +46,7 @@ void BirdRandomizer::RandomizeBirds() {
         positions_[static_cast<std::size_t>(i)] = i;
     }
     for (int i = 0; i < count; ++i) {
-        const int j = engine::Random::Range(i, count);
+        const int j = random.Range(i, count);
         std::swap(positions_[static_cast<std::size_t>(i)], positions_[static_cast<std::size_t>(j)]);
     }
 

@@ -3,15 +3,31 @@
 #include <algorithm>
 
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
 
-MasterHierarchyController::HierarchyChangedEvent MasterHierarchyController::HierarchyChanged;
+namespace {
+
+// The scene's HierarchyChanged event.
+class HierarchyChannel : public engine::SceneSystem {
+public:
+    explicit HierarchyChannel(engine::Scene& scene) : engine::SceneSystem(scene) {}
+    MasterHierarchyController::HierarchyChangedEvent event;
+};
+
+}  // namespace
+
+MasterHierarchyController::HierarchyChangedEvent& MasterHierarchyController::HierarchyChanged(
+    engine::Scene& scene) {
+    return scene.System<HierarchyChannel>().event;
+}
 
 void MasterHierarchyController::Update() {
+    HierarchyChangedEvent& hierarchyChanged = HierarchyChanged(GetScene());
     // Nobody would see the map, and building it has no other effect.
-    if (!HierarchyChanged.HasListeners()) {
+    if (!hierarchyChanged.HasListeners()) {
         return;
     }
     RecycleStates();
@@ -20,7 +36,7 @@ void MasterHierarchyController::Update() {
     for (std::size_t i = 0; i < children.size(); ++i) {
         CollectHierarchyStates(*children[i], states_);
     }
-    HierarchyChanged.Invoke(states_);
+    hierarchyChanged.Invoke(states_);
 }
 
 void MasterHierarchyController::CollectHierarchyStates(engine::Transform& obj,

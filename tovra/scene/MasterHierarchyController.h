@@ -1,7 +1,7 @@
 #pragma once
 // Publishes, every frame, the own active flag of every object below its scene object, keyed by
-// name, through the class-wide HierarchyChanged event. SyncHierarchyToMaster components listen
-// and copy the flags onto their own hierarchies; the engine calls Update.
+// name, through the HierarchyChanged event of its scene. SyncHierarchyToMaster components of the
+// scene listen and copy the flags onto their own hierarchies; the engine calls Update.
 
 #include <string>
 #include <unordered_map>
@@ -11,8 +11,9 @@
 #include "tovra/platform/engine/Event.h"
 
 namespace engine {
+class Scene;
 class Transform;
-}
+}  // namespace engine
 
 namespace tovra {
 
@@ -24,8 +25,9 @@ public:
     using OnHierarchyChanged = void(const HierarchyStates& hierarchyStates);
     using HierarchyChangedEvent = engine::Event<const HierarchyStates&>;
 
-    // One subscriber list shared by every master in the program.
-    static HierarchyChangedEvent HierarchyChanged;
+    // One subscriber list shared by every master of the scene (of the program, when it has one
+    // scene); a master in another scene never reaches this scene's syncs.
+    static HierarchyChangedEvent& HierarchyChanged(engine::Scene& scene);
 
     void Update() override;
 

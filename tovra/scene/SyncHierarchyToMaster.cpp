@@ -12,11 +12,13 @@ static_assert(std::is_same_v<
               decltype(&SyncHierarchyToMaster::SyncHierarchy)>);
 
 void SyncHierarchyToMaster::OnEnable() {
-    MasterHierarchyController::HierarchyChanged.Add<&SyncHierarchyToMaster::SyncHierarchy>(this);
+    MasterHierarchyController::HierarchyChanged(GetScene())
+        .Add<&SyncHierarchyToMaster::SyncHierarchy>(this);
 }
 
 void SyncHierarchyToMaster::OnDisable() {
-    MasterHierarchyController::HierarchyChanged.Remove<&SyncHierarchyToMaster::SyncHierarchy>(this);
+    MasterHierarchyController::HierarchyChanged(GetScene())
+        .Remove<&SyncHierarchyToMaster::SyncHierarchy>(this);
 }
 
 void SyncHierarchyToMaster::SyncHierarchy(const HierarchyStates& hierarchyStates) {

@@ -19,7 +19,10 @@ using Journal = std::vector<std::string>;
 class ScriptedButton : public characters::InputButtonBase {
 public:
     explicit ScriptedButton(Journal& journal) : journal_(journal) {}
-    void OnStartup() override { journal_.push_back("source.startup"); }
+    void OnStartup(const characters::InputContext& context) override {
+        InputButtonBase::OnStartup(context);
+        journal_.push_back("source.startup");
+    }
     void OnUpdate() override {
         journal_.push_back("source.update");
         if (pressNextUpdate) {
@@ -28,7 +31,10 @@ public:
             RaisePerform();
         }
     }
-    void OnDispose() override { journal_.push_back("source.dispose"); }
+    void OnDispose() override {
+        InputButtonBase::OnDispose();
+        journal_.push_back("source.dispose");
+    }
     bool pressNextUpdate = false;
 
 private:
@@ -50,7 +56,7 @@ TEST(InputPropertyButton, ForwardsCallsAndRaisesToRegisteredHandlersOnce) {
     Listener jump{&journal, "jump"};
     Listener crouch{&journal, "crouch"};
 
-    property.OnStartup();
+    property.OnStartup({});
     // Enabling twice must not double the handler.
     property.RegisterStart<&Listener::OnStart>(&jump);
     property.RegisterStart<&Listener::OnStart>(&jump);
@@ -91,7 +97,7 @@ TEST(InputPropertyButton, EmptySlotDoesNothing) {
     InputPropertyButton property;
     Journal journal;
     Listener listener{&journal, "x"};
-    property.OnStartup();
+    property.OnStartup({});
     property.RegisterStart<&Listener::OnStart>(&listener);
     EXPECT_EQ(property.RegisterPerform([] {}), 0u);
     property.OnUpdate();

@@ -9,6 +9,7 @@
 #include "tovra/platform/engine/OperationVisitor.h"
 #include "tovra/platform/engine/Random.h"
 #include "tovra/platform/engine/Reflectable.h"
+#include "tovra/platform/engine/Scene.h"
 
 namespace {
 
@@ -87,12 +88,12 @@ TEST(Reflectable, OperationsAreCalledByName) {
 }
 
 TEST(Random, RangeKeepsItsBoundsAndASeedRepeats) {
-    engine::Random::Seed(42);
+    engine::Random random(42);
     std::vector<int> first;
     bool sawLow = false;
     bool sawHigh = false;
     for (int i = 0; i < 1000; ++i) {
-        int value = engine::Random::Range(1, 6);
+        int value = random.Range(1, 6);
         ASSERT_GE(value, 1);
         ASSERT_LT(value, 6);
         sawLow |= value == 1;
@@ -100,12 +101,26 @@ TEST(Random, RangeKeepsItsBoundsAndASeedRepeats) {
         first.push_back(value);
     }
     EXPECT_TRUE(sawLow && sawHigh);
-    engine::Random::Seed(42);
+    random.Seed(42);
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(engine::Random::Range(1, 6), first[i]);
+        ASSERT_EQ(random.Range(1, 6), first[i]);
     }
-    EXPECT_EQ(engine::Random::Range(4, 4), 4);
-    EXPECT_EQ(engine::Random::Range(5, 2), 5);
+    EXPECT_EQ(random.Range(4, 4), 4);
+    EXPECT_EQ(random.Range(5, 2), 5);
+}
+
+TEST(Random, EverySceneDrawsFromItsOwnGenerator) {
+    engine::Scene first;
+    engine::Scene second;
+    // Unseeded, each starts where a fresh generator does.
+    EXPECT_EQ(first.GetRandom().NextBits(), engine::Random().NextBits());
+    first.GetRandom().Seed(7);
+    second.GetRandom().Seed(7);
+    const int drawn = first.GetRandom().Range(0, 1000000);
+    for (int i = 0; i < 10; ++i) {
+        first.GetRandom().NextBits();
+    }
+    EXPECT_EQ(second.GetRandom().Range(0, 1000000), drawn);
 }
 
 }  // namespace

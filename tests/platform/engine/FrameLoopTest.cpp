@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,32 +177,35 @@ TEST_F(FrameLoopTest, TimeScaleScalesGameTimeButNotUnscaledTime) {
     EXPECT_NEAR(clock.DeltaTime(), 0.0f, 1e-7f);
 }
 
-// Records which clock is current in its frame pass, and can step a second scene from there.
-class ClockWatcher : public engine::Component {
+// Records which scene is current in its frame pass, and can step a second scene from there.
+class SceneWatcher : public engine::Component {
 public:
     void Update() override {
-        seen = engine::Clock::Current();
+        seen = engine::Scene::Current();
         if (inner != nullptr) {
             inner->Step(0.1f);
-            seenAfterInner = engine::Clock::Current();
+            seenAfterInner = engine::Scene::Current();
         }
     }
-    const engine::Clock* seen = nullptr;
-    const engine::Clock* seenAfterInner = nullptr;
+    const engine::Scene* seen = nullptr;
+    const engine::Scene* seenAfterInner = nullptr;
     engine::Scene* inner = nullptr;
 };
 
-TEST_F(FrameLoopTest, CurrentClockIsTheSteppingScenesAndOnlyDuringItsFrame) {
-    engine::Scene inner;
-    ClockWatcher& innerWatcher = inner.CreateObject("Inner").AddComponent<ClockWatcher>();
-    ClockWatcher& watcher = scene.CreateObject("Outer").AddComponent<ClockWatcher>();
-    watcher.inner = &inner;
-    EXPECT_EQ(engine::Clock::Current(), nullptr);
+TEST_F(FrameLoopTest, CurrentSceneIsTheSteppingOneInItsFrameAndTheLastMadeBetweenFrames) {
+    auto inner = std::make_unique<engine::Scene>();
+    SceneWatcher& innerWatcher = inner->CreateObject("Inner").AddComponent<SceneWatcher>();
+    SceneWatcher& watcher = scene.CreateObject("Outer").AddComponent<SceneWatcher>();
+    watcher.inner = inner.get();
+    EXPECT_EQ(engine::Scene::Current(), inner.get());
     scene.Step(0.1f);
-    EXPECT_EQ(watcher.seen, &scene.GetClock());
-    EXPECT_EQ(innerWatcher.seen, &inner.GetClock());
-    EXPECT_EQ(watcher.seenAfterInner, &scene.GetClock());
-    EXPECT_EQ(engine::Clock::Current(), nullptr);
+    EXPECT_EQ(watcher.seen, &scene);
+    EXPECT_EQ(innerWatcher.seen, inner.get());
+    EXPECT_EQ(watcher.seenAfterInner, &scene);
+    EXPECT_EQ(engine::Scene::Current(), inner.get());
+    watcher.inner = nullptr;
+    inner.reset();
+    EXPECT_EQ(engine::Scene::Current(), &scene);
 }
 
 class Spinner : public engine::Component {

@@ -13,9 +13,9 @@ using testing::kLeftController;
 using testing::kRightController;
 using C = InputDeviceCharacteristics;
 
-std::vector<std::string> Names(C wanted) {
+std::vector<std::string> Names(InputDevices& devices, C wanted) {
     std::vector<InputDevice> list;
-    InputDevices::GetDevicesWithCharacteristics(wanted, list);
+    devices.GetDevicesWithCharacteristics(wanted, list);
     std::vector<std::string> names;
     for (const InputDevice& device : list) {
         names.push_back(device.Name());
@@ -55,7 +55,7 @@ TEST_F(InputDevicesTest, ListsDevicesHavingAllFlagsInConnectionOrder) {
         {C::None, {"Headset", "Left", "Right A", "Right tracker", "Right B"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Names(c.wanted), c.expected) << static_cast<int>(c.wanted);
+        EXPECT_EQ(Names(Devices(), c.wanted), c.expected) << static_cast<int>(c.wanted);
     }
 }
 
@@ -63,12 +63,12 @@ TEST_F(InputDevicesTest, ListIsEmptiedFirstAndDisconnectedDevicesDropOut) {
     SimulatedDevice& first = Registry().Connect("Right A", kRightController);
     Registry().Connect("Right B", kRightController);
     std::vector<InputDevice> list(3);  // stale entries from an earlier call
-    InputDevices::GetDevicesWithCharacteristics(C::Right, list);
+    Devices().GetDevicesWithCharacteristics(C::Right, list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Name(), "Right A");
 
     Registry().Disconnect(first);
-    InputDevices::GetDevicesWithCharacteristics(C::Right, list);
+    Devices().GetDevicesWithCharacteristics(C::Right, list);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Name(), "Right B");
 }
@@ -82,7 +82,7 @@ TEST_F(InputDevicesTest, ReadsEveryFeatureTypeAndClearsOutputsOfADeviceThatWentA
     simulated.Set(CommonUsages::primary2DAxis, engine::Vector2(0.25f, -1.0f));
     simulated.SetPose(engine::Vector3(1, 2, 3), engine::maths::Euler(0, 90, 0));
     std::vector<InputDevice> list;
-    InputDevices::GetDevicesWithCharacteristics(C::Right, list);
+    Devices().GetDevicesWithCharacteristics(C::Right, list);
     ASSERT_EQ(list.size(), 1u);
     const InputDevice device = list[0];
 
@@ -135,7 +135,7 @@ TEST_F(InputDevicesTest, SimulatedDeviceRecordsImpulsesWithTimeAndRefusesWithout
     SimulatedDevice& headset = Registry().Connect("Headset", kHeadset);
     headset.SetSupportsHaptics(false);
     std::vector<InputDevice> list;
-    InputDevices::GetDevices(list);
+    Devices().GetDevices(list);
     ASSERT_EQ(list.size(), 2u);
 
     int heard = 0;
@@ -159,17 +159,46 @@ TEST_F(InputDevicesTest, SimulatedDeviceRecordsImpulsesWithTimeAndRefusesWithout
     EXPECT_EQ(heard, 1);
 }
 
-// Another backend can stand behind the same interface (a headset runtime later).
+// Another backend can stand behind the same interface (a headset runtime, the browser's).
 class OneDeviceBackend : public SimulatedDeviceRegistry {};
 
-TEST_F(InputDevicesTest, AnotherBackendReplacesTheSimulatedRegistry) {
-    Registry().Connect("Simulated", kRightController);
-    OneDeviceBackend other;
-    other.Connect("Runtime", kRightController);
-    InputDevices::SetBackend(&other);
-    EXPECT_EQ(Names(C::Right), std::vector<std::string>{"Runtime"});
-    InputDevices::SetBackend(nullptr);
-    EXPECT_EQ(Names(C::Right), std::vector<std::string>{"Simulated"});
+TEST_F(InputDevicesTest, ABackendPluggedIntoASceneServesItAndHandlesOfTheOldOneReadAsGone) {
+    SimulatedDevice& simulated = Registry().Connect("Simulated", kRightController);
+    simulated.Set(CommonUsages::triggerButton, true);
+    std::vector<InputDevice> before;
+    Devices().GetDevices(before);
+    ASSERT_EQ(before.size(), 1u);
+
+    auto runtime = std::make_unique<OneDeviceBackend>();
+    runtime->Connect("Runtime", kRightController).Set(CommonUsages::triggerButton, true);
+    Devices().SetBackend(std::move(runtime));
+    EXPECT_EQ(Names(Devices(), C::Right), std::vector<std::string>{"Runtime"});
+    // A handle from the simulated registry is of a backend the scene no longer reads.
+    bool pressed = true;
+    EXPECT_FALSE(before[0].IsValid());
+    EXPECT_FALSE(before[0].TryGetFeatureValue(CommonUsages::triggerButton, pressed));
+    EXPECT_FALSE(pressed);
+    EXPECT_FALSE(before[0].SendHapticImpulse(0, 0.5f, 0.1f));
+
+    Devices().SetBackend(nullptr);
+    EXPECT_EQ(Names(Devices(), C::Right), std::vector<std::string>{"Simulated"});
+    EXPECT_TRUE(before[0].IsValid());
+}
+
+TEST_F(InputDevicesTest, EverySceneHasDevicesOfItsOwn) {
+    Registry().Connect("Right of the first scene", kRightController);
+    engine::Scene other;
+    SimulatedDeviceRegistry& otherRegistry = InputDevices::Of(other).Simulated();
+    otherRegistry.Connect("Right of the second scene", kRightController);
+    EXPECT_EQ(Names(Devices(), C::Right), std::vector<std::string>{"Right of the first scene"});
+    EXPECT_EQ(Names(InputDevices::Of(other), C::Right),
+              std::vector<std::string>{"Right of the second scene"});
+    // Impulses are stamped with the time of the device's own scene.
+    Step(9);
+    std::vector<InputDevice> list;
+    InputDevices::Of(other).GetDevices(list);
+    ASSERT_TRUE(list[0].SendHapticImpulse(0, 0.5f, 0.1f));
+    EXPECT_EQ(otherRegistry.Devices()[0]->HapticImpulses()[0].time, 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the XR tests: a scene, a clean simulated device registry stamped with the
-// scene's clock, and a stepper at 90 frames a second.
+// Shared fixture of the XR tests: a scene, its simulated device registry (stamped with the
+// scene's clock), and a stepper at 90 frames a second.
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,8 @@ inline constexpr auto kHeadset =
 
 class XRFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Registry().Clear();
-        InputDevices::SetBackend(nullptr);
-        Registry().SetTimeSource([this] { return scene.GetClock().PreciseTime(); });
-    }
-    void TearDown() override { Registry().Clear(); }
-
-    static SimulatedDeviceRegistry& Registry() { return SimulatedDeviceRegistry::Instance(); }
+    SimulatedDeviceRegistry& Registry() { return Devices().Simulated(); }
+    InputDevices& Devices() { return InputDevices::Of(scene); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

@@ -19,6 +19,7 @@
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/text/TextLabel.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 #include "tovra/platform/xr/XROrigin.h"
 
@@ -32,9 +33,6 @@ using tovra::PlayerRigOptions;
 
 class EmbodimentTest : public testing::Test {
 protected:
-    void SetUp() override { xr::SimulatedDeviceRegistry::Instance().Clear(); }
-    void TearDown() override { xr::SimulatedDeviceRegistry::Instance().Clear(); }
-
     PlayerRig BuildRig(std::string name = "Player", bool isPlayer = true, bool generate = true) {
         PlayerRigOptions options;
         options.name = std::move(name);
@@ -244,7 +242,7 @@ TEST_F(EmbodimentTest, XRCharacterWithoutARigStillStarts) {
 }
 
 TEST_F(EmbodimentTest, AMovedControllerPutsTheModelHandOnItsTarget) {
-    auto& devices = xr::SimulatedDeviceRegistry::Instance();
+    auto& devices = xr::InputDevices::Of(scene).Simulated();
     devices.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
     auto& right = devices.Connect("Right", xr::InputDeviceCharacteristics::Controller |
                                                xr::InputDeviceCharacteristics::Right);

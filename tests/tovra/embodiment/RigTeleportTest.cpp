@@ -23,11 +23,9 @@ using engine::Vector3;
 // an object of its own that names the rig's origin.
 TEST(RigTeleportTest, ATeleportPutsTheFeetOnTheDestination) {
     for (bool providerOnRig : {true, false}) {
-        xr::InputDevices::SetBackend(nullptr);
-        xr::SimulatedDeviceRegistry::Instance().Clear();
-        xr::SimulatedDeviceRegistry::Instance().Connect(
-            "Head", xr::InputDeviceCharacteristics::HeadMounted);
         engine::Scene scene;
+        xr::InputDevices::Of(scene).Simulated().Connect(
+            "Head", xr::InputDeviceCharacteristics::HeadMounted);
         scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
         engine::GameObject& floor = scene.CreateObject("Floor");
         floor.GetTransform().SetPosition(Vector3(0, -0.5f, 0));
@@ -57,7 +55,6 @@ TEST(RigTeleportTest, ATeleportPutsTheFeetOnTheDestination) {
         EXPECT_NEAR(feet.z, 3.0f, 1e-3f) << providerOnRig;
         scene.Step(1.0f / 90.0f);
         EXPECT_NEAR(rig.character->Feet().y, 0.0f, 0.02f) << "standing, not climbing out";
-        xr::SimulatedDeviceRegistry::Instance().Clear();
     }
 }
 

@@ -29,7 +29,7 @@ TEST_F(ControllerReadingTest, EachButtonReadsItsOwnFeatureOnly) {
     };
     xr::SimulatedDevice& simulated = ConnectRight();
     std::vector<xr::InputDevice> devices;
-    reading::FetchDevices(WhichController::Right, devices);
+    reading::FetchDevices(&scene, WhichController::Right, devices);
     ASSERT_EQ(devices.size(), 1u);
     for (const auto& [held, usage] : table) {
         simulated.ResetControls();
@@ -49,7 +49,7 @@ TEST_F(ControllerReadingTest, AxesReadTheStickComponentsAndTheFloats) {
     simulated.Set(xr::CommonUsages::trigger, 0.5f);
     simulated.Set(xr::CommonUsages::grip, 0.125f);
     std::vector<xr::InputDevice> devices;
-    reading::FetchDevices(WhichController::Right, devices);
+    reading::FetchDevices(&scene, WhichController::Right, devices);
     ASSERT_EQ(devices.size(), 1u);
 
     const std::vector<std::pair<XRAxis, float>> table = {
@@ -70,7 +70,7 @@ TEST_F(ControllerReadingTest, ValuesOutsideTheEnumsReadNothingAndKeepTheState) {
     xr::SimulatedDevice& simulated = ConnectRight();
     simulated.Set(xr::CommonUsages::gripButton, true);
     std::vector<xr::InputDevice> devices;
-    reading::FetchDevices(WhichController::Right, devices);
+    reading::FetchDevices(&scene, WhichController::Right, devices);
     ASSERT_EQ(devices.size(), 1u);
 
     bool pressed = true;
@@ -93,17 +93,17 @@ TEST_F(ControllerReadingTest, AHandListsEveryDeviceOfItsSideInConnectionOrder) {
     Registry().Connect("Headset", xr::InputDeviceCharacteristics::HeadMounted);
 
     std::vector<xr::InputDevice> devices;
-    reading::FetchDevices(WhichController::Right, devices);
+    reading::FetchDevices(&scene, WhichController::Right, devices);
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_EQ(devices[0].Id(), tracker.Id());
     EXPECT_EQ(devices[1].Id(), right.Id());
 
-    reading::FetchDevices(WhichController::Left, devices);
+    reading::FetchDevices(&scene, WhichController::Left, devices);
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].Id(), left.Id());
 
     // Neither hand: nothing is asked, so the list is left as it was.
-    reading::FetchDevices(static_cast<WhichController>(2), devices);
+    reading::FetchDevices(&scene, static_cast<WhichController>(2), devices);
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].Id(), left.Id());
 }
@@ -114,7 +114,7 @@ TEST_F(ControllerReadingTest, ADeviceThatWentAwayReadsReleasedAndCentred) {
     simulated.Set(xr::CommonUsages::primary2DAxis, engine::Vector2(1.0f, 1.0f));
     simulated.Set(xr::CommonUsages::grip, 1.0f);
     std::vector<xr::InputDevice> devices;
-    reading::FetchDevices(WhichController::Right, devices);
+    reading::FetchDevices(&scene, WhichController::Right, devices);
     ASSERT_EQ(devices.size(), 1u);
     Registry().Disconnect(simulated);
 

@@ -29,7 +29,7 @@ public:
         input.RegisterCancel([this] { frameEvents += 'C'; });
         input.RegisterPerform([this] { frameEvents += 'P'; });
     }
-    void Awake() override { input.OnStartup(); }
+    void Awake() override { input.OnStartup(characters::InputContext{&GetScene()}); }
     void Update() override {
         frameEvents.clear();
         input.OnUpdate();
@@ -233,7 +233,7 @@ TEST_F(InputButtonSourcesTest, TheTimeoutTakesThePressTimeFromTheUnscaledClock) 
 
 TEST_F(InputButtonSourcesTest, AModeOutsideItsValuesFailsOnEveryFrameThatReadsADevice) {
     ConnectRight().Set(xr::CommonUsages::gripButton, true);
-    characters::InputPropertyButton property = Timeout(static_cast<Mode>(2), 0.5f);
+    characters::InputPropertyButton property = Started(Timeout(static_cast<Mode>(2), 0.5f));
     std::string raised;
     property.RegisterStart([&raised] { raised += 'S'; });
     property.RegisterPerform([&raised] { raised += 'P'; });
@@ -251,21 +251,23 @@ TEST_F(InputButtonSourcesTest, AModeOutsideItsValuesFailsOnEveryFrameThatReadsAD
     EXPECT_EQ(raised, "");
 }
 
-TEST_F(InputButtonSourcesTest, ATimeoutPolledOutsideAFrameSaysItHasNoClock) {
-    engine::LogCapture log;
+TEST_F(InputButtonSourcesTest, ASourceReadsOnlyBetweenItsStartAndItsDisposal) {
     ConnectRight().Set(xr::CommonUsages::gripButton, true);
-    characters::InputPropertyButton property = Timeout(Mode::OnTimeout, 0.5f);
+    characters::InputPropertyButton property = InputXRButtonHeld::Create(XRButtons::GripButton);
     std::string raised;
-    property.RegisterStart([&raised] { raised += 'S'; });
     property.RegisterPerform([&raised] { raised += 'P'; });
-    for (int call = 0; call < 4; ++call) {
+    // Never started: no scene whose devices it could list.
+    for (int frame = 0; frame < 3; ++frame) {
         property.OnUpdate();
     }
-    EXPECT_EQ(raised, "S");
-    EXPECT_EQ(log.Texts(),
-              std::vector<std::string>{
-                  "InputXRButtonTimeout polled outside a scene frame: no unscaled clock, time "
-                  "reads 0"});
+    EXPECT_EQ(raised, "");
+    property.OnStartup(characters::InputContext{&scene});
+    property.OnUpdate();  // fetches
+    property.OnUpdate();
+    EXPECT_EQ(raised, "P");
+    // Disposed, it forgets its scene; it reads the device it listed, but lists none again.
+    property.OnDispose();
+    EXPECT_FALSE(property.Source()->IsStarted());
 }
 
 }  // namespace

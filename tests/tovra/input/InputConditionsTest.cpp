@@ -34,6 +34,8 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         device = &ConnectRight();
+        // The script runs on an object of the scene, whose devices the conditions read.
+        args = characters::Args(&scene.CreateObject("Script"));
     }
 
     xr::SimulatedDevice* device = nullptr;

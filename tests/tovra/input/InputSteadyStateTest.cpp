@@ -32,6 +32,15 @@ public:
         timeout->m_Mode = InputXRButtonTimeout::Mode::OnTimeout;
         timeout->m_Duration = 0.05f;
     }
+    void Awake() override {
+        const characters::InputContext context{&GetScene()};
+        for (characters::InputPropertyButton& button : buttons) {
+            button.OnStartup(context);
+        }
+        stick.OnStartup(context);
+        axis.OnStartup(context);
+        args = characters::Args(&GetGameObject());
+    }
     void Update() override {
         for (characters::InputPropertyButton& button : buttons) {
             button.OnUpdate();

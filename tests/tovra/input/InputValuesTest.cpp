@@ -17,7 +17,7 @@ TEST_F(InputValuesTest, CreateWrapsADefaultValueWhoseFirstReadOnlyFetches) {
     xr::SimulatedDevice& device = ConnectRight();
     device.Set(xr::CommonUsages::primary2DAxis, engine::Vector2(0.5f, -0.25f));
 
-    characters::InputPropertyFloat axis = InputValueXRAxis::Create();
+    characters::InputPropertyFloat axis = Started(InputValueXRAxis::Create());
     auto* axisValue = dynamic_cast<InputValueXRAxis*>(axis.Source());
     ASSERT_NE(axisValue, nullptr);
     EXPECT_EQ(axisValue->controller, WhichController::Right);
@@ -25,7 +25,7 @@ TEST_F(InputValuesTest, CreateWrapsADefaultValueWhoseFirstReadOnlyFetches) {
     EXPECT_EQ(axis.Read(), 0.0f);
     EXPECT_EQ(axis.Read(), 0.5f);
 
-    characters::InputPropertyVector2 stick = InputValueXRControllerJoystick::Create();
+    characters::InputPropertyVector2 stick = Started(InputValueXRControllerJoystick::Create());
     auto* stickValue = dynamic_cast<InputValueXRControllerJoystick*>(stick.Source());
     ASSERT_NE(stickValue, nullptr);
     EXPECT_EQ(stickValue->controller, WhichController::Right);
@@ -59,12 +59,14 @@ TEST_F(InputValuesTest, AxesReadTheChosenHandWithoutDeadZoneOrClamp) {
         InputValueXRAxis value;
         value.controller = test.controller;
         value.input = test.input;
+        value.OnStartup(context);
         value.Read();
         EXPECT_EQ(value.Read(), test.expected)
             << engine::EnumName(test.controller) << " " << engine::EnumName(test.input);
     }
 
     InputValueXRControllerJoystick stick;
+    stick.OnStartup(context);
     stick.Read();
     EXPECT_EQ(stick.Read(), engine::Vector2(1e-4f, -2e-5f));
     stick.controller = WhichController::Left;  // the right device is kept: no refresh
@@ -74,7 +76,9 @@ TEST_F(InputValuesTest, AxesReadTheChosenHandWithoutDeadZoneOrClamp) {
 TEST_F(InputValuesTest, WithoutADeviceEveryReadFetchesAgainAndGivesZero) {
     InputValueXRAxis axis;
     axis.input = XRAxis::Trigger;
+    axis.OnStartup(context);
     InputValueXRControllerJoystick stick;
+    stick.OnStartup(context);
     for (int read = 0; read < 3; ++read) {
         EXPECT_EQ(axis.Read(), 0.0f);
         EXPECT_EQ(stick.Read(), engine::Vector2(0.0f));
@@ -94,6 +98,7 @@ TEST_F(InputValuesTest, WithoutADeviceEveryReadFetchesAgainAndGivesZero) {
 
     InputValueXRAxis outside;
     outside.input = static_cast<XRAxis>(7);
+    outside.OnStartup(context);
     ConnectRight().Set(xr::CommonUsages::grip, 1.0f);
     outside.Read();
     EXPECT_EQ(outside.Read(), 0.0f);

@@ -71,9 +71,8 @@ TEST(HandTypesTest, CatalogueEntriesReadAsTheAuthorSeesThem) {
 // A hand wired in a scene file, as the editor stores it: the bridge's references, the unit's
 // aiming hand, dead zone and stick, all live once the load ends.
 TEST(HandTypesTest, ASceneFileWiresTheHandTheUnitAndTheScript) {
-    xr::InputDevices::SetBackend(nullptr);
-    auto& devices = xr::SimulatedDeviceRegistry::Instance();
-    devices.Clear();
+    engine::Scene scene;
+    auto& devices = xr::InputDevices::Of(scene).Simulated();
     devices.Connect("Right", hand_testing::kRightController);
     std::vector<std::string> impulses;
     devices.hapticImpulseRecorded.Add(
@@ -109,7 +108,6 @@ TEST(HandTypesTest, ASceneFileWiresTheHandTheUnitAndTheScript) {
     ]})";
 
     // The script's rig: a built one, the player instance.
-    engine::Scene scene;
     engine::LogCapture log;
     tovra::PlayerRigOptions options;
     options.name = "Built Rig";

@@ -26,7 +26,6 @@ using tovra::InstructionXRHaptic;
 class HapticTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        xr::InputDevices::SetBackend(nullptr);
         Registry().Clear();
         Registry().Connect("Right", hand_testing::kRightController);
         Registry().Connect("Left", hand_testing::kLeftController);
@@ -38,9 +37,7 @@ protected:
     }
     void TearDown() override { Registry().Clear(); }
 
-    static xr::SimulatedDeviceRegistry& Registry() {
-        return xr::SimulatedDeviceRegistry::Instance();
-    }
+    xr::SimulatedDeviceRegistry& Registry() { return xr::InputDevices::Of(scene).Simulated(); }
 
     static InstructionXRHaptic Haptic(HapticTargets target, float duration, float amplitude) {
         InstructionXRHaptic haptic;

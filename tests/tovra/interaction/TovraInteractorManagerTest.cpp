@@ -71,7 +71,6 @@ protected:
     static constexpr float kFrame = 1.0f / 90.0f;
 
     void SetUp() override {
-        xr::InputDevices::SetBackend(nullptr);
         Registry().Clear();
         device = &Registry().Connect("Right", hand_testing::kRightController);
         auto batch = scene.BatchCreation();
@@ -81,9 +80,7 @@ protected:
     }
     void TearDown() override { Registry().Clear(); }
 
-    static xr::SimulatedDeviceRegistry& Registry() {
-        return xr::SimulatedDeviceRegistry::Instance();
-    }
+    xr::SimulatedDeviceRegistry& Registry() { return xr::InputDevices::Of(scene).Simulated(); }
 
     // Wired as a scene wires a hand: touch, pointing and teleport interactors on children of
     // the controller, the teleport one switched off, the bridge on the controller.

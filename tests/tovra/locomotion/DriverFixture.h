@@ -18,6 +18,7 @@
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/PhysicsMaterial.h"
+#include "tovra/platform/xr/InputDevices.h"
 #include "tovra/platform/xr/SimulatedDeviceRegistry.h"
 
 namespace locomotion_testing {
@@ -41,8 +42,8 @@ public:
     static constexpr float kFrame = 1.0f / 90.0f;
 
     explicit DriverFixture(engine::Vector3 feet = {0, 0, 0}, bool withFloor = true) {
-        xr::SimulatedDeviceRegistry::Instance().Clear();
-        head = &xr::SimulatedDeviceRegistry::Instance().Connect(
+        xr::InputDevices::Of(scene).Simulated().Clear();
+        head = &xr::InputDevices::Of(scene).Simulated().Connect(
             "Head", xr::InputDeviceCharacteristics::HeadMounted);
         scene.GetClock().SetFixedDeltaTime(kFrame);
         if (withFloor) {
@@ -64,7 +65,7 @@ public:
         rig.character->EventJump.Add([this](float force) { jumps.push_back(force); });
     }
 
-    ~DriverFixture() { xr::SimulatedDeviceRegistry::Instance().Clear(); }
+    ~DriverFixture() { xr::InputDevices::Of(scene).Simulated().Clear(); }
 
     engine::GameObject& AddBox(const char* name, engine::Vector3 center, engine::Vector3 size) {
         engine::GameObject& box = scene.CreateObject(name);

@@ -50,12 +50,11 @@ protected:
     static constexpr float kFrame = 0.02f;
 
     void SetUp() override {
-        xr::InputDevices::SetBackend(nullptr);
-        xr::SimulatedDeviceRegistry::Instance().Clear();
-        right = &xr::SimulatedDeviceRegistry::Instance().Connect("Right Controller", kRightHand);
+        xr::InputDevices::Of(scene).Simulated().Clear();
+        right = &xr::InputDevices::Of(scene).Simulated().Connect("Right Controller", kRightHand);
         scene.GetClock().SetFixedDeltaTime(kFrame);
     }
-    void TearDown() override { xr::SimulatedDeviceRegistry::Instance().Clear(); }
+    void TearDown() override { xr::InputDevices::Of(scene).Simulated().Clear(); }
 
     // The character is complete before it wakes, as in a loaded scene. The first frame only lets
     // the controller inputs find their device.

@@ -70,7 +70,6 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const char* w
 class TeleportOnPlayerRigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        xr::InputDevices::SetBackend(nullptr);
         Registry().Clear();
         head = &Registry().Connect("Head", hand_testing::kHeadset);
         right = &Registry().Connect("Right", hand_testing::kRightController);
@@ -99,9 +98,7 @@ protected:
     }
     void TearDown() override { Registry().Clear(); }
 
-    static xr::SimulatedDeviceRegistry& Registry() {
-        return xr::SimulatedDeviceRegistry::Instance();
-    }
+    xr::SimulatedDeviceRegistry& Registry() { return xr::InputDevices::Of(scene).Simulated(); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {

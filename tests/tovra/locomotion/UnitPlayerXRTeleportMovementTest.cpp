@@ -35,9 +35,15 @@ public:
     int reads = 0;
     int disposals = 0;
 
-    void OnStartup() override { ++startups; }
+    void OnStartup(const characters::InputContext& context) override {
+        InputValueVector2Base::OnStartup(context);
+        ++startups;
+    }
     void OnUpdate() override { ++updates; }
-    void OnDispose() override { ++disposals; }
+    void OnDispose() override {
+        InputValueVector2Base::OnDispose();
+        ++disposals;
+    }
     Vector2 Read() override {
         ++reads;
         return value;
@@ -199,15 +205,13 @@ TEST_F(TeleportUnitTest, WithoutAnAimingHandTheAuthorIsToldOnce) {
 }
 
 TEST(TeleportUnitDefaultsTest, TheRightJoystickAimsAndItsFirstReadIsNothing) {
-    xr::InputDevices::SetBackend(nullptr);
-    auto& registry = xr::SimulatedDeviceRegistry::Instance();
-    registry.Clear();
+    engine::Scene scene;
+    auto& registry = xr::InputDevices::Of(scene).Simulated();
     xr::SimulatedDevice& right = registry.Connect("Right", hand_testing::kRightController);
     xr::SimulatedDevice& left = registry.Connect("Left", hand_testing::kLeftController);
     right.Set(xr::CommonUsages::primary2DAxis, Vector2(0, 0.9f));
     left.Set(xr::CommonUsages::primary2DAxis, Vector2(0, 0));
 
-    engine::Scene scene;
     engine::GameObject& handObject = scene.CreateObject("Hand");
     auto& hand = handObject.AddComponent<TovraInteractorManager>();
     int starts = 0;

@@ -38,8 +38,7 @@ float HeadingOf(engine::Vector3 v) {
 class WalkingChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& registry = xr::SimulatedDeviceRegistry::Instance();
-        xr::InputDevices::SetBackend(nullptr);
+        auto& registry = xr::InputDevices::Of(scene).Simulated();
         registry.Clear();
         headset = &registry.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
         right = &registry.Connect("Right Controller", locomotion_testing::kRightHand);
@@ -64,7 +63,7 @@ protected:
         pivot->m_GameObject.Reset(&rig.head->GetGameObject());
         snap->pivot = characters::PropertyGetGameObject(std::move(pivot));
     }
-    void TearDown() override { xr::SimulatedDeviceRegistry::Instance().Clear(); }
+    void TearDown() override { xr::InputDevices::Of(scene).Simulated().Clear(); }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -130,7 +129,7 @@ TEST_F(WalkingChainTest, ASnapAboutTheHandMovesTheBodyOnTheCircleAndItStaysThere
     auto leftStick = std::make_unique<tovra::InputValueXRControllerJoystick>();
     leftStick->controller = tovra::WhichController::Left;
     walk->movementInput = characters::InputPropertyVector2(std::move(leftStick));
-    xr::SimulatedDeviceRegistry::Instance().Connect("Left Controller", kLeftHand);
+    xr::InputDevices::Of(scene).Simulated().Connect("Left Controller", kLeftHand);
     right->SetPosition({0.3f, -0.4f, 0.4f});
     Frames(90);
     const engine::Vector3 point = rig.rightHand->GetTransform().Position();

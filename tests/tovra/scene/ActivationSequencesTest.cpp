@@ -187,13 +187,14 @@ TEST(AnimationEventActivatorTest, FirstPairOfTheExactNameDecides) {
 
 // The draws in their fixed order and bounds: how many to show, then one shuffle draw per
 // position. Returns which objects end up on.
-std::vector<bool> ExpectedSelection(int count, int minActive, int maxActive) {
-    const int shown = engine::Random::Range(minActive, maxActive + 1);
+std::vector<bool> ExpectedSelection(engine::Random& random, int count, int minActive,
+                                    int maxActive) {
+    const int shown = random.Range(minActive, maxActive + 1);
     std::vector<int> positions(static_cast<std::size_t>(count));
     std::iota(positions.begin(), positions.end(), 0);
     for (int i = 0; i < count; ++i) {
         std::swap(positions[static_cast<std::size_t>(i)],
-                  positions[static_cast<std::size_t>(engine::Random::Range(i, count))]);
+                  positions[static_cast<std::size_t>(random.Range(i, count))]);
     }
     std::vector<bool> on(static_cast<std::size_t>(count), false);
     for (int k = 0; k < std::min(shown, count); ++k) {
@@ -234,18 +235,18 @@ TEST_F(BirdRandomizerTest, ShowsBetweenMinAndMaxDistinctBirdsInTheFixedDrawOrder
     MakeRandomizer(8);
     std::vector<int> counts;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        engine::Random::Seed(seed);
-        const std::vector<bool> expected = ExpectedSelection(8, 1, 5);
-        const std::uint32_t next = engine::Random::NextBits();
+        scene.GetRandom().Seed(seed);
+        const std::vector<bool> expected = ExpectedSelection(scene.GetRandom(), 8, 1, 5);
+        const std::uint32_t next = scene.GetRandom().NextBits();
 
-        engine::Random::Seed(seed);
+        scene.GetRandom().Seed(seed);
         for (engine::GameObject* bird : birds) {
             bird->SetActive(true);  // all of them must be switched off first
         }
         randomizer->RandomizeBirds();
         const std::vector<bool> on = Selection();
         EXPECT_EQ(on, expected) << "seed " << seed;
-        EXPECT_EQ(engine::Random::NextBits(), next) << "exactly 1 + 8 draws, seed " << seed;
+        EXPECT_EQ(scene.GetRandom().NextBits(), next) << "exactly 1 + 8 draws, seed " << seed;
         counts.push_back(CountOn(on));
     }
     EXPECT_EQ(*std::min_element(counts.begin(), counts.end()), 1);
@@ -256,7 +257,7 @@ TEST_F(BirdRandomizerTest, EqualBoundsShowExactlyThatMany) {
     MakeRandomizer(8);
     randomizer->minActiveBirds = 3;
     randomizer->maxActiveBirds = 3;
-    engine::Random::Seed(7);
+    scene.GetRandom().Seed(7);
     for (int run = 0; run < 20; ++run) {
         randomizer->OnObjectAActivated();
         EXPECT_EQ(CountOn(Selection()), 3);
@@ -270,7 +271,7 @@ TEST_F(BirdRandomizerTest, ShortListAndEmptyEntriesNeverReadPastTheListAndWarnOn
     randomizer->birdObjects.insert(randomizer->birdObjects.begin() + 1, nullptr);
 
     engine::LogCapture log;
-    engine::Random::Seed(3);
+    scene.GetRandom().Seed(3);
     randomizer->RandomizeBirds();
     randomizer->RandomizeBirds();
     EXPECT_EQ(CountOn(Selection()), 3) << "every set bird is shown when more are drawn";
@@ -282,12 +283,12 @@ TEST_F(BirdRandomizerTest, ShortListAndEmptyEntriesNeverReadPastTheListAndWarnOn
 
     // An empty list draws only the number to show.
     randomizer->birdObjects.clear();
-    engine::Random::Seed(3);
-    engine::Random::Range(5, 7);
-    const std::uint32_t next = engine::Random::NextBits();
-    engine::Random::Seed(3);
+    scene.GetRandom().Seed(3);
+    scene.GetRandom().Range(5, 7);
+    const std::uint32_t next = scene.GetRandom().NextBits();
+    scene.GetRandom().Seed(3);
     randomizer->RandomizeBirds();
-    EXPECT_EQ(engine::Random::NextBits(), next);
+    EXPECT_EQ(scene.GetRandom().NextBits(), next);
 }
 
 TEST_F(BirdRandomizerTest, EveryEnableOfTheActivatorDrawsAnew) {
@@ -296,10 +297,10 @@ TEST_F(BirdRandomizerTest, EveryEnableOfTheActivatorDrawsAnew) {
     trigger.SetActive(false);
     trigger.AddComponent<ObjectAActivator>().birdRandomizer = randomizer;
 
-    engine::Random::Seed(11);
-    const std::vector<bool> first = ExpectedSelection(8, 1, 5);
-    const std::vector<bool> second = ExpectedSelection(8, 1, 5);
-    engine::Random::Seed(11);
+    scene.GetRandom().Seed(11);
+    const std::vector<bool> first = ExpectedSelection(scene.GetRandom(), 8, 1, 5);
+    const std::vector<bool> second = ExpectedSelection(scene.GetRandom(), 8, 1, 5);
+    scene.GetRandom().Seed(11);
     trigger.SetActive(true);
     EXPECT_EQ(Selection(), first);
     trigger.SetActive(false);
@@ -311,11 +312,11 @@ TEST_F(BirdRandomizerTest, EveryEnableOfTheActivatorDrawsAnew) {
     engine::GameObject& idle = scene.CreateObject("Idle");
     idle.SetActive(false);
     idle.AddComponent<ObjectAActivator>();
-    engine::Random::Seed(11);
-    const std::uint32_t next = engine::Random::NextBits();
-    engine::Random::Seed(11);
+    scene.GetRandom().Seed(11);
+    const std::uint32_t next = scene.GetRandom().NextBits();
+    scene.GetRandom().Seed(11);
     idle.SetActive(true);
-    EXPECT_EQ(engine::Random::NextBits(), next);
+    EXPECT_EQ(scene.GetRandom().NextBits(), next);
     EXPECT_EQ(Selection(), second);
 }
 

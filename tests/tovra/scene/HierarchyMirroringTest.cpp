@@ -24,12 +24,14 @@ protected:
         return object;
     }
 
-    // Records every raise of the class-wide event while the test runs.
+    // Records every raise of the scene's event while the test runs.
     void Listen() {
-        listener = MasterHierarchyController::HierarchyChanged.Add(
+        listener = MasterHierarchyController::HierarchyChanged(scene).Add(
             [this](const HierarchyStates& states) { raises.push_back(states); });
     }
-    void TearDown() override { MasterHierarchyController::HierarchyChanged.Remove(listener); }
+    void TearDown() override {
+        MasterHierarchyController::HierarchyChanged(scene).Remove(listener);
+    }
 
     engine::Scene scene;
     engine::ListenerId listener = 0;
@@ -160,20 +162,26 @@ TEST_F(HierarchyMirroringTest, DisabledSyncKeepsItsLastFlagsWhileOthersFollow) {
     EXPECT_FALSE(lightA.ActiveSelf());
 }
 
-TEST_F(HierarchyMirroringTest, DestroyedSyncLeavesTheClassWideList) {
-    const std::size_t before = MasterHierarchyController::HierarchyChanged.ListenerCount();
+TEST_F(HierarchyMirroringTest, EverySceneHasItsOwnSubscribersAndASyncLeavesWithItsScene) {
+    const std::size_t before = MasterHierarchyController::HierarchyChanged(scene).ListenerCount();
+    engine::GameObject& master = Make("Master");
+    master.AddComponent<MasterHierarchyController>();
+    Make("Light", &master, false);
     {
         engine::Scene other;
-        engine::GameObject& master = other.CreateObject("Master");
-        master.AddComponent<MasterHierarchyController>();
-        other.CreateObject("Sync").AddComponent<SyncHierarchyToMaster>();
+        engine::GameObject& sync = other.CreateObject("Sync");
+        sync.AddComponent<SyncHierarchyToMaster>();
+        engine::GameObject& light = other.CreateObject("Light", &sync.GetTransform());
         other.Step(0.02f);
-        EXPECT_EQ(MasterHierarchyController::HierarchyChanged.ListenerCount(), before + 1);
+        EXPECT_EQ(MasterHierarchyController::HierarchyChanged(other).ListenerCount(), 1u);
+        EXPECT_EQ(MasterHierarchyController::HierarchyChanged(scene).ListenerCount(), before);
+        // This scene's master publishes "Light" off; the other scene's sync does not hear it.
+        scene.Step(0.02f);
+        EXPECT_TRUE(light.ActiveSelf());
     }
-    EXPECT_EQ(MasterHierarchyController::HierarchyChanged.ListenerCount(), before);
-    // A master in another scene must not reach the destroyed sync.
-    Make("Master").AddComponent<MasterHierarchyController>();
+    // The other scene's sync went with it: publishing here reaches nothing that is gone.
     scene.Step(0.02f);
+    EXPECT_EQ(MasterHierarchyController::HierarchyChanged(scene).ListenerCount(), before);
 }
 
 TEST_F(HierarchyMirroringTest, SteadyPublishingDoesNotAllocate) {

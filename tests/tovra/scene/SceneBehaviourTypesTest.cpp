@@ -123,7 +123,7 @@ TEST(SceneBehaviourTypesTest, ASceneFileFillsEntriesListsAndReferences) {
     ]})";
 
     engine::Scene scene;
-    engine::Random::Seed(5);
+    scene.GetRandom().Seed(5);
     const scenefile::LoadResult result = scenefile::SceneLoader(registry).Load(scene, text);
     ASSERT_TRUE(result.Ok()) << result.ToString();
 

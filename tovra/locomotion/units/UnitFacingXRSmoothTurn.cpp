@@ -15,6 +15,11 @@ UnitFacingXRSmoothTurn::UnitFacingXRSmoothTurn()
     : m_Input(InputValueXRControllerJoystick::Create()),
       m_Axonometry(std::make_unique<characters::Axonometry>()) {}
 
+void UnitFacingXRSmoothTurn::OnUpdate() {
+    characters::UnitFacing::OnUpdate();
+    UpdateOwnedInputs();
+}
+
 engine::Vector3 UnitFacingXRSmoothTurn::GetDefaultDirection() {
     characters::Character* character = Character();
     if (character == nullptr) {

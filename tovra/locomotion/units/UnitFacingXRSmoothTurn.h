@@ -21,6 +21,8 @@ public:
     UnitFacingXRSmoothTurn();
 
     engine::Vector3 GetDefaultDirection() override;
+    // The framework's turning, then a poll of the unit's input sources.
+    void OnUpdate() override;
 
     characters::Axonometry* Axonometry() const override { return m_Axonometry.get(); }
     void SetAxonometry(std::unique_ptr<characters::Axonometry> rule) override {

@@ -23,18 +23,6 @@ UnitFacingXRSmoothTurn6DOF::UnitFacingXRSmoothTurn6DOF()
       resetRotationInput(InputXRButtonPress::Create(XRButtons::GripButton)),
       m_Axonometry(std::make_unique<characters::Axonometry>()) {}
 
-void UnitFacingXRSmoothTurn6DOF::OnStartup(characters::Character& character) {
-    characters::UnitFacing::OnStartup(character);
-    rollToggleInput.OnStartup();
-    resetRotationInput.OnStartup();
-}
-
-void UnitFacingXRSmoothTurn6DOF::OnDispose(characters::Character& character) {
-    characters::UnitFacing::OnDispose(character);
-    rollToggleInput.OnDispose();
-    resetRotationInput.OnDispose();
-}
-
 void UnitFacingXRSmoothTurn6DOF::OnEnable() {
     characters::UnitFacing::OnEnable();
     rollToggleInput.RegisterStart<&UnitFacingXRSmoothTurn6DOF::ToggleRoll>(this);
@@ -64,8 +52,7 @@ void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
         return;
     }
 
-    rollToggleInput.OnUpdate();
-    resetRotationInput.OnUpdate();
+    UpdateOwnedInputs();
 
     engine::Vector2 stick = m_Input.Read();
     const engine::Transform* headTransform = head.Get();

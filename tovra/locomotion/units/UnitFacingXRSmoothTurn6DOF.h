@@ -29,8 +29,6 @@ class UnitFacingXRSmoothTurn6DOF : public characters::UnitFacing, public TurnRep
 public:
     UnitFacingXRSmoothTurn6DOF();
 
-    void OnStartup(characters::Character& character) override;
-    void OnDispose(characters::Character& character) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

@@ -16,6 +16,7 @@ UnitFacingXRSnapTurn::UnitFacingXRSnapTurn()
       m_Axonometry(std::make_unique<characters::Axonometry>()) {}
 
 void UnitFacingXRSnapTurn::OnUpdate() {
+    UpdateOwnedInputs();
     characters::Character* character = Character();
     if (character == nullptr) {
         return;

@@ -24,18 +24,6 @@ UnitFacingXRSnapTurn6DOF::UnitFacingXRSnapTurn6DOF()
       toggleRollInput(InputXRButtonPress::Create(XRButtons::GripButton)),
       m_Axonometry(std::make_unique<characters::Axonometry>()) {}
 
-void UnitFacingXRSnapTurn6DOF::OnStartup(characters::Character& character) {
-    characters::UnitFacing::OnStartup(character);
-    resetRotationInput.OnStartup();
-    toggleRollInput.OnStartup();
-}
-
-void UnitFacingXRSnapTurn6DOF::OnDispose(characters::Character& character) {
-    characters::UnitFacing::OnDispose(character);
-    resetRotationInput.OnDispose();
-    toggleRollInput.OnDispose();
-}
-
 void UnitFacingXRSnapTurn6DOF::OnEnable() {
     characters::UnitFacing::OnEnable();
     resetRotationInput.RegisterStart<&UnitFacingXRSnapTurn6DOF::ResetRotation>(this);
@@ -61,8 +49,7 @@ void UnitFacingXRSnapTurn6DOF::OnUpdate() {
         return;
     }
 
-    resetRotationInput.OnUpdate();
-    toggleRollInput.OnUpdate();
+    UpdateOwnedInputs();
 
     engine::Vector2 stick = m_Input.Read();
     float q = stick.x * stick.x + stick.y * stick.y;

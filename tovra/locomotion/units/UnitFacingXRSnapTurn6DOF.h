@@ -27,8 +27,6 @@ class UnitFacingXRSnapTurn6DOF : public characters::UnitFacing, public TurnRepor
 public:
     UnitFacingXRSnapTurn6DOF();
 
-    void OnStartup(characters::Character& character) override;
-    void OnDispose(characters::Character& character) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

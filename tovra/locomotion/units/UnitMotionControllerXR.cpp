@@ -5,30 +5,15 @@
 
 namespace tovra {
 
-void UnitMotionControllerXR::OnStartup(characters::Character& character) {
-    characters::UnitMotionController::OnStartup(character);
-}
-
-void UnitMotionControllerXR::OnDispose(characters::Character& character) {
-    characters::UnitMotionController::OnDispose(character);
-    leftInteractButton.OnDispose();
-    rightInteractButton.OnDispose();
-}
-
 void UnitMotionControllerXR::OnEnable() {
     characters::UnitMotionController::OnEnable();
     leftInteractButton.RegisterStart<&UnitMotionControllerXR::LeftInteract>(this);
     rightInteractButton.RegisterStart<&UnitMotionControllerXR::RightInteract>(this);
 }
 
-void UnitMotionControllerXR::OnDisable() {
-    characters::UnitMotionController::OnDisable();
-}
-
 void UnitMotionControllerXR::OnUpdate() {
     characters::UnitMotionController::OnUpdate();
-    leftInteractButton.OnUpdate();
-    rightInteractButton.OnUpdate();
+    UpdateOwnedInputs();
 }
 
 void UnitMotionControllerXR::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -14,10 +14,7 @@ class TovraInteraction;
 
 class UnitMotionControllerXR : public characters::UnitMotionController {
 public:
-    void OnStartup(characters::Character& character) override;
-    void OnDispose(characters::Character& character) override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnUpdate() override;
 
     void LeftInteract() {}

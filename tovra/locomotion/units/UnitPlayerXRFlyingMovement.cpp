@@ -23,17 +23,7 @@ UnitPlayerXRFlyingMovement::UnitPlayerXRFlyingMovement()
 
 void UnitPlayerXRFlyingMovement::OnStartup(characters::Character& character) {
     characters::UnitPlayer::OnStartup(character);
-    movementInput.OnStartup();
-    heaveUpInput.OnStartup();
-    heaveDownInput.OnStartup();
     ToggleNoclip(noclip);
-}
-
-void UnitPlayerXRFlyingMovement::OnDispose(characters::Character& character) {
-    characters::UnitPlayer::OnDispose(character);
-    movementInput.OnDispose();
-    heaveUpInput.OnDispose();
-    heaveDownInput.OnDispose();
 }
 
 void UnitPlayerXRFlyingMovement::OnEnable() {
@@ -52,9 +42,7 @@ void UnitPlayerXRFlyingMovement::OnDisable() {
 void UnitPlayerXRFlyingMovement::OnUpdate() {
     characters::UnitPlayer::OnUpdate();
     // Heave handlers run inside these calls, so their requests come before the stick's.
-    movementInput.OnUpdate();
-    heaveUpInput.OnUpdate();
-    heaveDownInput.OnUpdate();
+    UpdateOwnedInputs();
 
     RequestStickDirection(movementInput);
 }

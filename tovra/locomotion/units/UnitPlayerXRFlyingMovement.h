@@ -28,7 +28,6 @@ public:
     UnitPlayerXRFlyingMovement();
 
     void OnStartup(characters::Character& character) override;
-    void OnDispose(characters::Character& character) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

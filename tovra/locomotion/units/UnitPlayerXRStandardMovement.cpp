@@ -27,21 +27,11 @@ void UnitPlayerXRStandardMovement::ReportNoMotion() {
 
 void UnitPlayerXRStandardMovement::OnStartup(characters::Character& character) {
     characters::UnitPlayer::OnStartup(character);
-    movementInput.OnStartup();
-    jumpInput.OnStartup();
-    crouchInput.OnStartup();
     if (characters::UnitMotion* motion = character.Motion()) {
         baseHeight = motion->Height();
     } else {
         ReportNoMotion();
     }
-}
-
-void UnitPlayerXRStandardMovement::OnDispose(characters::Character& character) {
-    characters::UnitPlayer::OnDispose(character);
-    movementInput.OnDispose();
-    jumpInput.OnDispose();
-    crouchInput.OnDispose();
 }
 
 void UnitPlayerXRStandardMovement::OnEnable() {
@@ -59,9 +49,7 @@ void UnitPlayerXRStandardMovement::OnDisable() {
 void UnitPlayerXRStandardMovement::OnUpdate() {
     characters::UnitPlayer::OnUpdate();
     // Buttons first, so that a jump or crouch of this frame happens before the stick's request.
-    movementInput.OnUpdate();
-    jumpInput.OnUpdate();
-    crouchInput.OnUpdate();
+    UpdateOwnedInputs();
 
     RequestStickDirection(movementInput);
 }

@@ -24,7 +24,6 @@ public:
     UnitPlayerXRStandardMovement();
 
     void OnStartup(characters::Character& character) override;
-    void OnDispose(characters::Character& character) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

@@ -14,16 +14,6 @@ namespace tovra {
 UnitPlayerXRTeleportMovement::UnitPlayerXRTeleportMovement()
     : movementInput(InputValueXRControllerJoystick::Create()) {}
 
-void UnitPlayerXRTeleportMovement::OnStartup(characters::Character& character) {
-    characters::UnitPlayer::OnStartup(character);
-    movementInput.OnStartup();
-}
-
-void UnitPlayerXRTeleportMovement::OnDispose(characters::Character& character) {
-    characters::UnitPlayer::OnDispose(character);
-    movementInput.OnDispose();
-}
-
 // The aim is left as it is: a disabled unit only stops asking the character to move.
 void UnitPlayerXRTeleportMovement::OnDisable() {
     characters::UnitPlayer::OnDisable();
@@ -35,7 +25,7 @@ void UnitPlayerXRTeleportMovement::OnDisable() {
 
 void UnitPlayerXRTeleportMovement::OnUpdate() {
     characters::UnitPlayer::OnUpdate();
-    movementInput.OnUpdate();
+    UpdateOwnedInputs();
     SetInputDirection(engine::Vector3(0.0f));
     characters::Character* owner = Character();
     if (owner == nullptr || !owner->IsPlayer()) {

@@ -17,8 +17,6 @@ public:
     // The right controller's joystick until the scene says otherwise.
     UnitPlayerXRTeleportMovement();
 
-    void OnStartup(characters::Character& character) override;
-    void OnDispose(characters::Character& character) override;
     void OnDisable() override;
     void OnUpdate() override;
 
