@@ -46,7 +46,7 @@ void RecordingPlayer::Refuse(Device device, const char* what, double time) {
         return;
     }
     engine::Log::Warning(fmt::format(
-        "Recording: refused a {0} of the {1} device at {2} s that is not finite; the device "
+        "Recording: the {1} device's {0} at {2} s is not finite and was not set; the device "
         "keeps its last value",
         what, DeviceName(device), time));
 }

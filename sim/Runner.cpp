@@ -47,6 +47,20 @@ const std::vector<std::string>& OutputFileNames() {
 
 namespace {
 
+// Why the run cannot go on after a frame: a state that is no longer finite makes every row
+// after it meaningless (and the summary and pictures with it).
+std::string StateFault(const Bindings& bindings, engine::Scene& scene, const TraceSample& sample) {
+    if (bindings.sceneFault) {
+        if (std::string fault = bindings.sceneFault(scene); !fault.empty()) {
+            return fault;
+        }
+    }
+    if (const char* value = sample.NonFiniteValue()) {
+        return fmt::format("the player's {} is not finite", value);
+    }
+    return {};
+}
+
 // Everything of a run that lives while frames are stepped. The scene goes before the driver
 // (see Bindings::makeDeviceDriver); the log and debug-line recorders outlive both.
 struct Session {
@@ -176,6 +190,12 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 teleported = teleported || std::holds_alternative<TeleportEvent>(events[i].data);
             }
             session.traceSource->Sample(scene, frameDelta, sample);
+            if (const std::string fault = StateFault(bindings_, scene, sample); !fault.empty()) {
+                progress.Finish();
+                result.failure = fmt::format("the run stopped at frame {} ({} s): {}", frame,
+                                             static_cast<float>(time), fault);
+                return result;
+            }
             writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
             history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
             progress.Update(time, frame);

@@ -19,18 +19,23 @@ bool Finite(Vector3 value) {
     return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
 }
 
-// Also false for a rotation that came out of normalising a zero quaternion.
 bool Finite(Quaternion value) {
     return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
            std::isfinite(value.w);
 }
 
+// NaN without the sign fmt would give it, which means nothing here.
+std::string Text(float value) {
+    return std::isnan(value) ? std::string("nan") : fmt::format("{}", value);
+}
+
 std::string Text(Vector3 value) {
-    return fmt::format("({}, {}, {})", value.x, value.y, value.z);
+    return fmt::format("({}, {}, {})", Text(value.x), Text(value.y), Text(value.z));
 }
 
 std::string Text(Quaternion value) {
-    return fmt::format("({}, {}, {}, {})", value.x, value.y, value.z, value.w);
+    return fmt::format("({}, {}, {}, {})", Text(value.x), Text(value.y), Text(value.z),
+                       Text(value.w));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A scene object's place: local position, rotation and scale under its parent, the ordered
 // children, world pose, direction mapping and rotation about a point. World values are cached
-// and recomputed when the transform or an ancestor changes. A value that is not finite (or a
-// zero rotation) is refused with a warning, once per transform, and the pose stays as it was.
+// and recomputed when the transform or an ancestor changes. A value that is not finite is
+// refused with a warning, once per transform, and the pose stays as it was.
 
 #include <cstdint>
 #include <string_view>

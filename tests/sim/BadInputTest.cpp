@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "SimFixture.h"
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -138,6 +141,128 @@ TEST(BadInput, DuplicateKeysAndNumbersOutOfRangeAreRefusedWithLineColumnAndPoint
         EXPECT_EQ(checked.status, 1);
         EXPECT_EQ(checked.out, "");
         EXPECT_EQ(checked.err, path + test.error + "\n");
+    }
+}
+
+// What a run writes to its log, one text a line.
+std::vector<std::string> Warnings(const std::filesystem::path& events) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(simtest::ReadFile(events));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event").get<std::string>() == "log" &&
+            event.at("level").get<std::string>() != "info") {
+            warnings.push_back(event.at("text").get<std::string>());
+        }
+    }
+    return warnings;
+}
+
+struct NonFiniteCase {
+    const char* what;
+    const char* recording;
+    std::vector<std::string> warnings;
+};
+
+TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
+    const NonFiniteCase cases[] = {
+        {"head keys at the edge of the float range, whose difference overflows",
+         R"({"duration": 5, "devices": {"head": {"poses": [
+              {"time": 0, "position": [3e38, 0, 0], "rotation": [0, 0, 0]},
+              {"time": 5, "position": [-3e38, 0, 0], "rotation": [0, 0, 0]}]}}})",
+         {"Transform of 'Player/Mannequin/Model/Hips/Spine/Chest/UpperChest/Neck/Head' refused "
+          "a position that is not finite, (nan, nan, nan), at 3.488889 s; it keeps its last "
+          "pose"}},
+        {"a motion gravity whose force overflows",
+         R"({"duration": 3, "actions": [{"time": 0.5, "action": "configureUnit",
+              "object": "Player", "slot": "motion",
+              "settings": {"m_GravityDownwards": -3e38, "m_TerminalVelocity": -3.4e38}}]})",
+         {"Rigidbody on 'Player' ignored a force that is not finite at 0.5 s"}},
+        {"a recorded setting that is not a finite number",
+         R"({"duration": 1, "actions": [{"time": 0.5, "action": "configureUnit",
+              "object": "Player", "slot": "motion", "settings": {"m_GravityDownwards": "NaN"}}]})",
+         {"Recording action /actions/0 (configureUnit) not applied: /settings/m_GravityDownwards: "
+          "expected a finite number, got \"NaN\""}},
+    };
+    for (const NonFiniteCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        sim::RunCommandOptions options;
+        options.input = WriteInto(folder, "r.json", test.recording);
+        options.out = (folder.Path() / "out").string();
+        options.quiet = true;
+        std::ostringstream out, err;
+        EXPECT_EQ(sim::Commands(simtest::RealBindings()).Run(options, out, err), 0) << err.str();
+        for (const char* name : {"trace.csv", "summary.json", "map.svg", "profile.svg"}) {
+            const std::string text = simtest::ReadFile(folder.Path() / "out" / name);
+            EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+            if (name[0] == 't' || name[0] == 's') {
+                EXPECT_EQ(text.find("inf"), std::string::npos) << name;
+                EXPECT_EQ(text.find("null"), std::string::npos) << name;
+            }
+        }
+        EXPECT_EQ(Warnings(folder.Path() / "out" / "events.jsonl"), test.warnings);
+    }
+}
+
+// Stands in for a scene whose state stops being finite part way through a run.
+class BreakingTraceSource : public sim::TraceSource {
+public:
+    explicit BreakingTraceSource(int frame) : frame_(frame) {}
+    void Sample(engine::Scene&, float, sim::TraceSample& sample) override {
+        sample.rootPosition.y = ++frames_ >= frame_ ? NAN : 0.0f;
+    }
+
+private:
+    int frame_;
+    int frames_ = 0;
+};
+
+TEST(BadInput, ARunWhoseStateTurnsNonFiniteStopsAndKeepsThePreviousOutputs) {
+    struct Case {
+        const char* what;
+        bool physics;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the physics state", true,
+         "tovra-sim: the run stopped at frame 100 (1.1111112 s): Rigidbody on 'Crate' at 1.1 s "
+         "turned non-finite in a physics step\n"},
+        {"the player's trace", false,
+         "tovra-sim: the run stopped at frame 100 (1.1111112 s): the player's root position is "
+         "not finite\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        sim::RunCommandOptions options;
+        options.scene = WriteInto(folder, "walker.json", "walker");
+        options.input = WriteInto(folder, "walk.json", simtest::WalkerRecording(4));
+        options.out = (folder.Path() / "out").string();
+        options.quiet = true;
+        sim::Bindings bindings = simtest::WalkerBindings();
+        std::ostringstream out, err;
+        ASSERT_EQ(sim::Commands(bindings).Run(options, out, err), 0) << err.str();
+        const std::string trace = simtest::ReadFile(folder.Path() / "out" / "trace.csv");
+
+        int frames = 0;
+        if (test.physics) {
+            bindings.sceneFault = [&frames](engine::Scene&) -> std::string {
+                return ++frames >= 100 ? "Rigidbody on 'Crate' at 1.1 s turned non-finite in a "
+                                         "physics step"
+                                       : "";
+            };
+        } else {
+            const auto bind = bindings.bindScene;
+            bindings.bindScene = [bind](sim::RunContext& context) {
+                bind(context);
+                context.traceSource = std::make_unique<BreakingTraceSource>(100);
+            };
+        }
+        EXPECT_EQ(sim::Commands(bindings).Run(options, out, err), 1);
+        EXPECT_EQ(err.str(), test.message);
+        EXPECT_EQ(simtest::ReadFile(folder.Path() / "out" / "trace.csv"), trace);
+        err.str("");
     }
 }
 

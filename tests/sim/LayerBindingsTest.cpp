@@ -18,8 +18,8 @@
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
-#include "sim/JsonComments.h"
 #include "sim/FloatText.h"
+#include "sim/JsonComments.h"
 #include "sim/OutputFile.h"
 #include "sim/PlayerProbe.h"
 #include "sim/Runner.h"
@@ -28,10 +28,12 @@
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/platform/characters/Interactive.h"
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/SphereCollider.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 #include "tovra/platform/xr/ActionBasedController.h"
 #include "tovra/platform/xr/InputDevices.h"
@@ -222,9 +224,10 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     sim::RigCommandOptions nowhere = options("Clear Rig", "Player");
     nowhere.writeTo.reset();
     EXPECT_EQ(sim::Commands(Defaults()).Rig(nowhere, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str(), "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
-                         "to replace " +
-                             scene.string() + "\n");
+    EXPECT_EQ(err.str(),
+              "tovra-sim: say where the edited scene goes: --write FILE, or --in-place "
+              "to replace " +
+                  scene.string() + "\n");
 
     err.str("");
     const sim::Commands commands(Defaults());
@@ -249,8 +252,7 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     const std::size_t document = cleared.find("{\n");
     EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
-        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2),
-        error));
+        scene, "// My scene\n// by me\n{ // the objects\n" + cleared.substr(document + 2), error));
     sim::RigCommandOptions inPlace = options("Set Height", "Player");
     inPlace.writeTo.reset();
     inPlace.inPlace = true;
@@ -286,8 +288,8 @@ TEST(Commands, RunAsksForARecordingUnlessNothingIsNamed) {
     options.runCommand = true;
     err.str("");
     EXPECT_EQ(commands.Run(options, out, err), sim::kExitBadCommandLine);
-    EXPECT_EQ(err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0),
-              0u);
+    EXPECT_EQ(
+        err.str().rfind("tovra-sim: run needs a recording to replay: name it with --input", 0), 0u);
 }
 
 TEST(XRDeviceDriver, MakesRecordedDevicesOfTheSimulatedRegistry) {
@@ -386,6 +388,22 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
     // Once the probe is gone, the player's events reach it no more.
     rig.character->OnJump(5);
     EXPECT_EQ(events.Events().size(), 4u);
+}
+
+TEST(Bindings, SceneFaultNamesABodyWhoseStateTurnedNonFinite) {
+    engine::Scene scene;
+    engine::LogCapture quiet;
+    EXPECT_EQ(Defaults().sceneFault(scene), "");
+    engine::GameObject& comet = scene.CreateObject("Comet");
+    comet.AddComponent<physics::SphereCollider>();
+    auto& body = comet.AddComponent<physics::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity(engine::Vector3(0, 0, -3e38f));
+    for (int step = 0; step < 80; ++step) {
+        scene.Step(0.02f);
+    }
+    EXPECT_EQ(Defaults().sceneFault(scene),
+              "Rigidbody on 'Comet' at 1.14 s turned non-finite in a physics step");
 }
 
 TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
