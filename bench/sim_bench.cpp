@@ -1,6 +1,8 @@
 // Simulated seconds per wall second of tovra-sim runs: the embedded playground tour through
-// the whole simulator (scene load, frames, trace and events, pictures, files), and the frame
-// loop of the same scene alone, so that the cost of the outputs shows separately.
+// the whole simulator (scene load, frames, trace and events, pictures, replay.glb, files), the
+// same with nothing in replay.glb (what recording and writing the replay costs shows as the
+// difference), and the frame loop of the same scene alone, so that the cost of the outputs
+// shows separately.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +30,7 @@ const sim::Bindings& Bindings() {
     return bindings;
 }
 
-void WholeRun(benchmark::State& state) {
+void Run(benchmark::State& state, const sim::Bindings& bindings) {
     const sim::RunInputs inputs{std::string(sim::EmbeddedDefault::PlaygroundScene()),
                                 "playground.json",
                                 std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"};
@@ -37,7 +39,7 @@ void WholeRun(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("tovra-sim-bench-" + std::to_string(getpid()));
     double simulated = 0;
     for (auto _ : state) {
-        const sim::RunResult result = sim::Runner(Bindings()).Run(inputs, options);
+        const sim::RunResult result = sim::Runner(bindings).Run(inputs, options);
         if (!result.ok) {
             state.SkipWithError(result.errors.empty() ? result.failure.c_str()
                                                       : result.errors[0].message.c_str());
@@ -49,7 +51,17 @@ void WholeRun(benchmark::State& state) {
     state.counters["simulated_s_per_wall_s"] =
         benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
+void WholeRun(benchmark::State& state) {
+    Run(state, Bindings());
+}
 BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WholeRunWithAnEmptyReplay(benchmark::State& state) {
+    sim::Bindings bindings = Bindings();
+    bindings.describeReplay = [](engine::Scene&, sim::ReplayTracks&) {};
+    Run(state, bindings);
+}
+BENCHMARK(WholeRunWithAnEmptyReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Frames of the loaded playground driven by the tour, with nothing written.
 void FramesOnly(benchmark::State& state) {

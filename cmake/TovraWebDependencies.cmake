@@ -25,6 +25,21 @@ endforeach()
 # fmt's compiled part comes in through its header.
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
 
+# tinygltf (replay.glb) is one header whose implementation is compiled here, without its image
+# loaders: replay.glb holds no images.
+if(NOT EXISTS ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h)
+  message(FATAL_ERROR "${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h is missing: run scripts/setup.sh")
+endif()
+file(REMOVE ${host_headers}/tiny_gltf.h)
+file(CREATE_LINK ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h ${host_headers}/tiny_gltf.h SYMBOLIC)
+add_library(tovra_tinygltf STATIC ${PROJECT_SOURCE_DIR}/cmake/web/tiny_gltf.cpp)
+target_include_directories(tovra_tinygltf PUBLIC ${host_headers})
+target_compile_definitions(tovra_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
+                                                 TINYGLTF_NO_EXTERNAL_IMAGE)
+# Its own code is not held to this project's warnings.
+target_compile_options(tovra_tinygltf PRIVATE -w)
+add_library(TinyGLTF::TinyGLTF ALIAS tovra_tinygltf)
+
 # ---- Bullet -----------------------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/TovraSourcePackages.cmake)
 tovra_source_package(bullet src/btBulletDynamicsCommon.h bullet_source)

@@ -1,5 +1,7 @@
 #include "scenes/PlaygroundBuilder.h"
 
+#include "scenes/SceneParts.h"
+
 #include <string>
 
 #include "tovra/PlayerRigBuilder.h"
@@ -47,14 +49,6 @@ using animation::HumanBodyBones;
 using engine::Vector3;
 namespace maths = engine::maths;
 
-engine::GameObject& Box(engine::Scene& scene, const char* name, Vector3 center, Vector3 size,
-                        engine::Transform* parent = nullptr) {
-    engine::GameObject& box = scene.CreateObject(name, parent);
-    box.GetTransform().SetPosition(center);
-    box.AddComponent<physics::BoxCollider>().SetSize(size);
-    return box;
-}
-
 engine::GameObject& Marker(engine::Scene& scene, const char* name, Vector3 position,
                            engine::Transform* parent) {
     engine::GameObject& marker = scene.CreateObject(name, parent);
@@ -62,79 +56,14 @@ engine::GameObject& Marker(engine::Scene& scene, const char* name, Vector3 posit
     return marker;
 }
 
-void SetController(characters::InputPropertyVector2& input, tovra::WhichController hand) {
-    if (auto* joystick = dynamic_cast<tovra::InputValueXRControllerJoystick*>(input.Source())) {
-        joystick->controller = hand;
-    }
-}
-
 void BuildGeometry(engine::Scene& scene) {
     engine::GameObject& level = scene.CreateObject("Level");
     engine::Transform* root = &level.GetTransform();
-    Box(scene, "Floor", {0, -0.5f, 0}, {60, 1, 60}, root);
-    Box(scene, "Wall", {0, 1.5f, 12}, {10, 3, 0.3f}, root);
-    Box(scene, "Step", {-8, 0.1f, 1}, {3, 0.2f, 3}, root);
-    engine::GameObject& ramp = Box(scene, "Ramp", {8, 0.5f, 1}, {3, 0.2f, 8}, root);
+    SceneParts::Box(scene, "Floor", {0, -0.5f, 0}, {60, 1, 60}, root);
+    SceneParts::Box(scene, "Wall", {0, 1.5f, 12}, {10, 3, 0.3f}, root);
+    SceneParts::Box(scene, "Step", {-8, 0.1f, 1}, {3, 0.2f, 3}, root);
+    engine::GameObject& ramp = SceneParts::Box(scene, "Ramp", {8, 0.5f, 1}, {3, 0.2f, 8}, root);
     ramp.GetTransform().SetRotation(maths::Euler(-7, 0, 0));
-}
-
-void BuildTeleportPad(engine::Scene& scene, xr::TeleportationProvider& provider) {
-    engine::GameObject& pad = Box(scene, "Teleport Pad", {0, 0.05f, 6}, {4, 0.1f, 4});
-    pad.AddComponent<xr::TeleportationArea>().m_TeleportationProvider.Reset(&provider);
-}
-
-// Something to use: hovering focuses it, selecting it interacts, and its script buzzes both
-// controllers on every interact.
-void BuildInteractiveCube(engine::Scene& scene, const char* name, Vector3 center, float size) {
-    engine::GameObject& cube = Box(scene, name, center, {size, size, size});
-    cube.AddComponent<xr::XRSimpleInteractable>();
-    auto& interactive = cube.AddComponent<characters::Interactive>();
-    auto& trigger = cube.AddComponent<characters::Trigger>();
-    trigger.m_TriggerType = characters::Trigger::TriggerType::OnInteract;
-    trigger.m_Interactive.Reset(&interactive);
-    auto haptic = std::make_unique<tovra::InstructionXRHaptic>();
-    haptic->SetTarget(tovra::HapticTargets::Both);
-    haptic->SetDuration(0.2f);
-    haptic->SetAmplitude(0.7f);
-    trigger.m_Instructions.Instructions().push_back(std::move(haptic));
-}
-
-text::TextLabel& Label(engine::Scene& scene, const char* name, Vector3 position,
-                       engine::Transform& panel, const char* initial) {
-    auto& label = Marker(scene, name, position, &panel).AddComponent<text::TextLabel>();
-    label.SetText(initial);
-    return label;
-}
-
-void BuildCalibrationPanel(engine::Scene& scene) {
-    engine::GameObject& panel = scene.CreateObject("Calibration Panel");
-    panel.GetTransform().SetPosition({0.4f, 1.5f, 9.6f});
-    auto& display = panel.AddComponent<tovra::TestDisplay>();
-    engine::Transform& frame = panel.GetTransform();
-    display.floorDistDisplay.Reset(&Label(scene, "Measured Height", {-0.8f, 0.9f, 0}, frame, ""));
-    display.charHeightDisplay.Reset(&Label(scene, "Character Height", {-0.8f, 0.7f, 0}, frame, ""));
-    display.charArmDisplay.Reset(&Label(scene, "Arm Length", {-0.8f, 0.5f, 0}, frame, ""));
-    // The two buttons the tour presses stand above the cube the ray uses; the others beside.
-    struct ButtonPlace {
-        const char* operation;
-        Vector3 position;
-    };
-    const ButtonPlace buttons[] = {
-        {"IncreaseHeight", {0, 0.3f, 0}},    {"IncreaseArm", {0, 0.6f, 0}},
-        {"DecreaseHeight", {0.8f, 0.3f, 0}}, {"DecreaseArm", {0.8f, 0.6f, 0}},
-        {"SetHeight", {0.8f, 0.9f, 0}},
-    };
-    for (const ButtonPlace& place : buttons) {
-        std::string name = std::string(place.operation) + " Button";
-        engine::GameObject& button = scene.CreateObject(name, &frame);
-        button.GetTransform().SetLocalPosition(place.position);
-        button.AddComponent<physics::BoxCollider>().SetSize({0.3f, 0.15f, 0.05f});
-        auto& ui = button.AddComponent<xr::UIButton>();
-        xr::UIOperationBinding binding;
-        binding.m_Target.Reset(&display);
-        binding.m_Operation = place.operation;
-        ui.m_OnClick.push_back(binding);
-    }
 }
 
 void BuildTextRoller(engine::Scene& scene) {
@@ -235,35 +164,14 @@ void BuildReacher(engine::Scene& scene) {
 void PlaygroundBuilder::Build(engine::Scene& scene) {
     auto batch = scene.BatchCreation();
     BuildGeometry(scene);
-    scene.CreateObject("XR Interaction Manager").AddComponent<xr::XRInteractionManager>();
-
-    tovra::PlayerRigOptions options;
-    // Walk with the left stick where the head looks, jump and crouch with the right primary and
-    // secondary buttons, snap-turn with the right stick about the head.
-    auto walking = std::make_unique<tovra::UnitPlayerXRStandardMovement>();
-    walking->movementInput = tovra::InputValueXRControllerJoystick::Create();
-    SetController(walking->movementInput, tovra::WhichController::Left);
-    walking->jumpInput = tovra::InputXRButtonPress::Create(tovra::XRButtons::PrimaryButton);
-    walking->crouchInput = tovra::InputXRButtonPress::Create(tovra::XRButtons::SecondaryButton);
-    tovra::UnitPlayerXRStandardMovement* walker = walking.get();
-    auto snapping = std::make_unique<tovra::UnitFacingXRSnapTurn>();
-    tovra::UnitFacingXRSnapTurn* snapper = snapping.get();
-    options.player = std::move(walking);
-    options.motion = std::make_unique<tovra::UnitMotionControllerXR>();
-    options.driver = std::make_unique<tovra::UnitDriverRigidbodyXR>();
-    options.facing = std::move(snapping);
-    tovra::PlayerRig player = tovra::PlayerRigBuilder::Build(scene, std::move(options));
-    walker->directionController.Reset(player.head);
-    auto pivot = std::make_unique<characters::GetGameObjectInstance>();
-    pivot->m_GameObject.Reset(&player.head->GetGameObject());
-    snapper->pivot.SetGetter(std::move(pivot));
-    auto& provider = player.root->AddComponent<xr::TeleportationProvider>();
-    provider.m_XROrigin.Reset(player.origin);
-
-    BuildTeleportPad(scene, provider);
-    BuildInteractiveCube(scene, "Ray Cube", {0.4f, 1.3f, 9.5f}, 0.4f);
-    BuildInteractiveCube(scene, "Touch Cube", {0.0f, 1.3f, 6.75f}, 0.2f);
-    BuildCalibrationPanel(scene);
+    SceneParts::InteractionManager(scene);
+    const StandardPlayer player = SceneParts::Player(scene);
+    SceneParts::TeleportPad(scene, "Teleport Pad", {0, 0.05f, 6}, {4, 0.1f, 4},
+                            *player.teleportation);
+    SceneParts::InteractiveCube(scene, "Ray Cube", {0.4f, 1.3f, 9.5f}, 0.4f);
+    SceneParts::InteractiveCube(scene, "Touch Cube", {0.0f, 1.3f, 6.75f}, 0.2f);
+    // The two buttons the tour presses stand above the ray cube.
+    SceneParts::CalibrationPanel(scene, {0.4f, 1.5f, 9.6f});
     BuildTextRoller(scene);
     BuildBirds(scene);
     BuildMirroredHierarchy(scene);

@@ -11,7 +11,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config clang libclang-rt-14-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev libfontconfig-dev
-  libtinygltf-dev chromium emscripten
+  libtinygltf-dev chromium emscripten python3-jsonschema
 )
 sources_folder=build/sources
 

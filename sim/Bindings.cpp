@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "scenes/NewScene.h"
 #include "sim/ColliderMap.h"
 #include "sim/PlayerProbe.h"
+#include "sim/ReplayScene.h"
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
@@ -72,6 +74,22 @@ bool ConfigureUnit(engine::GameObject& object, std::string_view slot,
         error = fmt::format("the {} unit has no operation \"{}\"", slot, operation);
         return false;
     }
+    return true;
+}
+
+bool EnableUnit(engine::GameObject& object, std::string_view slot, bool enabled,
+                std::string& error) {
+    auto* character = object.GetComponent<characters::Character>();
+    if (character == nullptr) {
+        error = fmt::format("\"{}\" has no character", object.Name());
+        return false;
+    }
+    characters::Unit* unit = UnitInSlot(*character, slot);
+    if (unit == nullptr) {
+        error = fmt::format("\"{}\" has no {} unit", object.Name(), slot);
+        return false;
+    }
+    character->SetUnitEnabled(*unit, enabled);
     return true;
 }
 
@@ -182,6 +200,8 @@ Bindings DefaultBindings() {
         return world->NonFiniteState() + " turned non-finite in a physics step";
     };
 
+    bindings.describeReplay = ReplayScene::Describe;
+
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);
         // The player character's own debug drawing (its units, the interaction mode's reach)
@@ -193,6 +213,7 @@ Bindings DefaultBindings() {
 
     bindings.setUnit = SetUnit;
     bindings.configureUnit = ConfigureUnit;
+    bindings.enableUnit = EnableUnit;
     bindings.displayName = DisplayName;
 
     for (const tovra::EditorCommand& command : tovra::EditorCommands()) {
@@ -202,6 +223,11 @@ Bindings DefaultBindings() {
                                 const EditorCommandArguments& arguments) {
                 return run(object, tovra::EditorCommandOptions{arguments.height});
             });
+    }
+
+    bindings.newScene = playground::NewScene::Write;
+    for (const playground::NewScenePart& part : playground::NewScene::Parts()) {
+        bindings.newSceneParts.emplace_back(part.name, part.what);
     }
 
     // The player rig's objects, for scenes without a player character.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@
 #include "sim/FileError.h"
 #include "sim/MapShape.h"
 #include "sim/PathTraceSource.h"
+#include "sim/ReplayTracks.h"
 #include "sim/TraceSource.h"
 
 namespace engine {
@@ -79,6 +81,10 @@ struct Bindings {
     // Binds the player of the loaded scene to the run (events, trace source).
     std::function<void(RunContext& context)> bindScene;
 
+    // What replay.glb shows of the loaded scene, before the first frame. Empty: the objects of
+    // tracePaths.
+    std::function<void(engine::Scene& scene, ReplayTracks& tracks)> describeReplay;
+
     // The scene's colliders and walls from above, for the map.
     std::function<void(engine::Scene& scene, std::vector<MapShape>& shapes)> mapGeometry;
 
@@ -90,12 +96,20 @@ struct Bindings {
     // with the reason in `error`.
     UnitSetter setUnit;
     UnitConfigurer configureUnit;
+    UnitEnabler enableUnit;
 
     // By the editor's label: "Add IK Script", "Generate Rig", "Clear Rig", "Set Height".
     std::map<std::string, EditorCommand, std::less<>> editorCommands;
 
     // A catalogued type's display name (a unit's ToString); empty when it has none.
     std::function<std::string(const scenefile::TypeInfo& type)> displayName;
+
+    // `tovra-sim new`: the text of a new scene with the named parts; false with the reason.
+    std::function<bool(const std::vector<std::string>& parts, std::string& text,
+                       std::string& error)>
+        newScene;
+    // The parts it offers, each with what it adds.
+    std::vector<std::pair<std::string, std::string>> newSceneParts;
 
     // Objects traced when bindScene sets no trace source.
     TracePaths tracePaths;

@@ -1,10 +1,12 @@
 #include "sim/Commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include "sim/CataloguePrinter.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
 #include "sim/JsonComments.h"
@@ -12,9 +14,15 @@
 #include "sim/LogRecorder.h"
 #include "sim/OutputFile.h"
 #include "sim/RecordingLoader.h"
+#include "sim/RecordingSchema.h"
 #include "sim/Runner.h"
+#include "sim/ViewerPage.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/NearestName.h"
+#include "tovra/platform/scenefile/SceneSchema.h"
+#include "tovra/platform/scenefile/TypeCatalogue.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
@@ -76,6 +84,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     runOptions.outputFolder = options.out;
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;
+    runOptions.writeViewer = options.writeViewer;
     runOptions.progress = options.quiet ? nullptr : options.progress;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);
@@ -92,7 +101,25 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         out << fmt::format("tovra-sim: {} with {}, outputs in {}\n", inputs.sceneFile,
                            inputs.recordingFile, options.out);
         out << result.summary.Table();
+        if (options.writeViewer && ViewerPage::Available()) {
+            out << fmt::format(
+                "tovra-sim: open {} in a browser to watch the run\n",
+                (std::filesystem::path(options.out) / ViewerPage::kFileName).string());
+        }
     }
+    return kExitOk;
+}
+
+int Commands::View(const std::string& runFolder, std::ostream& out, std::ostream& err) const {
+    FileErrors errors;
+    if (!ViewerPage::Write(runFolder, errors)) {
+        PrintErrors(errors, err);
+        err << "tovra-sim: view needs the folder of a run (tovra-sim run --out FOLDER writes "
+               "one)\n";
+        return kExitBadFiles;
+    }
+    out << fmt::format("tovra-sim: wrote {}; open it in a browser\n",
+                       (std::filesystem::path(runFolder) / ViewerPage::kFileName).string());
     return kExitOk;
 }
 
@@ -144,34 +171,104 @@ int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
     return allValid ? kExitOk : kExitBadFiles;
 }
 
-int Commands::Catalogue(std::ostream& out) const {
-    std::vector<const scenefile::TypeInfo*> entries;
-    for (const scenefile::TypeInfo& type : scenefile::TypeRegistry::Global().Types()) {
-        if (type.catalogue) {
-            entries.push_back(&type);
+int Commands::Catalogue(const std::vector<std::string>& names, bool json, std::ostream& out,
+                        std::ostream& err) const {
+    const scenefile::TypeCatalogue catalogue(scenefile::TypeRegistry::Global());
+    std::vector<const scenefile::TypeDescription*> chosen;
+    std::vector<std::string> known;
+    for (const scenefile::TypeDescription& type : catalogue.Types()) {
+        known.push_back(type.name);
+        if (names.empty()) {
+            chosen.push_back(&type);
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
-        return std::tie(a->catalogue->category, a->name) <
-               std::tie(b->catalogue->category, b->name);
-    });
-    if (entries.empty()) {
-        out << "No catalogued types are registered in this build.\n";
-        return 0;
-    }
-    for (const scenefile::TypeInfo* type : entries) {
-        out << type->name << '\n';
-        out << "  title: " << type->catalogue->title << '\n';
-        out << "  category: " << type->catalogue->category << '\n';
-        out << "  description: " << type->catalogue->description << '\n';
-        if (bindings_.displayName) {
-            const std::string name = bindings_.displayName(*type);
-            if (!name.empty()) {
-                out << "  display name: " << name << '\n';
-            }
+    for (const std::string& name : names) {
+        const scenefile::TypeDescription* type = catalogue.Find(name);
+        if (type == nullptr) {
+            err << fmt::format("tovra-sim: no registered type \"{}\"{}\n", name,
+                               scenefile::NearestName::Suggestion(name, known));
+            return kExitBadCommandLine;
         }
+        chosen.push_back(type);
     }
-    return 0;
+    DisplayNameOf displayName;
+    if (bindings_.displayName) {
+        displayName = [this](const scenefile::TypeDescription& type) {
+            return bindings_.displayName(*type.info);
+        };
+    }
+    if (json) {
+        out << scenefile::json_values::Format(CataloguePrinter::Json(chosen, displayName));
+    } else if (chosen.empty()) {
+        out << "No types are registered in this build.\n";
+    } else {
+        CataloguePrinter::Text(chosen, displayName, out);
+    }
+    return kExitOk;
+}
+
+int Commands::Schema(const std::string& kind, const std::optional<std::string>& writeTo,
+                     std::ostream& out, std::ostream& err) const {
+    const scenefile::TypeCatalogue catalogue(scenefile::TypeRegistry::Global());
+    nlohmann::ordered_json schema;
+    if (kind == "scene") {
+        schema = scenefile::SceneSchema::Build(catalogue);
+    } else if (kind == "recording") {
+        schema = RecordingSchema::Build(catalogue);
+    } else {
+        err << fmt::format("tovra-sim: no schema \"{}\"; expected scene or recording{}\n", kind,
+                           scenefile::NearestName::Suggestion(kind, {"scene", "recording"}));
+        return kExitBadCommandLine;
+    }
+    const std::string text = schema.dump(2) + "\n";
+    if (!writeTo) {
+        out << text;
+        return kExitOk;
+    }
+    std::string error;
+    if (!OutputFile::WriteAtomically(*writeTo, text, error)) {
+        err << "tovra-sim: " << error << '\n';
+        return kExitBadFiles;
+    }
+    out << fmt::format("wrote the {} schema to {}\n", kind, *writeTo);
+    return kExitOk;
+}
+
+int Commands::New(const std::string& sceneFile, const std::vector<std::string>& parts, bool replace,
+                  std::ostream& out, std::ostream& err) const {
+    if (!bindings_.newScene) {
+        err << "tovra-sim: new scenes need the player and the standard scenes, which this build "
+               "does not have\n";
+        return kExitBadFiles;
+    }
+    std::error_code ignored;
+    if (!replace && std::filesystem::exists(sceneFile, ignored)) {
+        err << fmt::format("tovra-sim: {} exists; give --force to replace it\n", sceneFile);
+        return kExitBadCommandLine;
+    }
+    std::string text;
+    std::string error;
+    if (!bindings_.newScene(parts, text, error)) {
+        std::string known;
+        for (const auto& [name, what] : bindings_.newSceneParts) {
+            known += fmt::format("\n  {}: {}", name, what);
+        }
+        err << fmt::format("tovra-sim: {}\nThe parts are:{}\n", error, known);
+        return kExitBadCommandLine;
+    }
+    if (!OutputFile::WriteAtomically(sceneFile, text, error)) {
+        err << "tovra-sim: " << error << '\n';
+        return kExitBadFiles;
+    }
+    std::string with;
+    for (const std::string& part : parts) {
+        with += ", " + part;
+    }
+    out << fmt::format(
+        "wrote {}: a floor, the interaction manager and the standard player rig{}\n"
+        "next: tovra-sim check {}; then tovra-sim run --scene {} --input RECORDING\n",
+        sceneFile, with, sceneFile, sceneFile);
+    return kExitOk;
 }
 
 int Commands::Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const {

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <optional>
-#include <string_view>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/Bindings.h"
@@ -37,6 +37,8 @@ struct RunCommandOptions {
     std::FILE* progress = nullptr;
     // No summary table either.
     bool quiet = false;
+    // Also write viewer.html into the output folder (the default run does).
+    bool writeViewer = false;
 };
 
 // The editor commands by subcommand name: "add-ik" is "Add IK Script", and so on.
@@ -69,8 +71,19 @@ public:
 
     int Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const;
     int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const;
-    int Catalogue(std::ostream& out) const;
+    // Every registered type, or the ones named, as text or as JSON.
+    int Catalogue(const std::vector<std::string>& names, bool json, std::ostream& out,
+                  std::ostream& err) const;
+    // The JSON Schema of "scene" or "recording" files, to `writeTo` or to `out`.
+    int Schema(const std::string& kind, const std::optional<std::string>& writeTo,
+               std::ostream& out, std::ostream& err) const;
+    // Writes viewer.html into a run's output folder.
+    int View(const std::string& runFolder, std::ostream& out, std::ostream& err) const;
     int Rig(const RigCommandOptions& options, std::ostream& out, std::ostream& err) const;
+    // Writes a new scene with the standard player rig and the named parts to `sceneFile`; an
+    // existing file is replaced only with `replace`.
+    int New(const std::string& sceneFile, const std::vector<std::string>& parts, bool replace,
+            std::ostream& out, std::ostream& err) const;
 
 private:
     const Bindings& bindings_;

@@ -18,6 +18,11 @@ Pose PoseTrack::Evaluate(double time) const {
     }
     const PoseKey& from = *std::prev(after);
     const PoseKey& to = *after;
+    // At a key the key holds as written: a recording with a key every frame (the live page's)
+    // then replays exactly the poses it recorded.
+    if (time == from.time) {
+        return from.pose;
+    }
     // upper_bound guarantees to.time > time >= from.time, so the span is positive.
     const double span = (time - from.time) / (to.time - from.time);
     const float t = static_cast<float>(span);
@@ -42,6 +47,12 @@ std::string_view ActionKindName(ActionKind kind) {
             return "invoke";
         case ActionKind::ConfigureUnit:
             return "configureUnit";
+        case ActionKind::SetActive:
+            return "setActive";
+        case ActionKind::SetEnabled:
+            return "setEnabled";
+        case ActionKind::SetTimeScale:
+            return "setTimeScale";
     }
     return "invoke";
 }

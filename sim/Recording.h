@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,10 +74,22 @@ struct DeviceTrack {
     }
 };
 
-enum class ActionKind { SetUnit, Invoke, ConfigureUnit };
+enum class ActionKind { SetUnit, Invoke, ConfigureUnit, SetActive, SetEnabled, SetTimeScale };
 
-// Something done to the scene at a set time: switch a character's unit, or call a named
-// operation of a component (a panel button, a toggle).
+// A character's unit slots as recordings name them, with the registered base type of the units
+// each slot takes.
+struct UnitSlotName {
+    std::string_view slot;
+    std::string_view base;
+};
+inline constexpr UnitSlotName kUnitSlots[] = {
+    {"player", "UnitPlayer"}, {"motion", "UnitMotion"},       {"driver", "UnitDriver"},
+    {"facing", "UnitFacing"}, {"animation", "UnitAnimation"},
+};
+
+// Something done to the scene at a set time: switch or configure a character's unit, call a
+// named operation of a component (a panel button, a toggle), switch an object, a component or a
+// unit on or off, or set the time scale.
 struct RecordedAction {
     double time = 0;
     ActionKind kind = ActionKind::Invoke;
@@ -94,6 +107,11 @@ struct RecordedAction {
     // ConfigureUnit: settings applied to the unit already in `slot` (only the keys given), then
     // its named `operation` with `argument`, when one is given.
     nlohmann::json settings;
+    // SetActive: the object's own active flag. SetEnabled: the enabled flag of the first
+    // component that is a `component`, or of the unit in `slot`.
+    bool on = true;
+    // SetTimeScale: the scene clock's time scale.
+    float scale = 1;
 };
 
 std::string_view ActionKindName(ActionKind kind);

@@ -1,12 +1,15 @@
 #include "sim/RecordingLoader.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 
 #include <fmt/format.h>
 
 #include "sim/JsonDocument.h"
+#include "tovra/platform/scenefile/NearestName.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
@@ -15,7 +18,29 @@ namespace {
 
 using nlohmann::json;
 
-std::string JoinKeys(std::initializer_list<std::string_view> keys) {
+template <class Names>
+std::string Suggest(std::string_view wanted, const Names& known) {
+    return scenefile::NearestName::Suggestion(
+        wanted, std::vector<std::string>(std::begin(known), std::end(known)));
+}
+
+std::string Suggest(std::string_view wanted, std::initializer_list<std::string_view> known) {
+    return Suggest<std::initializer_list<std::string_view>>(wanted, known);
+}
+
+// The names of a comma-separated list ("head, left, right").
+std::vector<std::string> SplitList(std::string_view list) {
+    std::vector<std::string> names;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(", ");
+        names.emplace_back(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 2);
+    }
+    return names;
+}
+
+template <class Names>
+std::string JoinKeys(const Names& keys) {
     std::string list;
     for (std::string_view key : keys) {
         if (!list.empty()) {
@@ -25,6 +50,9 @@ std::string JoinKeys(std::initializer_list<std::string_view> keys) {
     }
     return list;
 }
+
+constexpr std::array<std::string_view, 6> kActionKinds = {
+    "setUnit", "configureUnit", "invoke", "setActive", "setEnabled", "setTimeScale"};
 
 // Walks one document, collecting every problem instead of stopping at the first.
 class Reader {
@@ -60,8 +88,10 @@ public:
                 const std::string pointer = ChildPointer("/devices", name);
                 std::optional<Device> which = DeviceFromName(name);
                 if (!which) {
-                    Fail(pointer, fmt::format("unknown device \"{}\"; expected one of {}", name,
-                                              DeviceNameList()));
+                    Fail(pointer, fmt::format("unknown device \"{}\"; expected one of {}{}", name,
+                                              DeviceNameList(),
+                                              scenefile::NearestName::Suggestion(
+                                                  name, SplitList(DeviceNameList()))));
                     continue;
                 }
                 ReadDevice(device, pointer, *which, recording.Track(*which));
@@ -84,8 +114,8 @@ private:
             }
             if (!known) {
                 Fail(ChildPointer(pointer, item.key()),
-                     fmt::format("unknown key \"{}\"; expected one of {}", item.key(),
-                                 JoinKeys(allowed)));
+                     fmt::format("unknown key \"{}\"; expected one of {}{}", item.key(),
+                                 JoinKeys(allowed), Suggest(item.key(), allowed)));
             }
         }
     }
@@ -345,8 +375,11 @@ private:
                         return engine::Vector2((*xy)[0], (*xy)[1]);
                     });
             } else {
-                Fail(inputPointer, fmt::format("unknown button or axis \"{}\"; expected one of {}",
-                                               name, InputNameList()));
+                Fail(inputPointer,
+                     fmt::format(
+                         "unknown button or axis \"{}\"; expected one of {}{}", name,
+                         InputNameList(),
+                         scenefile::NearestName::Suggestion(name, SplitList(InputNameList()))));
             }
         }
     }
@@ -396,7 +429,7 @@ private:
                 CheckKeys(action, pointer, {"time", "action", "object", "slot", "unit"});
                 ok = ReadText(action, pointer, "object", read.object) && ok;
                 ok = ReadSlot(action, pointer, read.slot) && ok;
-                ok = ReadUnit(action, pointer, read.unit) && ok;
+                ok = ReadUnit(action, pointer, read.slot, read.unit) && ok;
             } else if (*kindName == "invoke") {
                 read.kind = ActionKind::Invoke;
                 CheckKeys(action, pointer,
@@ -412,7 +445,9 @@ private:
                 }
                 if (ok && registry_ != nullptr && !KnownComponent(read.component)) {
                     Fail(ChildPointer(pointer, "component"),
-                         fmt::format("unknown component type \"{}\"", read.component));
+                         fmt::format(
+                             "unknown component type \"{}\"{}", read.component,
+                             scenefile::NearestName::Suggestion(read.component, TypeNames(true))));
                     ok = false;
                 }
             } else if (*kindName == "configureUnit") {
@@ -440,11 +475,26 @@ private:
                     ok = text.has_value() && ok;
                     read.argument = text.value_or("");
                 }
+            } else if (*kindName == "setActive") {
+                read.kind = ActionKind::SetActive;
+                CheckKeys(action, pointer, {"time", "action", "object", "active"});
+                ok = ReadText(action, pointer, "object", read.object) && ok;
+                ok = ReadFlag(action, pointer, "active", read.on) && ok;
+            } else if (*kindName == "setEnabled") {
+                read.kind = ActionKind::SetEnabled;
+                CheckKeys(action, pointer,
+                          {"time", "action", "object", "component", "slot", "enabled"});
+                ok = ReadText(action, pointer, "object", read.object) && ok;
+                ok = ReadComponentOrSlot(action, pointer, read) && ok;
+                ok = ReadFlag(action, pointer, "enabled", read.on) && ok;
+            } else if (*kindName == "setTimeScale") {
+                read.kind = ActionKind::SetTimeScale;
+                CheckKeys(action, pointer, {"time", "action", "scale"});
+                ok = ReadScale(action, pointer, read.scale) && ok;
             } else {
-                Fail(
-                    ChildPointer(pointer, "action"),
-                    fmt::format("expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"{}\"",
-                                *kindName));
+                Fail(ChildPointer(pointer, "action"),
+                     fmt::format("expected one of {}, got \"{}\"{}", JoinKeys(kActionKinds),
+                                 *kindName, Suggest(*kindName, kActionKinds)));
                 continue;
             }
             if (ok) {
@@ -452,6 +502,64 @@ private:
                 recording.actions.push_back(std::move(read));
             }
         }
+    }
+
+    bool ReadFlag(const json& action, const std::string& pointer, std::string_view key, bool& out) {
+        const json* value = Require(action, pointer, key);
+        if (value == nullptr) {
+            return false;
+        }
+        if (!value->is_boolean()) {
+            Fail(ChildPointer(pointer, key),
+                 fmt::format("expected true or false, got {}", JsonKindName(*value)));
+            return false;
+        }
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool ReadScale(const json& action, const std::string& pointer, float& scale) {
+        const json* value = Require(action, pointer, "scale");
+        if (value == nullptr) {
+            return false;
+        }
+        const std::string scalePointer = ChildPointer(pointer, "scale");
+        std::optional<double> number = Number(*value, scalePointer);
+        if (!number) {
+            return false;
+        }
+        if (*number < 0 || *number > RecordingLoader::kHighestTimeScale) {
+            Fail(scalePointer, fmt::format("expected a time scale from 0 to {}, got {}",
+                                           RecordingLoader::kHighestTimeScale, *number));
+            return false;
+        }
+        scale = static_cast<float>(*number);
+        return true;
+    }
+
+    // setEnabled names a component type or a unit slot, not both.
+    bool ReadComponentOrSlot(const json& action, const std::string& pointer, RecordedAction& read) {
+        const bool component = action.contains("component");
+        const bool slot = action.contains("slot");
+        if (component == slot) {
+            Fail(pointer, fmt::format("expected either \"component\" (a component type) or "
+                                      "\"slot\" (a unit slot), got {}",
+                                      component ? "both" : "neither"));
+            return false;
+        }
+        if (slot) {
+            return ReadSlot(action, pointer, read.slot);
+        }
+        if (!ReadText(action, pointer, "component", read.component)) {
+            return false;
+        }
+        if (registry_ != nullptr && !KnownComponent(read.component)) {
+            Fail(ChildPointer(pointer, "component"),
+                 fmt::format("unknown component type \"{}\"{}", read.component,
+                             scenefile::NearestName::Suggestion(read.component, TypeNames(true))));
+            return false;
+        }
+        return true;
     }
 
     bool ReadText(const json& action, const std::string& pointer, std::string_view key,
@@ -477,18 +585,21 @@ private:
         if (!ReadText(action, pointer, "slot", slot)) {
             return false;
         }
-        for (std::string_view known : {"player", "motion", "driver", "facing", "animation"}) {
-            if (slot == known) {
+        std::vector<std::string> slots;
+        for (const UnitSlotName& known : kUnitSlots) {
+            if (slot == known.slot) {
                 return true;
             }
+            slots.emplace_back(known.slot);
         }
         Fail(ChildPointer(pointer, "slot"),
-             fmt::format("expected one of player, motion, driver, facing, animation, got \"{}\"",
-                         slot));
+             fmt::format("expected one of player, motion, driver, facing, animation, got \"{}\"{}",
+                         slot, scenefile::NearestName::Suggestion(slot, slots)));
         return false;
     }
 
-    bool ReadUnit(const json& action, const std::string& pointer, json& unit) {
+    bool ReadUnit(const json& action, const std::string& pointer, const std::string& slot,
+                  json& unit) {
         const json* value = Require(action, pointer, "unit");
         if (value == nullptr) {
             return false;
@@ -511,13 +622,50 @@ private:
         if (registry_ != nullptr) {
             const scenefile::TypeInfo* info = registry_->Find(*name);
             if (info == nullptr || !info->create) {
-                Fail(ChildPointer(unitPointer, "type"), fmt::format("unknown type \"{}\"", *name));
+                Fail(ChildPointer(unitPointer, "type"),
+                     fmt::format("unknown type \"{}\"{}", *name,
+                                 scenefile::NearestName::Suggestion(*name, TypeNames(false))));
+                return false;
+            }
+            if (!FitsSlot(*info, slot)) {
+                Fail(ChildPointer(unitPointer, "type"),
+                     fmt::format("expected a unit for the {} slot ({}), got {}", slot,
+                                 SlotBase(slot), *name));
                 return false;
             }
         }
         // The unit's own settings are read by the scene loader when the action is applied.
         unit = *value;
         return true;
+    }
+
+    static std::string_view SlotBase(const std::string& slot) {
+        for (const UnitSlotName& known : kUnitSlots) {
+            if (known.slot == slot) {
+                return known.base;
+            }
+        }
+        return {};
+    }
+
+    // Whether the type is one the slot takes (when the slot's base is registered).
+    bool FitsSlot(const scenefile::TypeInfo& type, const std::string& slot) const {
+        const scenefile::TypeInfo* base = registry_->Find(SlotBase(slot));
+        if (base == nullptr || !base->isInstance || !type.create) {
+            return true;
+        }
+        return base->isInstance(*type.create());
+    }
+
+    // The creatable registered types: components, or the others (units and their parts).
+    std::vector<std::string> TypeNames(bool components) const {
+        std::vector<std::string> names;
+        for (const scenefile::TypeInfo& info : registry_->Types()) {
+            if (info.create && info.isComponent == components) {
+                names.push_back(info.name);
+            }
+        }
+        return names;
     }
 
     bool KnownComponent(const std::string& name) const {

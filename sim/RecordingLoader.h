@@ -21,6 +21,8 @@ class RecordingLoader {
 public:
     // The longest recording accepted: a day. Longer ones are surely a typo.
     static constexpr double kMaximumDuration = 86400.0;
+    // The fastest a setTimeScale action may run the scene clock.
+    static constexpr double kHighestTimeScale = 100.0;
 
     // With a registry, the component and unit type names in actions must be registered.
     explicit RecordingLoader(const scenefile::TypeRegistry* registry = nullptr)

@@ -23,9 +23,13 @@
 #include "sim/Progress.h"
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingPlayer.h"
+#include "sim/ReplayGltfWriter.h"
+#include "sim/ReplayScene.h"
 #include "sim/SvgRenderer.h"
 #include "sim/TraceHistory.h"
 #include "sim/TraceWriter.h"
+#include "sim/ViewerPage.h"
+#include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Random.h"
 #include "tovra/platform/engine/Scene.h"
@@ -35,8 +39,8 @@ namespace sim {
 
 const std::vector<std::string>& OutputFileNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> list = {"trace.csv", "events.jsonl", "summary.json", "map.svg",
-                                         "profile.svg"};
+        std::vector<std::string> list = {"trace.csv", "events.jsonl", "summary.json",
+                                         "map.svg",   "profile.svg",  "replay.glb"};
         if (PngRenderer::Available()) {
             list.insert(list.end(), {"map.png", "profile.png"});
         }
@@ -59,6 +63,19 @@ std::string StateFault(const Bindings& bindings, engine::Scene& scene, const Tra
         return fmt::format("the player's {} is not finite", value);
     }
     return {};
+}
+
+// Without a binding of its own, replay.glb follows the traced objects.
+void DescribeTracedObjects(engine::Scene& scene, const TracePaths& paths, ReplayTracks& tracks) {
+    const std::pair<const std::string*, const char*> traced[] = {{&paths.root, "root"},
+                                                                 {&paths.head, "head"},
+                                                                 {&paths.leftHand, "left-hand"},
+                                                                 {&paths.rightHand, "right-hand"}};
+    for (const auto& [path, role] : traced) {
+        if (engine::GameObject* object = path->empty() ? nullptr : scene.Find(*path)) {
+            tracks.Node(tracks.AddObject(scene, object->GetTransform())).role = role;
+        }
+    }
 }
 
 // Everything of a run that lives while frames are stepped. The scene goes before the driver
@@ -144,6 +161,14 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         }
         files.push_back(file);
     }
+    // The viewer page comes with the run's other files, committed with them.
+    OutputFile* viewerFile = nullptr;
+    if (options.writeViewer && ViewerPage::Available()) {
+        viewerFile = folder.Add(ViewerPage::kFileName, result.failure);
+        if (viewerFile == nullptr) {
+            return result;
+        }
+    }
     OutputFile& traceFile = *files[0];
     if (!traceFile.Open()) {
         result.failure = traceFile.Error();
@@ -171,8 +196,17 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             session.traceSource = std::move(byPath);
         }
 
-        ActionPerformer performer(scene, registry, session.events, bindings_.setUnit,
-                                  bindings_.configureUnit);
+        ReplayTracks replay;
+        if (bindings_.describeReplay) {
+            bindings_.describeReplay(scene, replay);
+        } else {
+            DescribeTracedObjects(scene, bindings_.tracePaths, replay);
+        }
+        replay.Start(static_cast<std::size_t>(frames));
+
+        ActionPerformer performer(
+            scene, registry, session.events,
+            UnitActions{bindings_.setUnit, bindings_.configureUnit, bindings_.enableUnit});
         RecordingPlayer player(*recording, *session.driver, &performer, &session.events);
         TraceWriter writer(traceFile.Stream());
         TraceHistory history(static_cast<std::size_t>(frames));
@@ -198,6 +232,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             }
             writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
             history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
+            replay.Sample();
             progress.Update(time, frame);
         }
         history.Finish();
@@ -227,9 +262,19 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
 
         std::ostringstream eventLines;
         session.events.WriteJsonLines(eventLines);
-        std::vector<std::string> contents = {"", eventLines.str(), result.summary.Json(),
+        ReplayScene::MarkFocus(session.events, replay);
+        std::string replayError;
+        std::string replayBytes = ReplayGltfWriter::Write(replay, options.rate, title, replayError);
+        if (replayBytes.empty()) {
+            result.failure = replayError;
+            return result;
+        }
+        std::vector<std::string> contents = {"",
+                                             eventLines.str(),
+                                             result.summary.Json(),
                                              SvgRenderer::Render(mapDrawing),
-                                             SvgRenderer::Render(profileDrawing)};
+                                             SvgRenderer::Render(profileDrawing),
+                                             std::move(replayBytes)};
         if (PngRenderer::Available()) {
             std::string mapPng, profilePng, pictureError;
             if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
@@ -246,6 +291,13 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 return result;
             }
             files[i]->Write(contents[i]);
+        }
+        if (viewerFile != nullptr) {
+            if (!viewerFile->Open()) {
+                result.failure = viewerFile->Error();
+                return result;
+            }
+            viewerFile->Write(ViewerPage::Build(contents[5], contents[1], contents[2]));
         }
     } catch (const std::exception& error) {
         progress.Finish();

@@ -1,10 +1,10 @@
 #pragma once
 // One simulator run: loads the scene and the recording, steps the scene at a fixed frame rate
 // (one physics step a frame) while the recording drives the devices, gathers the trace and the
-// event log, and writes trace.csv, events.jsonl, summary.json, map.svg/png and
-// profile.svg/png into the output folder. A bad scene or recording writes nothing; a run that
-// fails part way leaves no output of its own behind and the previous run's as they were; a
-// folder another run is writing into is refused (OutputFolder).
+// event log and the replay tracks, and writes trace.csv, events.jsonl, summary.json,
+// map.svg/png, profile.svg/png and replay.glb into the output folder. A bad scene or recording
+// writes nothing; a run that fails part way leaves no output of its own behind and the previous
+// run's as they were; a folder another run is writing into is refused (OutputFolder).
 
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,8 @@ struct RunOptions {
     std::filesystem::path outputFolder = "tovra-run";
     double rate = 90;
     std::uint32_t seed = 1;
+    // Also write viewer.html (when this build has the viewer page).
+    bool writeViewer = false;
     // Where the progress line goes; nullptr for none.
     std::FILE* progress = nullptr;
 };

@@ -61,7 +61,7 @@ bool AnyGiven(const std::vector<CLI::Option*>& options) {
 int main(int argc, char** argv) {
     CLI::App app{
         "tovra-sim: replays recorded headset and controller input against a scene and "
-        "writes a trace, an event log, a summary and pictures.\n"
+        "writes a trace, an event log, a summary, pictures and replay.glb (a glTF animation).\n"
         "Without a command it runs the embedded playground tour into ./tovra-run/; the run "
         "options work without the word run.",
         "tovra-sim"};
@@ -80,7 +80,42 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "Validate scene and recording files");
     check->add_option("FILE", checkFiles, "Scene or recording files")->required();
 
-    auto* catalogue = app.add_subcommand("catalogue", "List every catalogued type with its entry");
+    auto* catalogue = app.add_subcommand(
+        "catalogue",
+        "List every type a scene can name, with its settings (type, unit, default, description)");
+    std::vector<std::string> catalogueNames;
+    bool catalogueJson = false;
+    catalogue->add_option("TYPE", catalogueNames, "Only these types");
+    catalogue->add_flag("--json", catalogueJson, "As JSON");
+
+    auto* schema = app.add_subcommand(
+        "schema", "Write the JSON Schema of scene or recording files (for editors and checks)");
+    std::string schemaKind;
+    std::string schemaWrite;
+    schema->add_option("KIND", schemaKind, "scene or recording")
+        ->required()
+        ->check(CLI::IsMember({"scene", "recording"}));
+    schema->add_option("--write", schemaWrite, "Write it to this file instead of the output");
+
+    auto* newScene = app.add_subcommand(
+        "new", "Write a new scene: a floor, the standard player rig and the parts named");
+    std::string newFile;
+    std::vector<std::string> newParts;
+    bool newReplace = false;
+    newScene->add_option("SCENE", newFile, "The scene file to write")->required();
+    std::string partsHelp = "Parts to add, separated by commas:";
+    for (const auto& [name, what] : sim::DefaultBindings().newSceneParts) {
+        partsHelp += "\n  " + name + ": " + what;
+    }
+    newScene->add_option("--with", newParts, partsHelp)->delimiter(',');
+    newScene->add_flag("--force", newReplace, "Replace the file if it exists");
+
+    std::string viewFolder;
+    auto* view = app.add_subcommand("view",
+                                    "Write viewer.html into a run's folder: a page that plays the "
+                                    "run in 3D (works offline, from a file:// URL)");
+    view->add_option("RUNDIR", viewFolder, "The run's output folder (holding replay.glb)")
+        ->required();
 
     auto* rig = app.add_subcommand("rig", "Editor commands on a scene file");
     rig->require_subcommand(1);
@@ -102,11 +137,10 @@ int main(int argc, char** argv) {
                       "dropped)")
             ->excludes(write);
         if (std::string_view(command.subcommand) == "set-height") {
-            rigHeightOption =
-                sub->add_option("--height", rigHeight,
-                                "The player's height (m) the model is scaled to")
-                    ->required()
-                    ->check(CLI::PositiveNumber);
+            rigHeightOption = sub->add_option("--height", rigHeight,
+                                              "The player's height (m) the model is scaled to")
+                                  ->required()
+                                  ->check(CLI::PositiveNumber);
         }
         sub->callback([&rigOptions, label = command.label] { rigOptions.label = label; });
     }
@@ -135,7 +169,19 @@ int main(int argc, char** argv) {
         return commands.Check(checkFiles, std::cout, std::cerr);
     }
     if (*catalogue) {
-        return commands.Catalogue(std::cout);
+        return commands.Catalogue(catalogueNames, catalogueJson, std::cout, std::cerr);
+    }
+    if (*schema) {
+        return commands.Schema(
+            schemaKind,
+            schemaWrite.empty() ? std::nullopt : std::optional<std::string>(schemaWrite), std::cout,
+            std::cerr);
+    }
+    if (*newScene) {
+        return commands.New(newFile, newParts, newReplace, std::cout, std::cerr);
+    }
+    if (*view) {
+        return commands.View(viewFolder, std::cout, std::cerr);
     }
     if (*rig) {
         if (!rigWrite.empty()) {
@@ -148,6 +194,8 @@ int main(int argc, char** argv) {
     }
     sim::RunCommandOptions& runOptions = runArguments.options;
     runOptions.runCommand = static_cast<bool>(*run);
+    // The default run (no command) also writes the viewer page.
+    runOptions.writeViewer = !runOptions.runCommand;
     if (!runArguments.scene.empty()) {
         runOptions.scene = runArguments.scene;
     }

@@ -13,11 +13,11 @@ namespace animation {
 class AnimationClip : public engine::Reflectable {
 public:
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("name", name);
-        settings("length", length);
-        settings("loop", loop);
-        settings("events", events);
-        settings("rootMotion", rootMotion);
+        settings("name", name, "The name the animator plays it by.");
+        settings("length", length, {"s", "Length of the clip."});
+        settings("loop", loop, "Whether it starts again at its end.");
+        settings("events", events, "Named operations called when playback passes their times.");
+        settings("rootMotion", rootMotion, {"m", "How far the root moves over the whole clip."});
     }
 
     std::string name;

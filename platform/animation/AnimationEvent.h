@@ -18,9 +18,9 @@ public:
           stringParameter(std::move(stringParameter_)) {}
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("time", time);
-        settings("functionName", functionName);
-        settings("stringParameter", stringParameter);
+        settings("time", time, {"s", "When it fires, from the start of the clip."});
+        settings("functionName", functionName, "The operation called on the animator's object.");
+        settings("stringParameter", stringParameter, "The operation's text argument.");
     }
 
     float time = 0.0f;  // seconds from the clip's start

@@ -14,8 +14,8 @@ public:
     AnimatorParameter(std::string name_, bool value_) : name(std::move(name_)), value(value_) {}
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("name", name);
-        settings("value", value);
+        settings("name", name, "Name of the parameter.");
+        settings("value", value, "Its value.");
     }
 
     std::string name;

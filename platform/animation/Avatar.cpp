@@ -40,7 +40,7 @@ bool Avatar::IsHuman() const {
 }
 
 void Avatar::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("humanBones", humanBones);
+    settings("humanBones", humanBones, "Which object is which humanoid bone.");
 }
 
 }  // namespace animation

@@ -15,8 +15,8 @@ public:
         : bone(bone_), transform(transform_) {}
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("bone", bone);
-        settings("transform", transform);
+        settings("bone", bone, "Which humanoid bone.");
+        settings("transform", transform, "The object that is that bone.");
     }
 
     HumanBodyBones bone = HumanBodyBones::Hips;

@@ -22,8 +22,8 @@ public:
     int AddBlendShape(std::string shapeName);
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("name", name);
-        settings("blendShapes", blendShapes);
+        settings("name", name, "Name of the mesh.");
+        settings("blendShapes", blendShapes, "Names of its blend shapes, by index.");
     }
 
     std::string name;

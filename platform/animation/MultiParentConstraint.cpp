@@ -117,8 +117,8 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
 }
 
 void MultiParentConstraint::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("weight", weight);
-    settings("data", data);
+    settings("weight", weight, {"0..1", "How much the constraint applies."});
+    settings("data", data, "The constrained object, its sources, kept offsets and axes.");
 }
 
 }  // namespace animation

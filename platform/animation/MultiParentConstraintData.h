@@ -12,16 +12,24 @@ namespace animation {
 class MultiParentConstraintData : public engine::Reflectable {
 public:
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("constrainedObject", constrainedObject);
-        settings("sourceObjects", sourceObjects);
-        settings("maintainPositionOffset", maintainPositionOffset);
-        settings("maintainRotationOffset", maintainRotationOffset);
-        settings("constrainedPositionXAxis", constrainedPositionXAxis);
-        settings("constrainedPositionYAxis", constrainedPositionYAxis);
-        settings("constrainedPositionZAxis", constrainedPositionZAxis);
-        settings("constrainedRotationXAxis", constrainedRotationXAxis);
-        settings("constrainedRotationYAxis", constrainedRotationYAxis);
-        settings("constrainedRotationZAxis", constrainedRotationZAxis);
+        settings("constrainedObject", constrainedObject, "The object moved and turned.");
+        settings("sourceObjects", sourceObjects, "The objects it follows, each with its weight.");
+        settings("maintainPositionOffset", maintainPositionOffset,
+                 "Keep the position offset to the sources found when the rig is built.");
+        settings("maintainRotationOffset", maintainRotationOffset,
+                 "Keep the rotation offset to the sources found when the rig is built.");
+        settings("constrainedPositionXAxis", constrainedPositionXAxis,
+                 "Follow the sources along x.");
+        settings("constrainedPositionYAxis", constrainedPositionYAxis,
+                 "Follow the sources along y.");
+        settings("constrainedPositionZAxis", constrainedPositionZAxis,
+                 "Follow the sources along z.");
+        settings("constrainedRotationXAxis", constrainedRotationXAxis,
+                 "Follow the sources' rotation about x.");
+        settings("constrainedRotationYAxis", constrainedRotationYAxis,
+                 "Follow the sources' rotation about y.");
+        settings("constrainedRotationZAxis", constrainedRotationZAxis,
+                 "Follow the sources' rotation about z.");
     }
 
     engine::Ref<engine::Transform> constrainedObject;

@@ -41,7 +41,7 @@ void RegisterAnimationTypes(scenefile::TypeRegistry& registry) {
                     "Applies its rig layers each frame after the animator.",
                     {"rig", "layers", "ik"},
                     {{"layers", "Rigs, each with an active flag."}}});
-    registry.RegisterBase<RigConstraint>("RigConstraint");
+    registry.RegisterBase<RigConstraint>("RigConstraint").Description("Any rig constraint.");
     registry.Register<TwoBoneIKConstraint>("TwoBoneIKConstraint")
         .Catalogue({"Two Bone IK Constraint",
                     "Animation Rigging",
@@ -57,16 +57,23 @@ void RegisterAnimationTypes(scenefile::TypeRegistry& registry) {
                     {{"weight", "How much the constraint applies."},
                      {"data", "Constrained object, sources, offsets and axes."}}});
 
-    registry.Register<HumanBone>("HumanBone");
-    registry.Register<Avatar>("Avatar");
-    registry.Register<AnimatorParameter>("AnimatorParameter");
-    registry.Register<AnimationEvent>("AnimationEvent");
-    registry.Register<AnimationClip>("AnimationClip");
-    registry.Register<Mesh>("Mesh");
-    registry.Register<RigLayer>("RigLayer");
-    registry.Register<TwoBoneIKConstraintData>("TwoBoneIKConstraintData");
-    registry.Register<WeightedTransform>("WeightedTransform");
-    registry.Register<MultiParentConstraintData>("MultiParentConstraintData");
+    registry.Register<HumanBone>("HumanBone").Description("One humanoid bone of a model.");
+    registry.Register<Avatar>("Avatar").Description(
+        "Which objects of a model are its humanoid bones.");
+    registry.Register<AnimatorParameter>("AnimatorParameter")
+        .Description("A named bool parameter of an animator.");
+    registry.Register<AnimationEvent>("AnimationEvent")
+        .Description("A named operation called at a time of a clip.");
+    registry.Register<AnimationClip>("AnimationClip")
+        .Description("A clip: its length, looping, timed events and root motion.");
+    registry.Register<Mesh>("Mesh").Description("A mesh's name and its blend shapes.");
+    registry.Register<RigLayer>("RigLayer").Description("A rig and whether it is applied.");
+    registry.Register<TwoBoneIKConstraintData>("TwoBoneIKConstraintData")
+        .Description("The chain, target and hint of a two-bone IK constraint, and their weights.");
+    registry.Register<WeightedTransform>("WeightedTransform")
+        .Description("A source object and its weight.");
+    registry.Register<MultiParentConstraintData>("MultiParentConstraintData")
+        .Description("What a multi-parent constraint moves, what it follows, and on which axes.");
 }
 
 }  // namespace animation

@@ -22,7 +22,7 @@ void Rig::Gather(engine::Transform& node) {
 }
 
 void Rig::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("weight", weight);
+    settings("weight", weight, {"0..1", "How much the rig's constraints apply."});
 }
 
 }  // namespace animation

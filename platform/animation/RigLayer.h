@@ -12,8 +12,8 @@ public:
     RigLayer(Rig* rig_, bool active_) : rig(rig_), active(active_) {}
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("rig", rig);
-        settings("active", active);
+        settings("rig", rig, "The rig of this layer.");
+        settings("active", active, "Whether the layer is applied.");
     }
 
     engine::Ref<Rig> rig;

@@ -50,8 +50,9 @@ void SkinnedMeshRenderer::WarnIndex(int index) const {
 }
 
 void SkinnedMeshRenderer::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("sharedMesh", *sharedMesh_);
-    settings("m_BlendShapeWeights", m_BlendShapeWeights);
+    settings("sharedMesh", *sharedMesh_, "The mesh and its named blend shapes.");
+    settings("m_BlendShapeWeights", m_BlendShapeWeights,
+             "This renderer's weight of each blend shape, by index.");
 }
 
 }  // namespace animation

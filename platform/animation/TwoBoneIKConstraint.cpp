@@ -72,8 +72,8 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
 }
 
 void TwoBoneIKConstraint::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("weight", weight);
-    settings("data", data);
+    settings("weight", weight, {"0..1", "How much the constraint applies."});
+    settings("data", data, "The chain, its target and hint, and their weights.");
 }
 
 }  // namespace animation

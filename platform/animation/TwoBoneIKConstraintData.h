@@ -12,16 +12,20 @@ namespace animation {
 class TwoBoneIKConstraintData : public engine::Reflectable {
 public:
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("root", root);
-        settings("mid", mid);
-        settings("tip", tip);
-        settings("target", target);
-        settings("hint", hint);
-        settings("targetPositionWeight", targetPositionWeight);
-        settings("targetRotationWeight", targetRotationWeight);
-        settings("hintWeight", hintWeight);
-        settings("maintainTargetPositionOffset", maintainTargetPositionOffset);
-        settings("maintainTargetRotationOffset", maintainTargetRotationOffset);
+        settings("root", root, "First bone of the chain (an upper arm or leg).");
+        settings("mid", mid, "Middle bone (the elbow or knee).");
+        settings("tip", tip, "Last bone (the hand or foot), brought to the target.");
+        settings("target", target, "Where the tip goes.");
+        settings("hint", hint, "Which way the middle bone bends.");
+        settings("targetPositionWeight", targetPositionWeight,
+                 {"0..1", "How far the tip goes to the target."});
+        settings("targetRotationWeight", targetRotationWeight,
+                 {"0..1", "How far the tip takes the target's rotation."});
+        settings("hintWeight", hintWeight, {"0..1", "How much the hint bends the chain."});
+        settings("maintainTargetPositionOffset", maintainTargetPositionOffset,
+                 "Keep the offset between tip and target found when the rig is built.");
+        settings("maintainTargetRotationOffset", maintainTargetRotationOffset,
+                 "Keep the rotation offset between tip and target found when the rig is built.");
     }
 
     engine::Ref<engine::Transform> root;

@@ -14,8 +14,8 @@ public:
         : transform(transform_), weight(weight_) {}
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("transform", transform);
-        settings("weight", weight);
+        settings("transform", transform, "A source object.");
+        settings("weight", weight, {"0..1", "The source's share."});
     }
 
     engine::Ref<engine::Transform> transform;

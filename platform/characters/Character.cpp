@@ -1,5 +1,8 @@
 #include "tovra/platform/characters/Character.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "tovra/platform/characters/InteractionMode.h"
 #include "tovra/platform/characters/UnitDriverTransform.h"
 #include "tovra/platform/characters/UnitFacingDirection.h"
@@ -16,6 +19,10 @@ namespace {
 
 // The scene's player: the character started last with the player flag.
 using PlayerSlot = engine::LastRegistered<Character>;
+
+bool Runs(const Unit* unit) {
+    return unit != nullptr && unit->Enabled();
+}
 
 }  // namespace
 
@@ -75,7 +82,7 @@ void Character::StartUnit(Unit* unit) {
 template <class U>
 void Character::Replace(std::unique_ptr<U>& slot, std::unique_ptr<U> unit) {
     if (started_ && slot) {
-        if (unitsEnabled_) {
+        if (unitsEnabled_ && slot->Enabled()) {
             slot->OnDisable();
         }
         slot->OnDispose(*this);
@@ -83,8 +90,25 @@ void Character::Replace(std::unique_ptr<U>& slot, std::unique_ptr<U> unit) {
     slot = std::move(unit);
     if (started_ && slot) {
         StartUnit(slot.get());
-        if (unitsEnabled_) {
+        if (unitsEnabled_ && slot->Enabled()) {
             slot->OnEnable();
+        }
+    }
+}
+
+void Character::SetUnitEnabled(Unit& unit, bool enabled) {
+    const Unit* slots[] = {m_UnitPlayer.get(), m_UnitMotion.get(), m_UnitDriver.get(),
+                           m_UnitFacing.get(), m_UnitAnimation.get()};
+    if (std::find(std::begin(slots), std::end(slots), &unit) == std::end(slots) ||
+        unit.enabled_ == enabled) {
+        return;
+    }
+    unit.enabled_ = enabled;
+    if (started_ && unitsEnabled_) {
+        if (enabled) {
+            unit.OnEnable();
+        } else {
+            unit.OnDisable();
         }
     }
 }
@@ -121,37 +145,37 @@ void Character::Awake() {
 
 void Character::OnEnable() {
     unitsEnabled_ = true;
-    if (m_UnitPlayer) {
+    if (Runs(m_UnitPlayer.get())) {
         m_UnitPlayer->OnEnable();
     }
-    if (m_UnitMotion) {
+    if (Runs(m_UnitMotion.get())) {
         m_UnitMotion->OnEnable();
     }
-    if (m_UnitDriver) {
+    if (Runs(m_UnitDriver.get())) {
         m_UnitDriver->OnEnable();
     }
-    if (m_UnitFacing) {
+    if (Runs(m_UnitFacing.get())) {
         m_UnitFacing->OnEnable();
     }
-    if (m_UnitAnimation) {
+    if (Runs(m_UnitAnimation.get())) {
         m_UnitAnimation->OnEnable();
     }
 }
 
 void Character::OnDisable() {
-    if (m_UnitPlayer) {
+    if (Runs(m_UnitPlayer.get())) {
         m_UnitPlayer->OnDisable();
     }
-    if (m_UnitMotion) {
+    if (Runs(m_UnitMotion.get())) {
         m_UnitMotion->OnDisable();
     }
-    if (m_UnitDriver) {
+    if (Runs(m_UnitDriver.get())) {
         m_UnitDriver->OnDisable();
     }
-    if (m_UnitFacing) {
+    if (Runs(m_UnitFacing.get())) {
         m_UnitFacing->OnDisable();
     }
-    if (m_UnitAnimation) {
+    if (Runs(m_UnitAnimation.get())) {
         m_UnitAnimation->OnDisable();
     }
     unitsEnabled_ = false;
@@ -159,19 +183,19 @@ void Character::OnDisable() {
 
 void Character::Update() {
     // Each slot is read afresh: a unit may replace another during the pass.
-    if (m_UnitPlayer) {
+    if (Runs(m_UnitPlayer.get())) {
         m_UnitPlayer->OnUpdate();
     }
-    if (m_UnitMotion) {
+    if (Runs(m_UnitMotion.get())) {
         m_UnitMotion->OnUpdate();
     }
-    if (m_UnitDriver) {
+    if (Runs(m_UnitDriver.get())) {
         m_UnitDriver->OnUpdate();
     }
-    if (m_UnitFacing) {
+    if (Runs(m_UnitFacing.get())) {
         m_UnitFacing->OnUpdate();
     }
-    if (m_UnitAnimation) {
+    if (Runs(m_UnitAnimation.get())) {
         m_UnitAnimation->OnUpdate();
     }
     m_CharacterInteraction.OnUpdate();
@@ -183,19 +207,19 @@ void Character::Update() {
 void Character::LateUpdate() {}
 
 void Character::FixedUpdate() {
-    if (m_UnitPlayer) {
+    if (Runs(m_UnitPlayer.get())) {
         m_UnitPlayer->OnFixedUpdate();
     }
-    if (m_UnitMotion) {
+    if (Runs(m_UnitMotion.get())) {
         m_UnitMotion->OnFixedUpdate();
     }
-    if (m_UnitDriver) {
+    if (Runs(m_UnitDriver.get())) {
         m_UnitDriver->OnFixedUpdate();
     }
-    if (m_UnitFacing) {
+    if (Runs(m_UnitFacing.get())) {
         m_UnitFacing->OnFixedUpdate();
     }
-    if (m_UnitAnimation) {
+    if (Runs(m_UnitAnimation.get())) {
         m_UnitAnimation->OnFixedUpdate();
     }
 }
@@ -238,13 +262,17 @@ void Character::OnDrawGizmosSelected() {
 }
 
 void Character::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("isPlayer", isPlayer);
-    settings("time", m_Time);
-    settings("player", m_UnitPlayer);
-    settings("motion", m_UnitMotion);
-    settings("driver", m_UnitDriver);
-    settings("facing", m_UnitFacing);
-    settings("animation", m_UnitAnimation);
+    settings("isPlayer", isPlayer,
+             "Whether this is the player's character (the last one made wins).");
+    settings("time", m_Time, "Whether the units run on game time (scaled) or unscaled time.");
+    settings("player", m_UnitPlayer,
+             "The player unit: reads the controls into an input direction.");
+    settings("motion", m_UnitMotion,
+             "The motion unit: speeds, gravity, jumps, height and how movement requests combine.");
+    settings("driver", m_UnitDriver,
+             "The driver unit: moves the body (a rigid body, or the transform).");
+    settings("facing", m_UnitFacing, "The facing unit: turns the character.");
+    settings("animation", m_UnitAnimation, "The animation unit: the model and its animator.");
 }
 
 }  // namespace characters

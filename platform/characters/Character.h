@@ -46,6 +46,10 @@ public:
     void SetFacing(std::unique_ptr<UnitFacing> unit);
     void SetAnimation(std::unique_ptr<UnitAnimation> unit);
 
+    // Switches one of this character's units off or on again (see Unit::Enabled); a unit that
+    // is not in one of its slots is left alone.
+    void SetUnitEnabled(Unit& unit, bool enabled);
+
     // The framework's own interaction unit. A derived character may offer its own part under
     // the same name; this one keeps running either way.
     CharacterInteraction& Interaction() { return m_CharacterInteraction; }

@@ -67,8 +67,8 @@ std::string CompareNumber::Text() const {
 }
 
 void CompareNumber::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Comparison", m_Comparison);
-    settings("m_CompareTo", m_CompareTo);
+    settings("m_Comparison", m_Comparison, "How the number is compared.");
+    settings("m_CompareTo", m_CompareTo, "The number it is compared with.");
 }
 
 }  // namespace characters

@@ -12,8 +12,8 @@ bool Condition::Check(Args& args) {
 }
 
 void Condition::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Sign", m_Sign);
-    settings("m_IsEnabled", m_IsEnabled);
+    settings("m_Sign", m_Sign, "False negates the condition.");
+    settings("m_IsEnabled", m_IsEnabled, "A switched-off condition is not run and counts as met.");
 }
 
 }  // namespace characters

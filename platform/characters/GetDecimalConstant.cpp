@@ -11,7 +11,7 @@ std::string GetDecimalConstant::Text() const {
 }
 
 void GetDecimalConstant::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Value", m_Value);
+    settings("m_Value", m_Value, "The number given.");
 }
 
 }  // namespace characters

@@ -10,7 +10,7 @@ std::string GetGameObjectInstance::Text() const {
 }
 
 void GetGameObjectInstance::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_GameObject", m_GameObject);
+    settings("m_GameObject", m_GameObject, "The object given.");
 }
 
 }  // namespace characters

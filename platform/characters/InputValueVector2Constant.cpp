@@ -5,7 +5,7 @@
 namespace characters {
 
 void InputValueVector2Constant::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Value", m_Value);
+    settings("m_Value", m_Value, "The value read every frame.");
 }
 
 }  // namespace characters

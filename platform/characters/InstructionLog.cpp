@@ -18,7 +18,7 @@ InstructionResult InstructionLog::Run(Args& args) {
 }
 
 void InstructionLog::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Text", m_Text);
+    settings("m_Text", m_Text, "The line written to the log.");
 }
 
 }  // namespace characters

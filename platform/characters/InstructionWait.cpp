@@ -39,7 +39,7 @@ InstructionResult InstructionWait::Resume(Args& args) {
 }
 
 void InstructionWait::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Seconds", m_Seconds);
+    settings("m_Seconds", m_Seconds, {"s", "How long to wait before the next instruction."});
 }
 
 }  // namespace characters

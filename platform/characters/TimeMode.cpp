@@ -25,7 +25,8 @@ int TimeMode::FrameCount() const {
 }
 
 void TimeMode::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_UpdateTime", m_UpdateTime);
+    settings("m_UpdateTime", m_UpdateTime,
+             "Game time (slowed or sped up by the time scale) or unscaled time.");
 }
 
 const engine::EnumDescription& DescribeEnum(TimeMode::UpdateMode) {

@@ -98,11 +98,14 @@ void Trigger::OnDestroy() {
 }
 
 void Trigger::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_TriggerType", m_TriggerType);
-    settings("m_Interactive", m_Interactive);
-    settings("m_Input", m_Input);
-    settings("m_Conditions", m_Conditions);
-    settings("m_Instructions", m_Instructions);
+    settings("m_TriggerType", m_TriggerType,
+             "What starts the instructions: the start, an interaction with m_Interactive, or a "
+             "press of m_Input.");
+    settings("m_Interactive", m_Interactive,
+             "The interactive whose interaction triggers (OnInteract).");
+    settings("m_Input", m_Input, "The button whose press triggers (OnInputPress).");
+    settings("m_Conditions", m_Conditions, "All must hold for the instructions to run.");
+    settings("m_Instructions", m_Instructions, "Run in order when triggered.");
 }
 
 void Trigger::DescribeOperations(engine::OperationVisitor& operations) {

@@ -42,6 +42,11 @@ public:
     // The unit's display name in lists.
     virtual std::string ToString() const { return "Unit"; }
 
+    // A switched-off unit is not run: it is disabled (when its character's units are enabled),
+    // and passed over in the per-frame and per-step passes until switched on again. Its
+    // character switches it (Character::SetUnitEnabled).
+    bool Enabled() const { return enabled_; }
+
 protected:
     // Polls every input source in the unit's slots once (a source put there after start-up is
     // started first).
@@ -50,6 +55,7 @@ protected:
 private:
     friend class Character;
     characters::Character* character_ = nullptr;
+    bool enabled_ = true;
 };
 
 }  // namespace characters

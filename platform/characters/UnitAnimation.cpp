@@ -11,8 +11,8 @@ void UnitAnimation::OnUpdate() {
 }
 
 void UnitAnimation::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Mannequin", m_Mannequin);
-    settings("m_Animator", m_Animator);
+    settings("m_Mannequin", m_Mannequin, "The object that carries the model and follows the body.");
+    settings("m_Animator", m_Animator, "The model's animator.");
 }
 
 }  // namespace characters

@@ -42,8 +42,9 @@ void UnitDriverTransform::OnFixedUpdate() {
 }
 
 void UnitDriverTransform::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Axonometry", m_Axonometry);
-    settings("flying", flying);
+    settings("m_Axonometry", m_Axonometry,
+             "How movement is projected (the default projects nothing).");
+    settings("flying", flying, "Whether gravity is left out and vertical movement is allowed.");
 }
 
 }  // namespace characters

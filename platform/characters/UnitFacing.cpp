@@ -8,6 +8,18 @@
 
 namespace characters {
 
+namespace {
+
+// Headings closer than this are the same: the character already faces that way.
+constexpr float kSameHeadingDegrees = 1e-3f;
+
+// Degrees from world forward, positive to the right; the direction need not be flat.
+float HeadingOf(engine::Vector3 direction) {
+    return std::atan2(direction.x, direction.z) * engine::maths::kRadiansToDegrees;
+}
+
+}  // namespace
+
 engine::Vector3 UnitFacing::DecideDirection(engine::Vector3 proposal) const {
     if (glm::length(proposal) > 0.1f) {
         return proposal;
@@ -37,9 +49,16 @@ void UnitFacing::TurnToward(engine::Vector3 direction) {
     if (glm::length(flat) <= 1e-5f) {
         return;  // straight up or down has no heading to turn to
     }
-    float yaw = std::atan2(flat.x, flat.z) * engine::maths::kRadiansToDegrees;
-    engine::Quaternion target = engine::maths::AngleAxis(yaw, engine::maths::kUp);
     engine::Transform& transform = character->GetTransform();
+    float yaw = HeadingOf(flat);
+    float turn = engine::maths::Repeat(yaw - HeadingOf(transform.Forward()) + 180.0f, 360.0f);
+    if (std::abs(turn - 180.0f) <= kSameHeadingDegrees) {
+        // Facing the way it already faces (the decision for a short proposal) ends the turn:
+        // the facing stays as it is, and a turn that was still under way does not run on.
+        angularVelocity_ = engine::Vector4(0.0f);
+        return;
+    }
+    engine::Quaternion target = engine::maths::AngleAxis(yaw, engine::maths::kUp);
     engine::Quaternion turned = SmoothDamp(transform.Rotation(), target, angularVelocity_,
                                            360.0f / angularSpeed, character->Time().DeltaTime());
     transform.SetRotation(turned);

@@ -4,8 +4,9 @@
 // from the newest facing layer or else from GetDefaultDirection, keeps the current forward for
 // a proposal of length 0.1 or less (DecideDirection), and turns the character about world up
 // toward that direction's yaw with a quaternion smooth-damp of 360 / AngularSpeed seconds,
-// stepped by the frame delta of the character's time mode. Units that turn the character
-// themselves replace OnUpdate.
+// stepped by the frame delta of the character's time mode. Facing the way it already faces (as
+// for a short proposal) ends a turn at once. Units that turn the character themselves replace
+// OnUpdate.
 
 #include <memory>
 
@@ -42,7 +43,8 @@ public:
                                          float deltaTime);
 
 protected:
-    // Turns the character toward direction's yaw by one smooth-damp step.
+    // Turns the character toward direction's yaw by one smooth-damp step; a direction along the
+    // current heading stops the turn where it is.
     void TurnToward(engine::Vector3 direction);
 
 private:

@@ -124,8 +124,10 @@ void UnitMotion::OnUpdate() {
 }
 
 void UnitMotion::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_InteractionRadius", m_InteractionRadius);
-    settings("m_InteractionMode", m_InteractionMode);
+    settings("m_InteractionRadius", m_InteractionRadius,
+             {"m", "How far from the root interactives are considered."});
+    settings("m_InteractionMode", m_InteractionMode,
+             "How the interactives within reach are ranked; by distance when null.");
 }
 
 }  // namespace characters

@@ -5,7 +5,7 @@
 namespace characters {
 
 void UnitPlayer::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_IsControllable", m_IsControllable);
+    settings("m_IsControllable", m_IsControllable, "Whether the controls move the character.");
 }
 
 }  // namespace characters

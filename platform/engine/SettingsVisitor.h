@@ -14,6 +14,12 @@
 //
 // A null name means "the value at hand": a list element, or, inside a record, the record's own
 // stored object (so a wrapper record can let its polymorphic content stand in its place).
+//
+// What an author reads about a setting is declared with it: its unit where one applies and a
+// sentence on what it does. The catalogue and the scene file's JSON Schema are made from these:
+//
+//         settings("m_LinearSpeed", m_LinearSpeed, {"m/s", "Top speed on the ground."});
+//         settings("isPlayer", isPlayer, "Whether this is the player's character.");
 
 #include <cstddef>
 #include <functional>
@@ -32,6 +38,16 @@
 namespace engine {
 
 class SettingsVisitor;
+
+// A setting's unit ("m", "s", "m/s", "deg", "deg/s", "0..1", ...; empty where none applies) and
+// description (a sentence or two, for authors).
+struct SettingInfo {
+    SettingInfo(const char* text) : description(text) {}
+    SettingInfo(const char* unitText, const char* text) : unit(unitText), description(text) {}
+
+    const char* unit = "";
+    const char* description = "";
+};
 
 // A weak reference setting, seen without its target type.
 class ReferenceAccess {
@@ -59,6 +75,7 @@ class RecordAccess {
 public:
     virtual ~RecordAccess() = default;
     virtual void Describe(SettingsVisitor& settings) = 0;
+    virtual const std::type_info& RecordType() const = 0;
 };
 
 class ListAccess {
@@ -95,8 +112,24 @@ public:
         (void)apply;
     }
 
+    // Says what the setting declared next is; visitors that do not document settings ignore
+    // it.
+    virtual void Annotate(const SettingInfo& info) { (void)info; }
+
     template <class T>
     void operator()(const char* name, T& value);
+
+    void FormerKey(const char* name, const std::function<void(float)>& apply,
+                   const SettingInfo& info) {
+        Annotate(info);
+        FormerKey(name, apply);
+    }
+
+    template <class T>
+    void operator()(const char* name, T& value, const SettingInfo& info) {
+        Annotate(info);
+        (*this)(name, value);
+    }
 };
 
 namespace settings_detail {
@@ -174,6 +207,7 @@ class RecordAdapter : public RecordAccess {
 public:
     explicit RecordAdapter(T& record) : record_(record) {}
     void Describe(SettingsVisitor& settings) override { record_.DescribeSettings(settings); }
+    const std::type_info& RecordType() const override { return typeid(T); }
 
 private:
     T& record_;

@@ -20,7 +20,7 @@ void BoxCollider::SetSize(Vector3 size) {
 
 void BoxCollider::DescribeSettings(engine::SettingsVisitor& settings) {
     Collider::DescribeSettings(settings);
-    settings("size", size_);
+    settings("size", size_, {"m", "Edge lengths along the object's x, y and z."});
 }
 
 std::unique_ptr<btConvexInternalShape> BoxCollider::CreateShape() const {

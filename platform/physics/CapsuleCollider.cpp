@@ -44,8 +44,9 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::DescribeSettings(engine::SettingsVisitor& settings) {
     Collider::DescribeSettings(settings);
-    settings("radius", radius_);
-    settings("height", height_);
+    settings("radius", radius_, {"m", "Radius of the capsule."});
+    settings("height", height_,
+             {"m", "Total height along the object's y axis, the round ends included."});
 }
 
 std::unique_ptr<btConvexInternalShape> CapsuleCollider::CreateShape() const {

@@ -128,9 +128,9 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, float maxDistance, flo
 }
 
 void Collider::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("isTrigger", isTrigger_);
-    settings("material", material_);
-    settings("center", center_);
+    settings("isTrigger", isTrigger_, "A trigger reports what overlaps it and blocks nothing.");
+    settings("material", material_, "Friction and bounciness of the surface.");
+    settings("center", center_, {"m", "The shape's centre in the object's space."});
 }
 
 void Collider::OnEnable() {

@@ -14,11 +14,16 @@ const engine::EnumDescription& DescribeEnum(PhysicsMaterialCombine) {
 }
 
 void PhysicsMaterial::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("dynamicFriction", dynamicFriction);
-    settings("staticFriction", staticFriction);
-    settings("bounciness", bounciness);
-    settings("frictionCombine", frictionCombine);
-    settings("bounceCombine", bounceCombine);
+    settings("dynamicFriction", dynamicFriction,
+             {"0..1", "Friction while sliding; 0 slides freely."});
+    settings("staticFriction", staticFriction,
+             {"0..1", "Friction at rest (the layer uses the sliding friction for both)."});
+    settings("bounciness", bounciness,
+             {"0..1", "How much of the speed into a contact comes back out; 0 does not bounce."});
+    settings("frictionCombine", frictionCombine,
+             "How the frictions of two touching surfaces combine.");
+    settings("bounceCombine", bounceCombine,
+             "How the bounciness of two touching surfaces combine.");
 }
 
 bool PhysicsMaterial::operator==(const PhysicsMaterial& other) const {

@@ -17,7 +17,7 @@ void RegisterPhysicsTypes(scenefile::TypeRegistry& registry) {
                     "A simulated body moved by forces and contacts",
                     {"physics", "body"},
                     {}});
-    registry.RegisterBase<Collider>("Collider");
+    registry.RegisterBase<Collider>("Collider").Description("Any collider.");
     registry.Register<CapsuleCollider>("CapsuleCollider")
         .Catalogue({"Capsule Collider",
                     "Physics",

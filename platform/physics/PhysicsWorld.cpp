@@ -657,6 +657,33 @@ void PhysicsWorld::TeleportBody(Rigidbody& body) {
     }
 }
 
+void PhysicsWorld::TranslateBody(Rigidbody& body, Vector3 offset) {
+    engine::Transform& transform = body.GetTransform();
+    // A pose that code set since the world last looked is still taken up at the next step; the
+    // move alone must not make the body look moved by code. Its colliders keep their place on it
+    // (the next sync finds them unchanged), and its triggers follow at once for queries.
+    bool takenUp = transform.WorldChangeStamp() == body.stamp_;
+    body.previousPosition_ += offset;
+    body.currentPosition_ += offset;
+    body.shownPosition_ += offset;
+    transform.SetPosition(transform.Position() + offset);
+    btRigidBody& rigid = *body.body_;
+    btTransform pose = body.BulletPose(body.currentPosition_, body.currentRotation_);
+    rigid.setWorldTransform(pose);
+    if (!body.isKinematic_) {
+        rigid.setInterpolationWorldTransform(pose);
+    }
+    if (InWorld(rigid)) {
+        world_->updateSingleAabb(&rigid);
+    }
+    if (takenUp) {
+        body.stamp_ = transform.WorldChangeStamp();
+    }
+    for (Collider* trigger : body.triggers_) {
+        PlaceStandalone(*trigger);
+    }
+}
+
 void PhysicsWorld::ApplyVelocityChanges(Rigidbody& body, float delta) {
     btRigidBody& rigid = *body.body_;
     float inverseMass = 1.0f / body.mass_;
@@ -821,7 +848,10 @@ void PhysicsWorld::BeforeFixedStep() {
         if (glm::distance(position, body->shownPosition_) <= 1e-6f) {
             position = body->currentPosition_;
         }
-        if (std::abs(glm::dot(rotation, body->shownRotation_)) >= 1.0f - 1e-7f) {
+        // Compared component by component: a tolerance on the dot product would pass turns of
+        // up to a twentieth of a degree as unchanged and undo them.
+        if (glm::length(rotation - body->shownRotation_) <= 1e-6f ||
+            glm::length(rotation + body->shownRotation_) <= 1e-6f) {
             rotation = body->currentRotation_;
         }
         transform.SetPositionAndRotation(position, rotation);

@@ -107,6 +107,7 @@ private:
     void RebuildBody(Rigidbody& body);
     void UpdateMass(Rigidbody& body);
     void TeleportBody(Rigidbody& body);
+    void TranslateBody(Rigidbody& body, engine::Vector3 offset);
     void ApplyVelocityChanges(Rigidbody& body, float delta);
     void SweepFastBody(Rigidbody& body);
     void WriteBack(Rigidbody& body);

@@ -170,6 +170,17 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     }
 }
 
+void Rigidbody::Translate(Vector3 offset) {
+    if (!AcceptsFinite(offset, "move")) {
+        return;
+    }
+    if (world_ == nullptr) {
+        GetTransform().SetPosition(GetTransform().Position() + offset);
+        return;
+    }
+    world_->TranslateBody(*this, offset);
+}
+
 btTransform Rigidbody::BulletPose(Vector3 position, Quaternion rotation) const {
     return detail::ToBullet(position, rotation) *
            detail::ToBullet(offsetPosition_, offsetRotation_);
@@ -193,30 +204,42 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("mass", mass_);
-    settings("drag", drag_);
-    settings("angularDrag", angularDrag_);
-    settings("useGravity", useGravity_);
-    settings("isKinematic", isKinematic_);
-    settings("interpolation", interpolation_);
-    settings("collisionDetectionMode", collisionDetectionMode_);
+    settings("mass", mass_, {"kg", "Mass; forces and impulses are divided by it."});
+    settings("drag", drag_,
+             {"1/s", "Linear drag: each step the velocity is divided by 1 + drag x step length."});
+    settings("angularDrag", angularDrag_, {"1/s", "The same for the turning speed."});
+    settings("useGravity", useGravity_, "Whether gravity (0, -9.81, 0) m/s² pulls the body.");
+    settings("isKinematic", isKinematic_,
+             "A kinematic body is moved by code only; forces and contacts leave it alone.");
+    settings("interpolation", interpolation_,
+             "How frames between physics steps show the body: not at all, blended from the last "
+             "two steps, or extrapolated.");
+    settings("collisionDetectionMode", collisionDetectionMode_,
+             "Discrete, or swept so that fast bodies do not pass through thin ones.");
     // The constraint flags are stored one readable switch an axis.
     struct Flag {
         const char* name;
         RigidbodyConstraints flag;
+        const char* description;
     };
     static constexpr Flag kFlags[] = {
-        {"freezePositionX", RigidbodyConstraints::FreezePositionX},
-        {"freezePositionY", RigidbodyConstraints::FreezePositionY},
-        {"freezePositionZ", RigidbodyConstraints::FreezePositionZ},
-        {"freezeRotationX", RigidbodyConstraints::FreezeRotationX},
-        {"freezeRotationY", RigidbodyConstraints::FreezeRotationY},
-        {"freezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+        {"freezePositionX", RigidbodyConstraints::FreezePositionX,
+         "Keeps the body from moving along x."},
+        {"freezePositionY", RigidbodyConstraints::FreezePositionY,
+         "Keeps the body from moving along y."},
+        {"freezePositionZ", RigidbodyConstraints::FreezePositionZ,
+         "Keeps the body from moving along z."},
+        {"freezeRotationX", RigidbodyConstraints::FreezeRotationX,
+         "Keeps the body from turning about x."},
+        {"freezeRotationY", RigidbodyConstraints::FreezeRotationY,
+         "Keeps the body from turning about y."},
+        {"freezeRotationZ", RigidbodyConstraints::FreezeRotationZ,
+         "Keeps the body from turning about z."},
     };
     int constraints = static_cast<int>(constraints_);
     for (const Flag& entry : kFlags) {
         bool set = HasAny(constraints_, entry.flag);
-        settings(entry.name, set);
+        settings(entry.name, set, entry.description);
         int bit = static_cast<int>(entry.flag);
         constraints = set ? (constraints | bit) : (constraints & ~bit);
     }

@@ -96,6 +96,11 @@ public:
     // Applied at the next physics step; ignored by a kinematic body.
     void AddForce(engine::Vector3 force, ForceMode mode = ForceMode::Force);
 
+    // Moves the body by `offset` (world space) at once: in the simulation, in the two poses kept
+    // for interpolation and in what its transform shows, so an interpolated body glides on between
+    // its steps as before. Moving the transform instead teleports the body to what it shows.
+    void Translate(engine::Vector3 offset);
+
     // The body's pose in the simulation (the transform may show an interpolated one).
     engine::Vector3 Position() const;
     engine::Quaternion Rotation() const;

@@ -20,7 +20,7 @@ void SphereCollider::SetRadius(float radius) {
 
 void SphereCollider::DescribeSettings(engine::SettingsVisitor& settings) {
     Collider::DescribeSettings(settings);
-    settings("radius", radius_);
+    settings("radius", radius_, {"m", "Radius of the sphere."});
 }
 
 std::unique_ptr<btConvexInternalShape> SphereCollider::CreateShape() const {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/NearestName.h"
 #include "tovra/platform/scenefile/ReferenceResolver.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
@@ -88,6 +89,7 @@ void JsonSettingsReader::PopObject() {
             if (!frame.owner.empty()) {
                 message += " for " + frame.owner;
             }
+            message += NearestName::Suggestion(it.key(), declared);
             Error(frame.pointer + "/" + jv::EscapePointerToken(it.key()), std::move(message));
         }
     }
@@ -448,7 +450,8 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
     const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = registry_.Find(typeName);
     if (info == nullptr) {
-        fail(typePointer, "unknown type \"" + typeName + "\"");
+        fail(typePointer, "unknown type \"" + typeName + "\"" +
+                              NearestName::Suggestion(typeName, TypesOf(slot.BaseType())));
         return;
     }
     std::unique_ptr<engine::Reflectable> created = info->create ? info->create() : nullptr;
@@ -468,6 +471,21 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
     frames_.back().declared->push_back("type");
     value->DescribeSettings(*this);
     PopObject();
+}
+
+std::vector<std::string> JsonSettingsReader::TypesOf(const std::type_info& base) const {
+    const TypeInfo* baseInfo = registry_.Find(std::type_index(base));
+    std::vector<std::string> names;
+    for (const TypeInfo& info : registry_.Types()) {
+        if (!info.create || info.isComponent) {
+            continue;
+        }
+        if (baseInfo != nullptr && baseInfo->isInstance && !baseInfo->isInstance(*info.create())) {
+            continue;
+        }
+        names.push_back(info.name);
+    }
+    return names;
 }
 
 void JsonSettingsReader::Record(const char* name, engine::RecordAccess& record) {

@@ -92,6 +92,9 @@ private:
                      std::size_t& count);
     template <class Vector, std::size_t N>
     void ReadVector(const char* name, Vector& value);
+    // The creatable types a slot of that base takes (every value type when the base is not
+    // registered), for suggestions.
+    std::vector<std::string> TypesOf(const std::type_info& base) const;
 
     std::string file_;
     const TypeRegistry& registry_;

@@ -139,7 +139,29 @@ bool IsFlat(const nlohmann::ordered_json& array) {
     return true;
 }
 
-void FormatInto(const nlohmann::ordered_json& value, int indent, std::string& out) {
+// Comment lines before the value at `pointer`, when it has any.
+void CommentInto(const Comments* comments, const std::string& pointer, int indent,
+                 std::string& out) {
+    if (comments == nullptr) {
+        return;
+    }
+    auto found = comments->find(pointer);
+    if (found == comments->end()) {
+        return;
+    }
+    std::string_view text = found->second;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        out.append(static_cast<std::size_t>(indent), ' ');
+        out += "// ";
+        out += text.substr(0, end);
+        out += '\n';
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+}
+
+void FormatInto(const nlohmann::ordered_json& value, int indent, const std::string& pointer,
+                const Comments* comments, std::string& out) {
     if (value.is_object()) {
         if (value.empty()) {
             out += "{}";
@@ -152,10 +174,12 @@ void FormatInto(const nlohmann::ordered_json& value, int indent, std::string& ou
                 out += ",\n";
             }
             first = false;
+            const std::string child = pointer + "/" + EscapePointerToken(it.key());
+            CommentInto(comments, child, indent + 2, out);
             out.append(static_cast<std::size_t>(indent + 2), ' ');
             out += Scalar(nlohmann::ordered_json(it.key()));
             out += ": ";
-            FormatInto(it.value(), indent + 2, out);
+            FormatInto(it.value(), indent + 2, child, comments, out);
         }
         out += "\n";
         out.append(static_cast<std::size_t>(indent), ' ');
@@ -181,8 +205,10 @@ void FormatInto(const nlohmann::ordered_json& value, int indent, std::string& ou
             if (i > 0) {
                 out += ",\n";
             }
+            const std::string child = pointer + "/" + std::to_string(i);
+            CommentInto(comments, child, indent + 2, out);
             out.append(static_cast<std::size_t>(indent + 2), ' ');
-            FormatInto(value[i], indent + 2, out);
+            FormatInto(value[i], indent + 2, child, comments, out);
         }
         out += "\n";
         out.append(static_cast<std::size_t>(indent), ' ');
@@ -269,9 +295,10 @@ engine::Vector3 RoundedEuler(const glm::dquat& rotation) {
 
 }  // namespace
 
-std::string Format(const nlohmann::ordered_json& document) {
+std::string Format(const nlohmann::ordered_json& document, const Comments& comments) {
     std::string out;
-    FormatInto(document, 0, out);
+    CommentInto(&comments, "", 0, out);
+    FormatInto(document, 0, "", &comments, out);
     out += "\n";
     return out;
 }

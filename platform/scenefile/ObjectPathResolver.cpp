@@ -4,9 +4,38 @@
 
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/NearestName.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace scenefile {
+
+namespace {
+
+void CollectPaths(const engine::Transform& node, const std::string& prefix,
+                  std::vector<std::string>& paths) {
+    const std::string path = prefix + node.GetGameObject().Name();
+    paths.push_back(path);
+    for (const engine::Transform* child : node.Children()) {
+        CollectPaths(*child, path + "/", paths);
+    }
+}
+
+}  // namespace
+
+std::string ObjectPathResolver::NoObjectAt(std::string_view path) const {
+    std::vector<std::string> paths;
+    for (const engine::GameObject* root : roots_) {
+        if (root != nullptr) {
+            CollectPaths(root->GetTransform(), "", paths);
+        }
+    }
+    if (scene_ != nullptr) {
+        for (const engine::Transform* root : scene_->RootTransforms()) {
+            CollectPaths(*root, "", paths);
+        }
+    }
+    return "no object at \"" + std::string(path) + "\"" + NearestName::Suggestion(path, paths);
+}
 
 ObjectPathResolver::ObjectPathResolver(const TypeRegistry& registry, const engine::Scene* scene,
                                        std::vector<engine::GameObject*> roots)
@@ -63,7 +92,7 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
     }
     engine::GameObject* object = FindObject(path);
     if (object == nullptr) {
-        error = "no object at \"" + std::string(path) + "\"";
+        error = NoObjectAt(path);
         return false;
     }
     const TypeInfo* info = registry_.Find(type);
@@ -87,6 +116,13 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
     }
     error = "\"" + std::string(path) + "\" has no " + std::string(type) +
             (index > 0 ? " number " + std::to_string(index) : std::string());
+    if (seen == 0) {
+        std::vector<std::string> held;
+        for (const auto& component : object->Components()) {
+            held.push_back(registry_.NameOf(std::type_index(typeid(*component))));
+        }
+        error += NearestName::Suggestion(type, held);
+    }
     return false;
 }
 
@@ -116,8 +152,7 @@ bool ObjectPathResolver::Resolve(std::string_view text, engine::ReferenceAccess&
                 ", but \"" + std::string(text) + "\" has none";
         return false;
     }
-    error = hash != std::string_view::npos ? componentError
-                                           : "no object at \"" + std::string(text) + "\"";
+    error = hash != std::string_view::npos ? componentError : NoObjectAt(text);
     return false;
 }
 

@@ -39,6 +39,8 @@ public:
 private:
     bool ResolveComponent(std::string_view text, std::size_t hash,
                           engine::ReferenceAccess& reference, std::string& error) const;
+    // "no object at ..." with the nearest known path, when one is near.
+    std::string NoObjectAt(std::string_view path) const;
 
     const TypeRegistry& registry_;
     const engine::Scene* scene_;

@@ -11,6 +11,7 @@
 #include "tovra/platform/scenefile/JsonDocumentParser.h"
 #include "tovra/platform/scenefile/JsonSettingsReader.h"
 #include "tovra/platform/scenefile/JsonValues.h"
+#include "tovra/platform/scenefile/NearestName.h"
 #include "tovra/platform/scenefile/ObjectPathResolver.h"
 
 namespace scenefile {
@@ -41,7 +42,8 @@ public:
         }
         for (auto it = document.begin(); it != document.end(); ++it) {
             if (it.key() != "objects") {
-                Error(Child(pointer, it.key()), "unknown key \"" + it.key() + "\" for a scene");
+                Error(Child(pointer, it.key()), "unknown key \"" + it.key() + "\" for a scene" +
+                                                    NearestName::Suggestion(it.key(), {"objects"}));
             }
         }
         auto objects = document.find("objects");
@@ -130,7 +132,9 @@ private:
             } else if (key == "transform") {
                 LoadTransform(value, at, object.GetTransform());
             } else if (key != "components" && key != "children") {
-                Error(at, "unknown key \"" + key + "\" for an object");
+                Error(at, "unknown key \"" + key + "\" for an object" +
+                              NearestName::Suggestion(key, {"name", "layer", "active", "transform",
+                                                            "components", "children"}));
             }
         }
         auto components = data.find("components");
@@ -166,7 +170,8 @@ private:
                     transform.SetLocalScale(scale);
                 }
             } else {
-                Error(at, "unknown key \"" + key + "\" for a transform");
+                Error(at, "unknown key \"" + key + "\" for a transform" +
+                              NearestName::Suggestion(key, {"position", "rotation", "scale"}));
             }
         }
     }
@@ -211,7 +216,8 @@ private:
             const std::string& typeName = type->get_ref<const std::string&>();
             const TypeInfo* info = registry_.Find(typeName);
             if (info == nullptr) {
-                Error(typeAt, "unknown type \"" + typeName + "\"");
+                Error(typeAt, "unknown type \"" + typeName + "\"" +
+                                  NearestName::Suggestion(typeName, ComponentTypes()));
                 continue;
             }
             if (info->isComponent && !info->create) {
@@ -230,6 +236,16 @@ private:
             object.AddComponent(std::unique_ptr<engine::Component>(component));
             pending_.push_back(PendingComponent{component, &data, at});
         }
+    }
+
+    std::vector<std::string> ComponentTypes() const {
+        std::vector<std::string> names;
+        for (const TypeInfo& info : registry_.Types()) {
+            if (info.isComponent && info.create) {
+                names.push_back(info.name);
+            }
+        }
+        return names;
     }
 
     const TypeRegistry& registry_;

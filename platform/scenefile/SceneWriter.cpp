@@ -22,7 +22,26 @@ ordered_json Numbers(engine::Vector3 value) {
         {jv::FromFloat(value.x), jv::FromFloat(value.y), jv::FromFloat(value.z)});
 }
 
-ordered_json WriteObject(const engine::GameObject& object, JsonSettingsWriter& settings) {
+// Where each object landed, by path, so comments can be put before it.
+struct ObjectPointers {
+    const SceneComments* comments = nullptr;
+    jv::Comments* placed = nullptr;
+
+    void Place(const std::string& path, const std::string& pointer) const {
+        if (comments == nullptr) {
+            return;
+        }
+        auto found = comments->objects.find(path);
+        if (found != comments->objects.end()) {
+            (*placed)[pointer] = found->second;
+        }
+    }
+};
+
+ordered_json WriteObject(const engine::GameObject& object, JsonSettingsWriter& settings,
+                         const std::string& path, const std::string& pointer,
+                         const ObjectPointers& pointers) {
+    pointers.Place(path, pointer);
     ordered_json data = ordered_json::object();
     data["name"] = object.Name();
     data["layer"] = object.Layer();
@@ -46,7 +65,10 @@ ordered_json WriteObject(const engine::GameObject& object, JsonSettingsWriter& s
     ordered_json children = ordered_json::array();
     for (const engine::Transform* child : transform.Children()) {
         if (!child->GetGameObject().IsDestroying()) {
-            children.push_back(WriteObject(child->GetGameObject(), settings));
+            const engine::GameObject& childObject = child->GetGameObject();
+            children.push_back(WriteObject(childObject, settings, path + "/" + childObject.Name(),
+                                           pointer + "/children/" + std::to_string(children.size()),
+                                           pointers));
         }
     }
     if (!children.empty()) {
@@ -56,33 +78,39 @@ ordered_json WriteObject(const engine::GameObject& object, JsonSettingsWriter& s
 }
 
 std::string WriteRoots(const std::vector<const engine::GameObject*>& roots,
-                       const TypeRegistry& registry) {
+                       const TypeRegistry& registry, const SceneComments& comments) {
     JsonSettingsWriter settings(registry, roots);
+    jv::Comments placed;
+    if (!comments.header.empty()) {
+        placed[""] = comments.header;
+    }
+    const ObjectPointers pointers{&comments, &placed};
     ordered_json objects = ordered_json::array();
     for (const engine::GameObject* root : roots) {
-        objects.push_back(WriteObject(*root, settings));
+        objects.push_back(WriteObject(*root, settings, root->Name(),
+                                      "/objects/" + std::to_string(objects.size()), pointers));
     }
     ordered_json document = ordered_json::object();
     document["objects"] = std::move(objects);
-    return jv::Format(document);
+    return jv::Format(document, placed);
 }
 
 }  // namespace
 
 SceneWriter::SceneWriter(const TypeRegistry& registry) : registry_(registry) {}
 
-std::string SceneWriter::Write(const engine::Scene& scene) const {
+std::string SceneWriter::Write(const engine::Scene& scene, const SceneComments& comments) const {
     std::vector<const engine::GameObject*> roots;
     for (const engine::Transform* root : scene.RootTransforms()) {
         if (!root->GetGameObject().IsDestroying()) {
             roots.push_back(&root->GetGameObject());
         }
     }
-    return WriteRoots(roots, registry_);
+    return WriteRoots(roots, registry_, comments);
 }
 
 std::string SceneWriter::Write(const engine::GameObject& object) const {
-    return WriteRoots({&object}, registry_);
+    return WriteRoots({&object}, registry_, {});
 }
 
 bool SceneWriter::WriteFile(const engine::Scene& scene, const std::string& path) const {

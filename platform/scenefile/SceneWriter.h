@@ -4,6 +4,7 @@
 // components made by code are kept with the scene. Loading what it wrote and writing again
 // gives the same text. Used by the simulator's editor commands and tests.
 
+#include <map>
 #include <string>
 
 #include "tovra/platform/scenefile/TypeRegistry.h"
@@ -15,11 +16,19 @@ class Scene;
 
 namespace scenefile {
 
+// Comments a tool writes into a scene file it makes (the loader skips them).
+struct SceneComments {
+    // Before the document; several lines allowed.
+    std::string header;
+    // Before the object of that path ("Player/Camera Offset").
+    std::map<std::string, std::string> objects;
+};
+
 class SceneWriter {
 public:
     explicit SceneWriter(const TypeRegistry& registry = TypeRegistry::Global());
 
-    std::string Write(const engine::Scene& scene) const;
+    std::string Write(const engine::Scene& scene, const SceneComments& comments = {}) const;
     // object and its children as the file's only root; references to objects inside it are
     // written relative to it, others by their scene path.
     std::string Write(const engine::GameObject& object) const;

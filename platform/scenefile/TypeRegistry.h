@@ -40,10 +40,21 @@ struct TypeInfo {
     // Whether an instance is of this type or derives from it ("#Collider" names a BoxCollider).
     std::function<bool(const engine::Reflectable&)> isInstance;
     std::optional<CatalogueEntry> catalogue;
+    // What the type is for, in a sentence or two, for types without a catalogue entry (whose
+    // description says it).
+    std::string description;
 
     TypeInfo& Catalogue(CatalogueEntry entry) {
         catalogue = std::move(entry);
         return *this;
+    }
+    TypeInfo& Description(std::string text) {
+        description = std::move(text);
+        return *this;
+    }
+    // The catalogue entry's description, or the type's own.
+    const std::string& DescriptionText() const {
+        return catalogue && !catalogue->description.empty() ? catalogue->description : description;
     }
 };
 

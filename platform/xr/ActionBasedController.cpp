@@ -19,14 +19,20 @@ ActionBasedController::ActionBasedController() {
 }
 
 void ActionBasedController::DescribeSettings(engine::SettingsVisitor& settings) {
-    DescribeCharacteristics(settings, "m_DeviceCharacteristics", m_DeviceCharacteristics);
-    settings("m_EnableInputTracking", m_EnableInputTracking);
-    settings("m_TrackingType", m_TrackingType);
-    settings("m_EnableInputActions", m_EnableInputActions);
-    settings("m_SelectAction", m_SelectAction);
-    settings("m_ActivateAction", m_ActivateAction);
-    settings("m_UIPressAction", m_UIPressAction);
-    settings("m_TeleportSelectAction", m_TeleportSelectAction);
+    DescribeCharacteristics(settings, "m_DeviceCharacteristics", m_DeviceCharacteristics,
+                            "Which device is followed: the first connected one that has every "
+                            "flag listed (Controller and Left or Right).");
+    settings("m_EnableInputTracking", m_EnableInputTracking,
+             "Whether the device's pose moves this object.");
+    settings("m_TrackingType", m_TrackingType,
+             "Which of the device's position and rotation are applied.");
+    settings("m_EnableInputActions", m_EnableInputActions,
+             "Whether the select, activate, UI press and teleport inputs are read.");
+    settings("m_SelectAction", m_SelectAction, "Selects what the interactors point at or touch.");
+    settings("m_ActivateAction", m_ActivateAction, "Activates what is selected.");
+    settings("m_UIPressAction", m_UIPressAction, "Presses the UI button a ray points at.");
+    settings("m_TeleportSelectAction", m_TeleportSelectAction,
+             "Aims and releases the teleport ray.");
 }
 
 void ActionBasedController::OnEnable() {

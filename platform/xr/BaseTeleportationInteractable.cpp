@@ -14,9 +14,14 @@ namespace xr {
 
 void BaseTeleportationInteractable::DescribeSettings(engine::SettingsVisitor& settings) {
     XRBaseInteractable::DescribeSettings(settings);
-    settings("m_TeleportationProvider", m_TeleportationProvider);
-    settings("m_MatchOrientation", m_MatchOrientation);
-    settings("m_TeleportTrigger", m_TeleportTrigger);
+    settings("m_TeleportationProvider", m_TeleportationProvider,
+             "The provider that moves the rig; the scene's one when null.");
+    settings("m_MatchOrientation", m_MatchOrientation,
+             "How the player is turned on arrival: upright to the world, to the target's up, also "
+             "to its forward, or not at all.");
+    settings("m_TeleportTrigger", m_TeleportTrigger,
+             "Which moment of the interaction sends the teleport: the selection's end (a release), "
+             "its start, activation or deactivation.");
 }
 
 // A pointing ray that meets the floor must not teleport the player on a grip press.

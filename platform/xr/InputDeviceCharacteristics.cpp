@@ -24,7 +24,8 @@ const engine::EnumDescription& DescribeEnum(InputDeviceCharacteristics) {
 }
 
 void DescribeCharacteristics(engine::SettingsVisitor& settings, const char* name,
-                             InputDeviceCharacteristics& characteristics) {
+                             InputDeviceCharacteristics& characteristics,
+                             const engine::SettingInfo& info) {
     std::vector<InputDeviceCharacteristics> flags;
     auto bits = static_cast<std::uint32_t>(characteristics);
     for (std::uint32_t bit = 1; bit != 0 && bit <= bits; bit <<= 1) {
@@ -32,7 +33,7 @@ void DescribeCharacteristics(engine::SettingsVisitor& settings, const char* name
             flags.push_back(static_cast<InputDeviceCharacteristics>(bit));
         }
     }
-    settings(name, flags);
+    settings(name, flags, info);
     InputDeviceCharacteristics combined = InputDeviceCharacteristics::None;
     for (InputDeviceCharacteristics flag : flags) {
         combined = combined | flag;

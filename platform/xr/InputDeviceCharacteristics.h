@@ -9,7 +9,8 @@
 
 namespace engine {
 class SettingsVisitor;
-}
+struct SettingInfo;
+}  // namespace engine
 
 namespace xr {
 
@@ -51,6 +52,7 @@ const engine::EnumDescription& DescribeEnum(InputDeviceCharacteristics);
 // Scene files carry a flag set as a list of flag names (["HeldInHand", "Controller", "Right"]),
 // which reads better than the sum of the values.
 void DescribeCharacteristics(engine::SettingsVisitor& settings, const char* name,
-                             InputDeviceCharacteristics& characteristics);
+                             InputDeviceCharacteristics& characteristics,
+                             const engine::SettingInfo& info);
 
 }  // namespace xr

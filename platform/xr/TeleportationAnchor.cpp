@@ -7,7 +7,8 @@ namespace xr {
 
 void TeleportationAnchor::DescribeSettings(engine::SettingsVisitor& settings) {
     BaseTeleportationInteractable::DescribeSettings(settings);
-    settings("m_TeleportAnchorTransform", m_TeleportAnchorTransform);
+    settings("m_TeleportAnchorTransform", m_TeleportAnchorTransform,
+             "Where the player lands and which way it faces (this object when null).");
 }
 
 bool TeleportationAnchor::GenerateTeleportRequest(const XRBaseInteractor&,

@@ -52,7 +52,7 @@ void TeleportationProvider::Unlist() {
 }
 
 void TeleportationProvider::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_XROrigin", m_XROrigin);
+    settings("m_XROrigin", m_XROrigin, "The rig it moves.");
 }
 
 void TeleportationProvider::Awake() {

@@ -12,8 +12,11 @@ InputDevice TrackedPoseDriver::Device() {
 }
 
 void TrackedPoseDriver::DescribeSettings(engine::SettingsVisitor& settings) {
-    DescribeCharacteristics(settings, "m_DeviceCharacteristics", m_DeviceCharacteristics);
-    settings("m_TrackingType", m_TrackingType);
+    DescribeCharacteristics(settings, "m_DeviceCharacteristics", m_DeviceCharacteristics,
+                            "Which device is followed: the first connected one that has every "
+                            "flag listed (HeadMounted for the headset).");
+    settings("m_TrackingType", m_TrackingType,
+             "Which of the device's position and rotation are applied.");
 }
 
 void TrackedPoseDriver::ApplyPose() {

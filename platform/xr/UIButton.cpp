@@ -11,8 +11,8 @@
 namespace xr {
 
 void UIButton::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_Interactable", m_Interactable);
-    settings("m_OnClick", m_OnClick);
+    settings("m_Interactable", m_Interactable, "Whether it can be pressed.");
+    settings("m_OnClick", m_OnClick, "The operations called, in order, when it is pressed.");
 }
 
 void UIButton::OnDisable() {

@@ -27,9 +27,9 @@ struct UIOperationBinding {
     std::string m_Argument;
 
     void DescribeSettings(engine::SettingsVisitor& settings) {
-        settings("m_Target", m_Target);
-        settings("m_Operation", m_Operation);
-        settings("m_Argument", m_Argument);
+        settings("m_Target", m_Target, "The component whose operation is called.");
+        settings("m_Operation", m_Operation, "The operation, by name.");
+        settings("m_Argument", m_Argument, "Its text argument.");
     }
 };
 

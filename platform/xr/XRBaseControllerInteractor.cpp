@@ -9,7 +9,7 @@ namespace xr {
 
 void XRBaseControllerInteractor::DescribeSettings(engine::SettingsVisitor& settings) {
     XRBaseInteractor::DescribeSettings(settings);
-    settings("m_Controller", m_Controller);
+    settings("m_Controller", m_Controller, "The controller whose inputs drive this interactor.");
 }
 
 void XRBaseControllerInteractor::OnEnable() {

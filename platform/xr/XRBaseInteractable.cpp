@@ -16,8 +16,10 @@ XRBaseInteractable::XRBaseInteractable() {
 }
 
 void XRBaseInteractable::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_InteractionManager", m_InteractionManager);
-    settings("m_InteractionLayers", m_InteractionLayers);
+    settings("m_InteractionManager", m_InteractionManager,
+             "The manager it registers with; the scene's one when null.");
+    settings("m_InteractionLayers", m_InteractionLayers,
+             "Only interactors sharing one of these layers interact with it.");
 }
 
 void XRBaseInteractable::TryRegister(bool createManagerIfMissing) {

@@ -15,8 +15,10 @@ XRBaseInteractor::XRBaseInteractor() {
 }
 
 void XRBaseInteractor::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_InteractionManager", m_InteractionManager);
-    settings("m_InteractionLayers", m_InteractionLayers);
+    settings("m_InteractionManager", m_InteractionManager,
+             "The manager it registers with; the scene's one when null.");
+    settings("m_InteractionLayers", m_InteractionLayers,
+             "Only interactables sharing one of these layers are reached.");
 }
 
 void XRBaseInteractor::TryRegister(bool createManagerIfMissing) {

@@ -14,10 +14,12 @@ namespace xr {
 
 void XRDirectInteractor::DescribeSettings(engine::SettingsVisitor& settings) {
     XRBaseControllerInteractor::DescribeSettings(settings);
-    settings("m_OverlapCenter", m_OverlapCenter);
-    settings("m_OverlapRadius", m_OverlapRadius);
-    settings("m_PhysicsLayerMask", m_PhysicsLayerMask);
-    settings("m_PhysicsTriggerInteraction", m_PhysicsTriggerInteraction);
+    settings("m_OverlapCenter", m_OverlapCenter,
+             {"m", "Centre of the touch sphere in the object's space."});
+    settings("m_OverlapRadius", m_OverlapRadius, {"m", "Radius of the touch sphere."});
+    settings("m_PhysicsLayerMask", m_PhysicsLayerMask, "The layers it touches.");
+    settings("m_PhysicsTriggerInteraction", m_PhysicsTriggerInteraction,
+             "Whether it touches trigger colliders.");
 }
 
 void XRDirectInteractor::OverlapSphere(engine::Vector3& center, float& radius) const {

@@ -16,8 +16,10 @@ struct XRInputBinding {
     bool Read(const InputDevice& device, float& value) const;
 
     void DescribeSettings(engine::SettingsVisitor& settings) {
-        settings("m_Usage", m_Usage);
-        settings("m_PressThreshold", m_PressThreshold);
+        settings("m_Usage", m_Usage,
+                 "The controller feature read (a button, or an axis compared with the threshold).");
+        settings("m_PressThreshold", m_PressThreshold,
+                 {"0..1", "An axis at or above this counts as pressed."});
     }
 };
 

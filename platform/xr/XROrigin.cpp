@@ -14,11 +14,16 @@ const engine::EnumDescription& DescribeEnum(TrackingOriginMode) {
 }
 
 void XROrigin::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("m_OriginBaseGameObject", m_OriginBaseGameObject);
-    settings("m_CameraFloorOffsetObject", m_CameraFloorOffsetObject);
-    settings("m_Camera", m_Camera);
-    settings("m_RequestedTrackingOriginMode", m_RequestedTrackingOriginMode);
-    settings("m_CameraYOffset", m_CameraYOffset);
+    settings("m_OriginBaseGameObject", m_OriginBaseGameObject,
+             "The rig's root (this object when null).");
+    settings("m_CameraFloorOffsetObject", m_CameraFloorOffsetObject,
+             "The object that lifts the tracked space to standing height.");
+    settings("m_Camera", m_Camera, "The tracked head.");
+    settings("m_RequestedTrackingOriginMode", m_RequestedTrackingOriginMode,
+             "Device: the camera offset lifts the head by m_CameraYOffset; Floor: the device "
+             "reports heights above the floor itself.");
+    settings("m_CameraYOffset", m_CameraYOffset,
+             {"m", "Height of the camera offset object above the rig's root in Device mode."});
 }
 
 engine::GameObject& XROrigin::Origin() const {
@@ -28,6 +33,14 @@ engine::GameObject& XROrigin::Origin() const {
 
 void XROrigin::SetCameraYOffset(float offset) {
     m_CameraYOffset = offset;
+    ApplyCameraOffset();
+}
+
+void XROrigin::SetCameraOffsetLift(float metres) {
+    if (!std::isfinite(metres)) {
+        return;
+    }
+    cameraOffsetLift_ = metres;
     ApplyCameraOffset();
 }
 
@@ -44,7 +57,8 @@ void XROrigin::ApplyCameraOffset() {
     engine::Transform& offset = offsetObject->GetTransform();
     engine::Vector3 local = offset.LocalPosition();
     float height =
-        m_RequestedTrackingOriginMode == TrackingOriginMode::Floor ? 0.0f : m_CameraYOffset;
+        (m_RequestedTrackingOriginMode == TrackingOriginMode::Floor ? 0.0f : m_CameraYOffset) +
+        cameraOffsetLift_;
     if (local.y != height) {
         offset.SetLocalPosition(engine::Vector3(local.x, height, local.z));
     }

@@ -47,6 +47,14 @@ public:
     TrackingOriginMode RequestedTrackingOriginMode() const { return m_RequestedTrackingOriginMode; }
     void SetRequestedTrackingOriginMode(TrackingOriginMode mode);
 
+    // Metres the offset object stands above where the tracking mode and the camera height offset
+    // put it; 0 unless code sets it, and not stored. For a rig whose origin does not keep its
+    // height above the floor (a character's centre, which sinks as its body shortens): whoever
+    // moves the origin lifts tracking space back by as much, so the camera stays where the player
+    // holds it. Moves the offset object at once.
+    float CameraOffsetLift() const { return cameraOffsetLift_; }
+    void SetCameraOffsetLift(float metres);
+
     // The point on the origin's floor plane straight below (along the origin's up) the camera;
     // the origin's position when there is no camera.
     engine::Vector3 CameraFloorWorldPosition() const;
@@ -58,6 +66,8 @@ public:
 
 private:
     void ApplyCameraOffset();
+
+    float cameraOffsetLift_ = 0.0f;
 };
 
 }  // namespace xr

@@ -23,12 +23,17 @@ XRRayInteractor::XRRayInteractor() = default;
 
 void XRRayInteractor::DescribeSettings(engine::SettingsVisitor& settings) {
     XRBaseControllerInteractor::DescribeSettings(settings);
-    settings("m_RayOriginTransform", m_RayOriginTransform);
-    settings("m_MaxRaycastDistance", m_MaxRaycastDistance);
-    settings("m_RaycastMask", m_RaycastMask);
-    settings("m_RaycastTriggerInteraction", m_RaycastTriggerInteraction);
-    settings("m_EnableUIInteraction", m_EnableUIInteraction);
-    settings("m_SelectInput", m_SelectInput);
+    settings("m_RayOriginTransform", m_RayOriginTransform,
+             "Where the ray starts and which way it points (this object when null).");
+    settings("m_MaxRaycastDistance", m_MaxRaycastDistance, {"m", "How far the ray reaches."});
+    settings("m_RaycastMask", m_RaycastMask, "The layers the ray hits.");
+    settings("m_RaycastTriggerInteraction", m_RaycastTriggerInteraction,
+             "Whether trigger colliders stop the ray (UI triggers always do).");
+    settings("m_EnableUIInteraction", m_EnableUIInteraction,
+             "Whether the ray hovers and presses UI buttons.");
+    settings("m_SelectInput", m_SelectInput,
+             "The controller input that selects: its select action, or the teleport action for a "
+             "teleport ray.");
 }
 
 engine::Transform& XRRayInteractor::RayOriginTransform() {

@@ -161,7 +161,9 @@ std::vector<std::string> Warnings(const std::filesystem::path& events) {
 struct NonFiniteCase {
     const char* what;
     const char* recording;
+    // Exit 0 with these warnings and errors in the log, or exit 1 with this message.
     std::vector<std::string> warnings;
+    std::string failure;
 };
 
 TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
@@ -172,17 +174,33 @@ TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
               {"time": 5, "position": [-3e38, 0, 0], "rotation": [0, 0, 0]}]}}})",
          {"Transform of 'Player/Mannequin/Model/Hips/Spine/Chest/UpperChest/Neck/Head' refused "
           "a position that is not finite, (nan, nan, nan), at 3.488889 s; it keeps its last "
-          "pose"}},
-        {"a motion gravity whose force overflows",
-         R"({"duration": 3, "actions": [{"time": 0.5, "action": "configureUnit",
-              "object": "Player", "slot": "motion",
-              "settings": {"m_GravityDownwards": -3e38, "m_TerminalVelocity": -3.4e38}}]})",
-         {"Rigidbody on 'Player' ignored a force that is not finite at 0.5 s"}},
+          "pose"},
+         ""},
+        {"a motion gravity and jump whose forces overflow",
+         R"({"duration": 3, "devices": {"head": {}, "right": {"inputs": {"primaryButton": [
+              {"time": 1, "value": true}, {"time": 1.2, "value": false}]}}},
+            "actions": [{"time": 0.5, "action": "configureUnit", "object": "Player",
+              "slot": "motion",
+              "settings": {"m_Jump": {"m_JumpForce": 1e30}, "m_GravityUpwards": -3.4e38}}]})",
+         {"Rigidbody on 'Player' ignored a force that is not finite at 0.5 s",
+          "Transform of 'Player/Mannequin/Model/Hips/Spine/Chest/UpperChest/Neck/Head' refused "
+          "a position that is not finite, (nan, nan, nan), at 2.0111113 s; it keeps its last "
+          "pose"},
+         ""},
         {"a recorded setting that is not a finite number",
          R"({"duration": 1, "actions": [{"time": 0.5, "action": "configureUnit",
               "object": "Player", "slot": "motion", "settings": {"m_GravityDownwards": "NaN"}}]})",
          {"Recording action /actions/0 (configureUnit) not applied: /settings/m_GravityDownwards: "
-          "expected a finite number, got \"NaN\""}},
+          "expected a finite number, got \"NaN\""},
+         ""},
+        {"a jump whose body's state overflows in the physics step",
+         R"({"duration": 3, "devices": {"head": {}, "right": {"inputs": {"primaryButton": [
+              {"time": 1, "value": true}, {"time": 1.2, "value": false}]}}},
+            "actions": [{"time": 0.5, "action": "configureUnit", "object": "Player",
+              "slot": "motion", "settings": {"m_Jump": {"m_JumpForce": 3.4e38}}}]})",
+         {},
+         "tovra-sim: the run stopped at frame 181 (2.011111 s): Rigidbody on 'Player' at "
+         "2.0111113 s turned non-finite in a physics step\n"},
     };
     for (const NonFiniteCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -192,7 +210,14 @@ TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
         options.out = (folder.Path() / "out").string();
         options.quiet = true;
         std::ostringstream out, err;
-        EXPECT_EQ(sim::Commands(simtest::RealBindings()).Run(options, out, err), 0) << err.str();
+        const int status = sim::Commands(simtest::RealBindings()).Run(options, out, err);
+        if (!test.failure.empty()) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err.str(), test.failure);
+            EXPECT_FALSE(std::filesystem::exists(options.out));
+            continue;
+        }
+        EXPECT_EQ(status, 0) << err.str();
         for (const char* name : {"trace.csv", "summary.json", "map.svg", "profile.svg"}) {
             const std::string text = simtest::ReadFile(folder.Path() / "out" / name);
             EXPECT_EQ(text.find("nan"), std::string::npos) << name;
@@ -202,67 +227,6 @@ TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
             }
         }
         EXPECT_EQ(Warnings(folder.Path() / "out" / "events.jsonl"), test.warnings);
-    }
-}
-
-// Stands in for a scene whose state stops being finite part way through a run.
-class BreakingTraceSource : public sim::TraceSource {
-public:
-    explicit BreakingTraceSource(int frame) : frame_(frame) {}
-    void Sample(engine::Scene&, float, sim::TraceSample& sample) override {
-        sample.rootPosition.y = ++frames_ >= frame_ ? NAN : 0.0f;
-    }
-
-private:
-    int frame_;
-    int frames_ = 0;
-};
-
-TEST(BadInput, ARunWhoseStateTurnsNonFiniteStopsAndKeepsThePreviousOutputs) {
-    struct Case {
-        const char* what;
-        bool physics;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"the physics state", true,
-         "tovra-sim: the run stopped at frame 100 (1.1111112 s): Rigidbody on 'Crate' at 1.1 s "
-         "turned non-finite in a physics step\n"},
-        {"the player's trace", false,
-         "tovra-sim: the run stopped at frame 100 (1.1111112 s): the player's root position is "
-         "not finite\n"},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        TemporaryFolder folder;
-        sim::RunCommandOptions options;
-        options.scene = WriteInto(folder, "walker.json", "walker");
-        options.input = WriteInto(folder, "walk.json", simtest::WalkerRecording(4));
-        options.out = (folder.Path() / "out").string();
-        options.quiet = true;
-        sim::Bindings bindings = simtest::WalkerBindings();
-        std::ostringstream out, err;
-        ASSERT_EQ(sim::Commands(bindings).Run(options, out, err), 0) << err.str();
-        const std::string trace = simtest::ReadFile(folder.Path() / "out" / "trace.csv");
-
-        int frames = 0;
-        if (test.physics) {
-            bindings.sceneFault = [&frames](engine::Scene&) -> std::string {
-                return ++frames >= 100 ? "Rigidbody on 'Crate' at 1.1 s turned non-finite in a "
-                                         "physics step"
-                                       : "";
-            };
-        } else {
-            const auto bind = bindings.bindScene;
-            bindings.bindScene = [bind](sim::RunContext& context) {
-                bind(context);
-                context.traceSource = std::make_unique<BreakingTraceSource>(100);
-            };
-        }
-        EXPECT_EQ(sim::Commands(bindings).Run(options, out, err), 1);
-        EXPECT_EQ(err.str(), test.message);
-        EXPECT_EQ(simtest::ReadFile(folder.Path() / "out" / "trace.csv"), trace);
-        err.str("");
     }
 }
 

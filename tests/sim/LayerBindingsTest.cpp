@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "SimFixture.h"
@@ -93,15 +95,43 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
     EXPECT_EQ(a.summary.logErrors, 0);
     EXPECT_EQ(a.summary.logWarnings, 0);
 
-    // The recorded crouch (head device 0.6 m down from 21.2 s to 22.5 s) reaches the tracked
-    // head twice over: the body stands half its measured height above the feet, so the body
-    // sinks as the head does.
-    const std::vector<std::string> head = Column(ReadFile(first.Path() / "trace.csv"), "head_y");
+    // How the tour moves, from its trace.
+    const std::string trace = ReadFile(first.Path() / "trace.csv");
+    const std::vector<std::string> head = Column(trace, "head_y");
+    const std::vector<std::string> feet = Column(trace, "feet_y");
+    const std::vector<std::string> vx = Column(trace, "velocity_x");
+    const std::vector<std::string> vy = Column(trace, "velocity_y");
+    const std::vector<std::string> vz = Column(trace, "velocity_z");
     ASSERT_EQ(head.size(), 5400u);
-    EXPECT_NEAR(std::stof(head[90 * 20]) - std::stof(head[90 * 22]), 1.2f, 1e-3f);
+    auto row = [](float seconds) { return static_cast<std::size_t>(seconds * 90.0f); };
+    auto at = [&](const std::vector<std::string>& column, float seconds) {
+        return std::stof(column[row(seconds)]);
+    };
+    auto highest = [&](const std::vector<std::string>& column, float from, float to) {
+        float value = at(column, from);
+        for (std::size_t i = row(from); i <= row(to); ++i) {
+            value = std::max(value, std::stof(column[i]));
+        }
+        return value;
+    };
+    auto walking = [&](float seconds) { return std::hypot(at(vx, seconds), at(vz, seconds)); };
+    // The crouch (head device 0.6 m down from 21.2 s to 22.5 s) takes the head down as far.
+    EXPECT_NEAR(at(head, 20) - at(head, 22), 0.6f, 0.01f);
+    // The jump at 13.5 s rises as high as its force throws it.
+    EXPECT_NEAR(highest(feet, 13.5f, 14.5f) - at(feet, 13.4f), 1.274f, 0.06f);
+    // Let go at 18 s, the walk is over within a second and a half.
+    EXPECT_LT(walking(19.5f), 0.05f);
+    // The half-second heave of the flight climbs a couple of metres and eases off.
+    EXPECT_GT(highest(feet, 23.5f, 32) - at(feet, 23.5f), 1.0f);
+    EXPECT_LT(highest(feet, 23.5f, 32) - at(feet, 23.5f), 3.0f);
+    EXPECT_LT(std::abs(at(vy, 28)), 0.05f);
+    // Half stick walks at half speed; with acceleration off the walk stops at once.
+    EXPECT_NEAR(walking(52), 2.0f, 0.06f);
+    EXPECT_NEAR(walking(55), 4.0f, 0.04f);
+    EXPECT_LT(walking(56.05f), 0.01f);
     // The tour shows every capability.
     EXPECT_GE(a.summary.jumps, 1);
-    EXPECT_GE(a.summary.landings, 1);
+    EXPECT_GE(a.summary.landings, 3);  // the first step on the floor, the jump, the flight's end
     EXPECT_GE(a.summary.teleports, 1);
     EXPECT_GE(a.summary.interactEvents, 2);
     EXPECT_GE(a.summary.hapticImpulses, 1);
@@ -116,25 +146,34 @@ TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
 
 TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
     sim::RunInputs inputs = EmbeddedInputs();
+    // A unit of the wrong kind for its slot is refused with the file, before anything runs.
+    inputs.recordingText = R"({"duration": 1, "actions": [
+        {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
+         "unit": {"type": "UnitPlayerIdle"}}]})";
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path() / "out";
+    sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].ToString(),
+              "tour.json: /actions/0/unit/type: expected a unit for the facing slot (UnitFacing), "
+              "got UnitPlayerIdle");
+    EXPECT_FALSE(std::filesystem::exists(options.outputFolder));
+
     inputs.recordingText = R"({
         "duration": 1,
         "actions": [
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": false}},
-            {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "facing",
-             "unit": {"type": "UnitPlayerIdle"}},
             {"time": 0.5, "action": "setUnit", "object": "Player", "slot": "player",
              "unit": {"type": "UnitPlayerIdle", "m_IsControllable": 3}}
         ]
     })";
-    TemporaryFolder folder;
-    sim::RunOptions options;
-    options.outputFolder = folder.Path();
-    const sim::RunResult result = sim::Runner(Defaults()).Run(inputs, options);
+    result = sim::Runner(Defaults()).Run(inputs, options);
     ASSERT_TRUE(result.ok) << result.failure
                            << (result.errors.empty() ? "" : result.errors[0].ToString());
     std::vector<std::string> actions;
-    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    std::istringstream lines(ReadFile(options.outputFolder / "events.jsonl"));
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json event = nlohmann::json::parse(line);
         if (event.at("event").get<std::string>() == "action") {
@@ -142,10 +181,9 @@ TEST(EmbeddedDefault, RecordedActionsSwitchUnitsOfThePlayer) {
                               event.at("detail").get<std::string>());
         }
     }
-    ASSERT_EQ(actions.size(), 3u);
+    ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], "applied: UnitPlayerIdle");
-    EXPECT_EQ(actions[1], "not: UnitPlayerIdle is not a facing unit");
-    EXPECT_EQ(actions[2].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[2];
+    EXPECT_EQ(actions[1].rfind("not: /unit/m_IsControllable: ", 0), 0u) << actions[1];
 }
 
 TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
@@ -188,7 +226,8 @@ TEST(Commands, CheckNamesEveryBadPlaceAndPassesGoodFiles) {
 
 TEST(Commands, CatalogueListsEntriesWithDisplayNames) {
     std::ostringstream out;
-    EXPECT_EQ(sim::Commands(Defaults()).Catalogue(out), 0);
+    std::ostringstream err;
+    EXPECT_EQ(sim::Commands(Defaults()).Catalogue({}, false, out, err), 0);
     EXPECT_NE(out.str().find("InteractionModeXRHandRay\n  title: XR Hand Ray\n  category: XR Hand "
                              "Ray\n  description: Selects the interactive hit by raycast from XR "
                              "Hand\n"),
@@ -435,6 +474,120 @@ TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {
     EXPECT_NEAR(maxX - minX, 0.5f, 1e-4f);
     EXPECT_NEAR(maxZ - minZ, 4.0f, 1e-4f);
     EXPECT_NEAR((maxX + minX) / 2, 2.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Commands, NewWritesACommentedSceneThatChecksAndRefusesToOverwrite) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder.Path());
+    const std::string scene = (folder.Path() / "mine.json").string();
+    const sim::Commands commands(Defaults());
+    std::ostringstream out, err;
+    ASSERT_EQ(commands.New(scene, {"interactable", "teleport-area", "panel"}, false, out, err), 0)
+        << err.str();
+    const std::string text = ReadFile(scene);
+    EXPECT_EQ(text.rfind("// A scene written by `tovra-sim new`", 0), 0u);
+    EXPECT_NE(text.find("    // The standard player rig, as the playground has it"),
+              std::string::npos);
+    EXPECT_NE(text.find("    // --with teleport-area:"), std::string::npos);
+    std::ostringstream checkOut, checkErr;
+    EXPECT_EQ(commands.Check({scene}, checkOut, checkErr), 0) << checkErr.str();
+
+    // The player is the playground's, built by the same parts: its rig reads alike.
+    engine::Scene loaded;
+    ASSERT_TRUE(Defaults().loadScene(text, scene, loaded).empty());
+    ASSERT_NE(loaded.Find("Player/Camera Offset/Right Controller/Teleport Interactor"), nullptr);
+    EXPECT_NE(loaded.Find("Calibration Panel/IncreaseHeight Button"), nullptr);
+
+    err.str("");
+    EXPECT_EQ(commands.New(scene, {}, false, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str(), "tovra-sim: " + scene + " exists; give --force to replace it\n");
+    EXPECT_EQ(ReadFile(scene), text);
+    err.str("");
+    EXPECT_EQ(commands.New(scene, {"teleport-aera"}, true, out, err), sim::kExitBadCommandLine);
+    EXPECT_EQ(err.str().rfind("tovra-sim: no part \"teleport-aera\"; did you mean "
+                              "\"teleport-area\"?\nThe parts are:\n  interactable: ",
+                              0),
+              0u)
+        << err.str();
+    EXPECT_EQ(commands.New(scene, {}, true, out, err), 0);
+    EXPECT_EQ(ReadFile(scene).find("Teleport Pad"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene from `tovra-sim new` with its panel, and a recording.
+sim::RunResult RunInNewScene(const std::string& recording, const std::filesystem::path& out) {
+    std::string scene, error;
+    EXPECT_TRUE(Defaults().newScene({"panel"}, scene, error)) << error;
+    sim::RunOptions options;
+    options.outputFolder = out;
+    return sim::Runner(Defaults())
+        .Run(sim::RunInputs{scene, "mine.json", recording, "r.json"}, options);
+}
+
+TEST(RecordedActions, SwitchObjectsComponentsAndUnitsAndSetTheTimeScale) {
+    // Walking forward from 0.5 s: the player unit is off until 1 s; game time stands still from
+    // 2 s to 3 s; the floor's collider goes off at 4 s and the player falls.
+    const std::string recording = R"({
+        "duration": 5,
+        "devices": {"head": {}, "left": {"inputs": {"primary2DAxis": [
+            {"time": 0.5, "value": [0, 1]}, {"time": 3.5, "value": [0, 0]}]}}, "right": {}},
+        "actions": [
+            {"time": 0.1, "action": "setActive", "object": "Calibration Panel", "active": false},
+            {"time": 0.2, "action": "setEnabled", "object": "Player", "slot": "player",
+             "enabled": false},
+            {"time": 1, "action": "setEnabled", "object": "Player", "slot": "player",
+             "enabled": true},
+            {"time": 2, "action": "setTimeScale", "scale": 0},
+            {"time": 3, "action": "setTimeScale", "scale": 1},
+            {"time": 4, "action": "setEnabled", "object": "Level/Floor", "component": "Collider",
+             "enabled": false},
+            {"time": 4, "action": "setActive", "object": "Level/Flor", "active": false}
+        ]})";
+    TemporaryFolder folder;
+    const sim::RunResult result = RunInNewScene(recording, folder.Path());
+    ASSERT_TRUE(result.ok) << result.failure
+                           << (result.errors.empty() ? "" : result.errors[0].ToString());
+    const std::string trace = ReadFile(folder.Path() / "trace.csv");
+    const std::vector<std::string> z = Column(trace, "root_z");
+    const std::vector<std::string> feet = Column(trace, "feet_y");
+    auto at = [](const std::vector<std::string>& column, double seconds) {
+        return std::stof(column[static_cast<std::size_t>(seconds * 90) - 1]);
+    };
+    EXPECT_NEAR(at(z, 1.0), 0, 1e-3);       // the player unit was off: no walking
+    EXPECT_GT(at(z, 1.9), 1.5);             // walking again
+    EXPECT_EQ(at(z, 2.1), at(z, 2.9));      // no game time passes
+    EXPECT_GT(at(z, 3.4), at(z, 2.9) + 1);  // and then it does again
+    EXPECT_GT(at(feet, 3.9), -0.01);
+    EXPECT_LT(at(feet, 5.0), -1);  // through the switched-off floor
+
+    std::vector<std::string> actions;
+    std::istringstream lines(ReadFile(folder.Path() / "events.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event") == "action") {
+            actions.push_back(event.at("action").get<std::string>() + " " +
+                              (event.at("applied").get<bool>() ? "" : "not applied: ") +
+                              event.at("detail").get<std::string>());
+        }
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{
+                           "setActive false",
+                           "setEnabled player: false",
+                           "setEnabled player: true",
+                           "setTimeScale 0",
+                           "setTimeScale 1",
+                           "setEnabled Collider: false",
+                           "setActive not applied: no object \"Level/Flor\" in the scene; did you "
+                           "mean \"Level/Floor\"?",
+                       }));
+    EXPECT_EQ(result.summary.logWarnings, 1);
 }
 
 }  // namespace

@@ -38,7 +38,13 @@ TEST(RecordingLoader, ReadsEveryPartOfARecording) {
             {"time": 2, "action": "invoke", "object": "Panel", "component": "Panel",
              "operation": "IncreaseHeight", "argument": "x"},
             {"time": 3, "action": "setUnit", "object": "Player", "slot": "facing",
-             "unit": {"type": "SnapTurn", "m_Degrees": 45}}
+             "unit": {"type": "SnapTurn", "m_Degrees": 45}},
+            {"time": 4, "action": "setActive", "object": "Panel", "active": false},
+            {"time": 4, "action": "setEnabled", "object": "Panel", "component": "Panel",
+             "enabled": false},
+            {"time": 4, "action": "setEnabled", "object": "Player", "slot": "driver",
+             "enabled": true},
+            {"time": 5, "action": "setTimeScale", "scale": 0.5}
         ]
     })";
     FileErrors errors;
@@ -63,7 +69,7 @@ TEST(RecordingLoader, ReadsEveryPartOfARecording) {
     EXPECT_EQ(right.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)].keys[0].value,
               engine::Vector2(-1, 0.5f));
 
-    ASSERT_EQ(recording->actions.size(), 2u);
+    ASSERT_EQ(recording->actions.size(), 6u);
     EXPECT_EQ(recording->actions[0].kind, sim::ActionKind::Invoke);
     EXPECT_EQ(recording->actions[0].operation, "IncreaseHeight");
     EXPECT_EQ(recording->actions[0].argument, "x");
@@ -71,6 +77,14 @@ TEST(RecordingLoader, ReadsEveryPartOfARecording) {
     EXPECT_EQ(recording->actions[1].kind, sim::ActionKind::SetUnit);
     EXPECT_EQ(recording->actions[1].slot, "facing");
     EXPECT_EQ(recording->actions[1].unit.at("m_Degrees"), 45);
+    EXPECT_EQ(recording->actions[2].kind, sim::ActionKind::SetActive);
+    EXPECT_FALSE(recording->actions[2].on);
+    EXPECT_EQ(recording->actions[3].component, "Panel");
+    EXPECT_FALSE(recording->actions[3].on);
+    EXPECT_EQ(recording->actions[4].slot, "driver");
+    EXPECT_TRUE(recording->actions[4].on);
+    EXPECT_EQ(recording->actions[5].kind, sim::ActionKind::SetTimeScale);
+    EXPECT_FLOAT_EQ(recording->actions[5].scale, 0.5f);
 }
 
 struct BadRecording {
@@ -104,7 +118,7 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
         {"unknown top key", R"({"duration": 1, "speed": 2})", "/speed",
          "unknown key \"speed\"; expected one of duration, devices, actions"},
         {"unknown device", R"({"duration": 1, "devices": {"hed": {}}})", "/devices/hed",
-         "unknown device \"hed\"; expected one of head, left, right"},
+         "unknown device \"hed\"; expected one of head, left, right; did you mean \"head\"?"},
         {"devices not an object", R"({"duration": 1, "devices": []})", "/devices",
          "expected an object, got an array"},
         {"keys out of order",
@@ -145,7 +159,25 @@ TEST(RecordingLoader, RefusesBadFilesNamingThePlace) {
         {"track not an array", WithRightInputs(R"({"grip": {"time": 0}})"),
          "/devices/right/inputs/grip", "expected an array of keys, got an object"},
         {"unknown action", WithAction(R"({"time": 1, "action": "explode"})"), "/actions/0/action",
-         "expected \"setUnit\", \"configureUnit\" or \"invoke\", got \"explode\""},
+         "expected one of setUnit, configureUnit, invoke, setActive, setEnabled, setTimeScale, "
+         "got \"explode\""},
+        {"misspelt action", WithAction(R"({"time": 1, "action": "setActiv"})"), "/actions/0/action",
+         "expected one of setUnit, configureUnit, invoke, setActive, setEnabled, setTimeScale, "
+         "got \"setActiv\"; did you mean \"setActive\"?"},
+        {"setActive without the flag",
+         WithAction(R"({"time": 1, "action": "setActive", "object": "A"})"), "/actions/0",
+         "missing \"active\""},
+        {"setEnabled with both a component and a slot",
+         WithAction(R"({"time": 1, "action": "setEnabled", "object": "A", "component": "B",
+                       "slot": "player", "enabled": true})"),
+         "/actions/0",
+         "expected either \"component\" (a component type) or \"slot\" (a unit slot), got both"},
+        {"setEnabled with a flag of the wrong type",
+         WithAction(R"({"time": 1, "action": "setEnabled", "object": "A", "slot": "player",
+                       "enabled": "no"})"),
+         "/actions/0/enabled", "expected true or false, got a string"},
+        {"time scale below 0", WithAction(R"({"time": 1, "action": "setTimeScale", "scale": -1})"),
+         "/actions/0/scale", "expected a time scale from 0 to 100, got -1"},
         {"invoke without operation",
          WithAction(R"({"time": 1, "action": "invoke", "object": "A", "component": "B"})"),
          "/actions/0", "missing \"operation\""},
@@ -210,8 +242,9 @@ TEST(RecordingLoader, ChecksActionTypesAgainstTheRegistry) {
                                     "slot": "player", "unit": {"type": "Walk"}})"),
                       errors, &registry));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].ToString(),
-              "r.json: /actions/0/component: unknown component type \"Lump\"");
+    EXPECT_EQ(
+        errors[0].ToString(),
+        "r.json: /actions/0/component: unknown component type \"Lump\"; did you mean \"Lamp\"?");
     EXPECT_EQ(errors[1].ToString(), "r.json: /actions/0/unit/type: unknown type \"Walk\"");
 }
 

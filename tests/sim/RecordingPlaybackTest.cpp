@@ -174,7 +174,7 @@ TEST(RecordingPlayer, NeverSetsAValueThatIsNotFiniteAndLogsTheFirstOfEachDevice)
     EXPECT_EQ(devices.State(Device::LeftHand).axes[sim::Index(xr::FeatureUsage::Trigger)], 0.5f);
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{
-                  "Recording: the head device's pose at 1 s is not finite and was not set; the "
+                  "Recording: the head device's pose at 1.5 s is not finite and was not set; the "
                   "device keeps its last value",
                   "Recording: the left device's axis value at 2 s is not finite and was not set; "
                   "the device keeps its last value"}));

@@ -55,7 +55,7 @@ test('the default tour gives byte-identical trace.csv and events.jsonl; no PNGs 
     assert.equal(result.status, 0, `${name}: ${result.stderr}`);
   }
   assert.deepEqual(readdirSync(path.join(scratch, 'wasm')).sort(), [
-    'events.jsonl', 'map.svg', 'profile.svg', 'summary.json', 'trace.csv',
+    'events.jsonl', 'map.svg', 'profile.svg', 'replay.glb', 'summary.json', 'trace.csv',
   ]);
   for (const name of ['trace.csv', 'events.jsonl']) {
     assertSameFile(name, path.join(scratch, 'native'), path.join(scratch, 'wasm'));

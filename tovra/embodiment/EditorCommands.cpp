@@ -59,8 +59,9 @@ bool SetHeight(engine::GameObject& object, const EditorCommandOptions& options) 
     characters::Character* character = ik->character.Get();
     characters::UnitMotion* motion = character != nullptr ? character->Motion() : nullptr;
     if (motion == nullptr) {
-        engine::Log::Error(fmt::format(
-            "Set Height: the TovraIK on \"{}\" has no character with a motion unit", object.Name()));
+        engine::Log::Error(
+            fmt::format("Set Height: the TovraIK on \"{}\" has no character with a motion unit",
+                        object.Name()));
         return false;
     }
     if (!options.height) {

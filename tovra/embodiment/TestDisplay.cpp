@@ -71,9 +71,9 @@ void TestDisplay::SetHeight() {
 }
 
 void TestDisplay::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("floorDistDisplay", floorDistDisplay);
-    settings("charHeightDisplay", charHeightDisplay);
-    settings("charArmDisplay", charArmDisplay);
+    settings("floorDistDisplay", floorDistDisplay, "Shows the measured height.");
+    settings("charHeightDisplay", charHeightDisplay, "Shows the character height.");
+    settings("charArmDisplay", charArmDisplay, "Shows the arm length.");
 }
 
 void TestDisplay::DescribeOperations(engine::OperationVisitor& operations) {

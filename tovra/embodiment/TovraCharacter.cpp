@@ -135,15 +135,17 @@ void TovraCharacter::AddIKRig() {
 }
 
 void TovraCharacter::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("isPlayer", isPlayer);
-    settings("leftHand", leftHand);
-    settings("rightHand", rightHand);
-    settings("head", head);
-    settings("bodyCollider", bodyCollider);
-    settings("characterHeight", characterHeight);
-    settings("armLength", armLength);
-    settings("rayInteractionLayerMask", rayInteractionLayerMask);
-    settings("interactionMode", interactionMode);
+    settings("isPlayer", isPlayer, "Whether this is the player's rig (the last one made wins).");
+    settings("leftHand", leftHand, "The left controller.");
+    settings("rightHand", rightHand, "The right controller.");
+    settings("head", head, "The tracked head.");
+    settings("bodyCollider", bodyCollider, "The body collider's object, which the model follows.");
+    settings("characterHeight", characterHeight,
+             {"m", "The player's height; half of it is the camera offset."});
+    settings("armLength", armLength, "Scale of the model's shoulders (and so of the arms).");
+    settings("rayInteractionLayerMask", rayInteractionLayerMask,
+             "The layers the hands' interaction rays hit.");
+    settings("interactionMode", interactionMode, "How the hands rank what they reach.");
 }
 
 }  // namespace tovra

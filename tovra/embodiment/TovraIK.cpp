@@ -12,6 +12,7 @@
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace tovra {
 
@@ -63,7 +64,12 @@ void TovraIK::Update() {
         ReportOnce("TovraIK needs a control rig with a head");
         return;
     }
+    // The head's height in the rig: its tracked height, plus how far the driver lifts tracking
+    // space to keep the head where the player holds it while the body's height changes.
     float headHeight = control->head->LocalPosition().y;
+    if (const xr::XROrigin* origin = control->myXRRig.Get()) {
+        headHeight += origin->CameraOffsetLift();
+    }
     myAnim->GetTransform().SetLocalPosition({0.0f, headHeight + bodyOffset, 0.0f});
 }
 
@@ -207,16 +213,19 @@ void TovraIK::ClearIKRig() {
 }
 
 void TovraIK::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("control", control);
-    settings("character", character);
-    settings("builder", builder);
-    settings("generatedRig", generatedRig);
-    settings("leftHandIKTarget", leftHandIKTarget);
-    settings("rightHandIKTarget", rightHandIKTarget);
-    settings("headIKTarget", headIKTarget);
-    settings("leftLegIKTarget", leftLegIKTarget);
-    settings("rightLegIKTarget", rightLegIKTarget);
-    settings("bodyOffset", bodyOffset);
+    settings("control", control, "The player rig.");
+    settings("character", character, "The character whose animation unit holds the model.");
+    settings("builder", builder, "The rig builder on the model (made by Generate Rig).");
+    settings("generatedRig", generatedRig, "The generated rig object.");
+    settings("leftHandIKTarget", leftHandIKTarget, "Where the left hand goes.");
+    settings("rightHandIKTarget", rightHandIKTarget, "Where the right hand goes.");
+    settings("headIKTarget", headIKTarget, "Where the head goes.");
+    settings("leftLegIKTarget", leftLegIKTarget, "Where the left foot goes.");
+    settings("rightLegIKTarget", rightLegIKTarget, "Where the right foot goes.");
+    settings(
+        "bodyOffset", bodyOffset,
+        {"m",
+         "The model's height below the head: half the character height less the measured height."});
 }
 
 }  // namespace tovra

@@ -25,7 +25,8 @@ void XRCharacter::OnDestroy() {
 
 void XRCharacter::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::Character::DescribeSettings(settings);
-    settings("m_Interaction", m_Interaction);
+    settings("m_Interaction", m_Interaction,
+             "The XR part of the character's interaction (the hands' focus, blur and interact).");
 }
 
 }  // namespace tovra

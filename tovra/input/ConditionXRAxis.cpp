@@ -13,9 +13,9 @@ std::string ConditionXRAxis::Summary() const {
 
 void ConditionXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
     Condition::DescribeSettings(settings);
-    settings("controller", controller);
-    settings("axis", axis);
-    settings("m_CompareTo", m_CompareTo);
+    settings("controller", controller, "Which controller is read.");
+    settings("axis", axis, "Which axis is read.");
+    settings("m_CompareTo", m_CompareTo, "How the value is compared, and with what.");
 }
 
 bool ConditionXRAxis::Run(characters::Args& args) {

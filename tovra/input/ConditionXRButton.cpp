@@ -7,8 +7,8 @@ namespace tovra {
 
 void ConditionXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
     Condition::DescribeSettings(settings);
-    settings("controller", controller);
-    settings("button", button);
+    settings("controller", controller, "Which controller is read.");
+    settings("button", button, "Which button is read.");
 }
 
 bool ConditionXRButton::Run(characters::Args& args) {

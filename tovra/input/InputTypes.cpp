@@ -29,12 +29,20 @@ scenefile::CatalogueParameter ButtonParameter() {
 }  // namespace
 
 void RegisterInputTypes(scenefile::TypeRegistry& registry) {
-    registry.Register<InputXRButtonPress>("InputXRButtonPress");
-    registry.Register<InputXRButtonRelease>("InputXRButtonRelease");
-    registry.Register<InputXRButtonHeld>("InputXRButtonHeld");
-    registry.Register<InputXRButtonTimeout>("InputXRButtonTimeout");
-    registry.Register<InputValueXRAxis>("InputValueXRAxis");
-    registry.Register<InputValueXRControllerJoystick>("InputValueXRControllerJoystick");
+    registry.Register<InputXRButtonPress>("InputXRButtonPress")
+        .Description("A controller button input that performs when the button goes down.");
+    registry.Register<InputXRButtonRelease>("InputXRButtonRelease")
+        .Description("A controller button input that performs when the button comes up.");
+    registry.Register<InputXRButtonHeld>("InputXRButtonHeld")
+        .Description("A controller button input that performs every frame the button is held.");
+    registry.Register<InputXRButtonTimeout>("InputXRButtonTimeout")
+        .Description(
+            "A controller button input that performs on release before a timeout, or once the "
+            "button has been held that long.");
+    registry.Register<InputValueXRAxis>("InputValueXRAxis")
+        .Description("A number input: one controller axis (trigger, grip, a stick axis).");
+    registry.Register<InputValueXRControllerJoystick>("InputValueXRControllerJoystick")
+        .Description("A two-axis input: a controller's stick.");
 
     registry.Register<ConditionXRButtonHeldDown>("ConditionXRButtonHeldDown")
         .Catalogue({"XR Button Held Down",

@@ -22,8 +22,8 @@ float InputValueXRAxis::Read() {
 }
 
 void InputValueXRAxis::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("controller", controller);
-    settings("input", input);
+    settings("controller", controller, "Which controller is read.");
+    settings("input", input, "Which axis is read.");
 }
 
 }  // namespace tovra

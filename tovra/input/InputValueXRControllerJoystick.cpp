@@ -20,7 +20,7 @@ engine::Vector2 InputValueXRControllerJoystick::Read() {
 }
 
 void InputValueXRControllerJoystick::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("controller", controller);
+    settings("controller", controller, "Which controller's stick is read.");
 }
 
 }  // namespace tovra

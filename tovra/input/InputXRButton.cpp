@@ -20,8 +20,8 @@ void InputXRButton::OnUpdate() {
 }
 
 void InputXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("controller", controller);
-    settings("m_Button", m_Button);
+    settings("controller", controller, "Which controller is read.");
+    settings("m_Button", m_Button, "Which button is read.");
 }
 
 }  // namespace tovra

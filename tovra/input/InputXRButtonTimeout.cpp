@@ -52,8 +52,10 @@ void InputXRButtonTimeout::RaiseEvents() {
 
 void InputXRButtonTimeout::DescribeSettings(engine::SettingsVisitor& settings) {
     InputXRButton::DescribeSettings(settings);
-    settings("m_Mode", m_Mode);
-    settings("m_Duration", m_Duration);
+    settings("m_Mode", m_Mode,
+             "Whether it fires on release (before the timeout) or once the button has been held "
+             "for m_Duration.");
+    settings("m_Duration", m_Duration, {"s", "The hold time."});
 }
 
 }  // namespace tovra

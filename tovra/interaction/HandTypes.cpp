@@ -9,7 +9,11 @@
 namespace tovra {
 
 void RegisterHandTypes(scenefile::TypeRegistry& registry) {
-    registry.Register<TovraInteractorManager>("TovraInteractorManager");
+    registry.Register<TovraInteractorManager>("TovraInteractorManager")
+        .Description(
+            "A hand's bridge between its interactors and the character: turns hover and select "
+            "into focus, blur and interact, and switches between the pointing and the teleport "
+            "ray.");
     registry.Register<InstructionXRHaptic>("InstructionXRHaptic")
         .Catalogue({"XR Haptic (Controller Target)",
                     "XR/XR Haptic (Controller Target)",

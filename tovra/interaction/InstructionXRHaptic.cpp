@@ -49,9 +49,9 @@ void InstructionXRHaptic::Pulse(xr::ActionBasedController* controller, const cha
 }
 
 void InstructionXRHaptic::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("target", target);
-    settings("duration", duration);
-    settings("amplitude", amplitude);
+    settings("target", target, "Which controller vibrates: Right, Left or Both.");
+    settings("duration", duration, {"s", "How long it vibrates."});
+    settings("amplitude", amplitude, {"0..1", "How strongly it vibrates."});
 }
 
 }  // namespace tovra

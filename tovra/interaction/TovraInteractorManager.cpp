@@ -17,10 +17,11 @@
 namespace tovra {
 
 void TovraInteractorManager::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("directInteractor", directInteractor);
-    settings("rayInteractor", rayInteractor);
-    settings("teleportInteractor", teleportInteractor);
-    settings("character", character);
+    settings("directInteractor", directInteractor, "The hand's touch interactor.");
+    settings("rayInteractor", rayInteractor, "The hand's pointing ray.");
+    settings("teleportInteractor", teleportInteractor,
+             "The hand's teleport ray, switched on while a teleport is aimed.");
+    settings("character", character, "The character that receives focus, blur and interact.");
 }
 
 void TovraInteractorManager::DescribeOperations(engine::OperationVisitor& operations) {

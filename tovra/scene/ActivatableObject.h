@@ -12,8 +12,8 @@ public:
     float activeDuration = 1.0f;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("objectToActivate", objectToActivate);
-        settings("activeDuration", activeDuration);
+        settings("objectToActivate", objectToActivate, "The object switched on in its turn.");
+        settings("activeDuration", activeDuration, {"s", "How long it stays on."});
     }
 };
 

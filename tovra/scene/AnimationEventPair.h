@@ -15,8 +15,8 @@ public:
     engine::Ref<engine::GameObject> objectToActivate;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("eventName", eventName);
-        settings("objectToActivate", objectToActivate);
+        settings("eventName", eventName, "The animation event, by name (letter case matters).");
+        settings("objectToActivate", objectToActivate, "The object switched on when it fires.");
     }
 };
 

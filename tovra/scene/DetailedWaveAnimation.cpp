@@ -24,13 +24,13 @@ void Pose(const engine::Ref<engine::Transform>& bone, float x, float y, float z)
 }  // namespace
 
 void DetailedWaveAnimation::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("upperArmBone", upperArmBone);
-    settings("forearmBone", forearmBone);
-    settings("handBone", handBone);
-    settings("fingerBones", fingerBones);
-    settings("speed", speed);
-    settings("maxArmRotation", maxArmRotation);
-    settings("maxFingerRotation", maxFingerRotation);
+    settings("upperArmBone", upperArmBone, "The upper arm that waves.");
+    settings("forearmBone", forearmBone, "The forearm.");
+    settings("handBone", handBone, "The hand.");
+    settings("fingerBones", fingerBones, "Finger bones that curl as the hand waves.");
+    settings("speed", speed, {"rad/s", "How fast the arm waves."});
+    settings("maxArmRotation", maxArmRotation, {"deg", "How far the arm swings."});
+    settings("maxFingerRotation", maxFingerRotation, {"deg", "How far the fingers curl."});
 }
 
 void DetailedWaveAnimation::Update() {

@@ -12,7 +12,7 @@ namespace tovra {
 void HandOnObject::DescribeSettings(engine::SettingsVisitor& settings) {
     settings("targetObject", targetObject);
     settings("distanceThreshold", distanceThreshold);
-    settings("animator", animator);
+    settings("animator", animator, "The model's animator; the one on this object, found at start.");
 }
 
 void HandOnObject::Start() {

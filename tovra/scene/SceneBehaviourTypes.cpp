@@ -34,7 +34,8 @@ void RegisterSceneBehaviourTypes(scenefile::TypeRegistry& registry) {
                     {"hierarchy", "mirror", "active", "sync"},
                     {}});
 
-    registry.Register<ActivatableObject>("ActivatableObject");
+    registry.Register<ActivatableObject>("ActivatableObject")
+        .Description("An object a text roller switches on, and for how long.");
     registry.Register<TextRoller>("TextRoller")
         .Catalogue({"Text Roller",
                     category,
@@ -42,7 +43,8 @@ void RegisterSceneBehaviourTypes(scenefile::TypeRegistry& registry) {
                     {"sequence", "show", "timed", "text"},
                     {{"objectsToActivate", "The objects to show, in order, with their seconds."},
                      {"currentIndex", "The entry shown or to be shown next."}}});
-    registry.Register<AnimationEventPair>("AnimationEventPair");
+    registry.Register<AnimationEventPair>("AnimationEventPair")
+        .Description("An animation event's name and the object it switches on.");
     registry.Register<AnimationEventActivator>("AnimationEventActivator")
         .Catalogue({"Animation Event Activator",
                     category,

@@ -25,16 +25,16 @@ void Pose(const engine::Ref<engine::Transform>& bone, float x, float y, float z)
 }  // namespace
 
 void ZeroGLimbAnimation::DescribeSettings(engine::SettingsVisitor& settings) {
-    settings("animationSpeed", animationSpeed);
-    settings("animationScale", animationScale);
-    settings("leftUpperArm", leftUpperArm);
-    settings("rightUpperArm", rightUpperArm);
-    settings("leftLowerArm", leftLowerArm);
-    settings("rightLowerArm", rightLowerArm);
-    settings("leftUpperLeg", leftUpperLeg);
-    settings("rightUpperLeg", rightUpperLeg);
-    settings("leftLowerLeg", leftLowerLeg);
-    settings("rightLowerLeg", rightLowerLeg);
+    settings("animationSpeed", animationSpeed, {"rad/s", "How fast the limbs sway."});
+    settings("animationScale", animationScale, {"deg", "How far the limbs sway."});
+    settings("leftUpperArm", leftUpperArm, "The bone swayed.");
+    settings("rightUpperArm", rightUpperArm, "The bone swayed.");
+    settings("leftLowerArm", leftLowerArm, "The bone swayed.");
+    settings("rightLowerArm", rightLowerArm, "The bone swayed.");
+    settings("leftUpperLeg", leftUpperLeg, "The bone swayed.");
+    settings("rightUpperLeg", rightUpperLeg, "The bone swayed.");
+    settings("leftLowerLeg", leftLowerLeg, "The bone swayed.");
+    settings("rightLowerLeg", rightLowerLeg, "The bone swayed.");
 }
 
 void ZeroGLimbAnimation::Update() {

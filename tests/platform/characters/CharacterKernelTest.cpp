@@ -126,6 +126,43 @@ TEST(CharacterKernel, ReplacingAUnitOfALiveCharacterDisposesTheOldAndStartsTheNe
     EXPECT_EQ(journal.back(), "new.dispose");
 }
 
+TEST(CharacterKernel, ASwitchedOffUnitIsDisabledAndPassedOverUntilSwitchedOn) {
+    CharacterTestScene test(0.02f);
+    Journal journal;
+    Character& character = test.AddCharacter([&](Character& c) { InstallRecorders(c, journal); });
+    journal.clear();
+    character.SetUnitEnabled(*character.Driver(), false);
+    character.SetUnitEnabled(*character.Driver(), false);
+    EXPECT_EQ(journal, Journal{"driver.disable"});
+    EXPECT_FALSE(character.Driver()->Enabled());
+
+    journal.clear();
+    test.Step();
+    character.SetEnabled(false);
+    character.SetEnabled(true);
+    Journal others = {"player", "motion", "facing", "animation"};
+    auto without = [&](const char* operation) {
+        Journal expected;
+        for (const std::string& slot : others) {
+            expected.push_back(slot + "." + operation);
+        }
+        return expected;
+    };
+    EXPECT_EQ(journal,
+              Concat({without("step"), without("update"), without("disable"), without("enable")}));
+
+    journal.clear();
+    character.SetUnitEnabled(*character.Driver(), true);
+    test.Step();
+    EXPECT_EQ(journal, Concat({{"driver.enable"}, InSlotOrder("step"), InSlotOrder("update")}));
+
+    // A unit of another character is not this one's to switch.
+    characters::UnitDriverTransform stray;
+    character.SetUnitEnabled(stray, false);
+    EXPECT_TRUE(stray.Enabled());
+    test.scene.DestroyImmediate(character.GetGameObject());
+}
+
 TEST(CharacterKernel, JumpRequestLastsForTheFramePassThatMadeIt) {
     CharacterTestScene test;
     bool seenByDriver = false;

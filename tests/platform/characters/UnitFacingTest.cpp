@@ -74,6 +74,27 @@ TEST(UnitFacing, ShortProposalKeepsTheCurrentFacing) {
     EXPECT_EQ(turning.facing->DecideDirection({0.0f, 0.0f, 0.11f}), Vector3(0, 0, 0.11f));
 }
 
+TEST(UnitFacing, ATurnUnderWayEndsWhereItIsWhenTheProposalGoesShort) {
+    Turning turning(0.02f, 1800.0f);
+    turning.facing->proposal = {1, 0, 0};
+    turning.test.Step(3);
+    float released = turning.Heading();
+    ASSERT_GT(released, 10.0f);
+    ASSERT_LT(released, 80.0f) << "still turning";
+    // The decision keeps the current forward: the facing stays as it is, the turn's speed is gone.
+    turning.facing->proposal = {0, 0, 0};
+    turning.test.Step(30);
+    EXPECT_NEAR(turning.Heading(), released, 1e-3f);
+    // A new turn starts from rest, as the first one did.
+    turning.facing->proposal = {0, 0, -1};
+    turning.test.Step(1);
+    Turning fresh(0.02f, 1800.0f);
+    fresh.character->GetTransform().SetRotation(engine::maths::Euler(0, released, 0));
+    fresh.facing->proposal = {0, 0, -1};
+    fresh.test.Step(1);
+    EXPECT_NEAR(turning.Heading(), fresh.Heading(), 1e-3f);
+}
+
 TEST(UnitFacing, NewestLayerOverridesTheDefaultDirection) {
     Turning turning(0.02f, 1800.0f);
     turning.facing->proposal = {1, 0, 0};

@@ -250,6 +250,43 @@ TEST(RigidbodyTest, TurningAnInterpolatedBodyEveryFrameKeepsItsSimulatedPosition
     EXPECT_NEAR(turned.Position().x, 10.02f, 1e-4f);
 }
 
+TEST(RigidbodyTest, SmallTurnsOfAnInterpolatedBodyByCodeAddUp) {
+    PhysicsTestScene test;
+    Rigidbody& turned = test.SphereBody("Turned", Vector3(0, 0, 0), 0.5f);
+    turned.SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
+    turned.SetUseGravity(false);
+    turned.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    // A hundredth of a degree a frame, as a slow smooth turn gives.
+    for (int frame = 1; frame <= 90; ++frame) {
+        turned.GetTransform().SetRotation(engine::maths::Euler(0, 0.01f * frame, 0));
+        test.scene.Step(1.0f / 90.0f);
+    }
+    EXPECT_NEAR(engine::maths::Yaw(turned.Rotation()), 0.9f, 1e-3f);
+}
+
+TEST(RigidbodyTest, TranslatingABodyMovesItWithoutBreakingItsBlend) {
+    PhysicsTestScene test;
+    Rigidbody& moved = test.SphereBody("Moved", Vector3(0, 0, 0), 0.5f);
+    Rigidbody& plain = test.SphereBody("Plain", Vector3(0, 0, 5), 0.5f);
+    for (Rigidbody* body : {&moved, &plain}) {
+        body->SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
+        body->SetUseGravity(false);
+        body->SetVelocity(Vector3(1, 0, 0));
+    }
+    // Frames half a step long, so that every other frame shows a blend; a centimetre up each.
+    for (int frame = 0; frame < 50; ++frame) {
+        test.scene.Step(0.01f);
+        moved.Translate(Vector3(0, 0.01f, 0));
+        EXPECT_NEAR(moved.GetTransform().Position().x, plain.GetTransform().Position().x, 1e-5f)
+            << frame;
+    }
+    test.scene.Step(0.01f);
+    EXPECT_NEAR(moved.Position().x, plain.Position().x, 1e-5f);
+    EXPECT_NEAR(moved.Position().y, 0.5f, 1e-5f);
+    EXPECT_NEAR(moved.GetTransform().Position().y, 0.5f, 1e-5f);
+    EXPECT_NEAR(moved.Velocity().x, 1.0f, 1e-5f);
+}
+
 TEST(RigidbodyTest, MistakesAreRefusedWithALogLine) {
     engine::LogCapture log;
     PhysicsTestScene test;

@@ -81,13 +81,16 @@ const ErrorCase kCases[] = {
       "32"}},
     {"unknown setting",
      R"(mover:"m_Sped": 2)",
-     {"scene.json: /objects/0/components/0/m_Sped: unknown key \"m_Sped\" for Mover"}},
+     {"scene.json: /objects/0/components/0/m_Sped: unknown key \"m_Sped\" for Mover; did you mean "
+      "\"m_Speed\"?"}},
     {"unknown key of a record in a list",
      R"(mover:"m_Path": [{}, {"wiat": 1}])",
-     {"scene.json: /objects/0/components/0/m_Path/1/wiat: unknown key \"wiat\""}},
+     {"scene.json: /objects/0/components/0/m_Path/1/wiat: unknown key \"wiat\"; did you mean "
+      "\"wait\"?"}},
     {"unknown key of a polymorphic setting standing in for a record",
      R"(mover:"m_Slot": {"type": "SpeedUnit", "sped": 1})",
-     {"scene.json: /objects/0/components/0/m_Slot/sped: unknown key \"sped\" for SpeedUnit"}},
+     {"scene.json: /objects/0/components/0/m_Slot/sped: unknown key \"sped\" for SpeedUnit; did "
+      "you mean \"speed\"?"}},
     {"unknown component type",
      R"({"objects": [{"name": "A", "components": [{"type": "Mover"}, {"type": "Teleporter"}]}]})",
      {"scene.json: /objects/0/components/1/type: unknown type \"Teleporter\""}},
@@ -121,7 +124,7 @@ const ErrorCase kCases[] = {
       "\"Crawl\""}},
     {"missing reference target",
      R"(mover:"m_Target": "A/C")",
-     {"scene.json: /objects/0/components/0/m_Target: no object at \"A/C\""}},
+     {"scene.json: /objects/0/components/0/m_Target: no object at \"A/C\"; did you mean \"A/B\"?"}},
     {"missing component of a reference",
      R"(mover:"m_Tracker": "A/B#Tracker")",
      {"scene.json: /objects/0/components/0/m_Tracker: \"A/B\" has no Tracker"}},

@@ -28,8 +28,8 @@ public:
     float speed = 1.5f;
     Gait gait = Gait::Walk;
     void DescribeSettings(engine::SettingsVisitor& settings) override {
-        settings("speed", speed);
-        settings("gait", gait);
+        settings("speed", speed, {"m/s", "How fast it goes."});
+        settings("gait", gait, "How it goes.");
     }
 };
 
@@ -54,8 +54,8 @@ struct Waypoint {
     engine::Vector3 position{0.0f};
     float wait = 0;
     void DescribeSettings(engine::SettingsVisitor& settings) {
-        settings("position", position);
-        settings("wait", wait);
+        settings("position", position, {"m", "Where to go."});
+        settings("wait", wait, {"s", "How long to stay there."});
     }
 };
 

@@ -99,6 +99,15 @@ TEST_F(RigTest, OffsetObjectHeightFollowsTheCameraOffset) {
 
     origin->SetRequestedTrackingOriginMode(TrackingOriginMode::Floor);
     EXPECT_FLOAT_EQ(offset->GetTransform().LocalPosition().y, 0.0f);
+
+    // A lift set by code comes on top, at once, and stays through a new camera offset.
+    origin->SetRequestedTrackingOriginMode(TrackingOriginMode::Device);
+    origin->SetCameraOffsetLift(0.3f);
+    EXPECT_FLOAT_EQ(offset->GetTransform().LocalPosition().y, 0.9f + 0.3f);
+    origin->SetCameraYOffset(1.0f);
+    Step();
+    EXPECT_FLOAT_EQ(offset->GetTransform().LocalPosition().y, 1.0f + 0.3f);
+    EXPECT_FLOAT_EQ(origin->CameraYOffset(), 1.0f);
 }
 
 TEST_F(RigTest, OriginMovesAndTurnsAboutTheCameraFloorPoint) {

@@ -209,6 +209,11 @@ TEST_F(EmbodimentTest, ModelStandsAtTheHeadsHeightPlusTheOffsetOnTheMannequinAxi
     player.ik->bodyOffset = -0.5f;
     player.ik->Update();
     EXPECT_EQ(player.model->GetTransform().LocalPosition(), Vector3(0.0f, -0.25f, 0.0f));
+    // Tracking space lifted (the driver does it while the body is shorter than calibrated): the
+    // model goes up with the head.
+    player.origin->SetCameraOffsetLift(0.3f);
+    player.ik->Update();
+    EXPECT_NEAR(player.model->GetTransform().LocalPosition().y, 0.05f, 1e-6f);
 }
 
 TEST_F(EmbodimentTest, AddingTheIKScriptTwiceLogsAndChangesNothing) {

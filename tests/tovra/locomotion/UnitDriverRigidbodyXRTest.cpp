@@ -7,8 +7,10 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/tovra/locomotion/DriverFixture.h"
 #include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/platform/animation/Animator.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace {
 
@@ -50,6 +52,57 @@ TEST(UnitDriverRigidbodyXR, BodyCapsuleStandsUnderTheHeadTurnedWithItsYaw) {
     EXPECT_NEAR(body.LocalEulerAngles().x, 0.0f, 0.01f);
 }
 
+TEST(UnitDriverRigidbodyXR, TheWorldHeadGoesAsFarAsThePlayersHeadAndTheFeetStayDown) {
+    struct Case {
+        const char* what;
+        float headMove;  // m, of the tracked head
+        float height;    // m, standing there
+    };
+    const Case cases[] = {
+        {"standing", 0.0f, 1.7f},
+        {"crouching 0.6 m", -0.6f, 1.1f},
+        {"rising 0.1 m on the toes", 0.1f, 1.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverFixture f;
+        f.Frames(240);  // the model's calibration has run too
+        ASSERT_NEAR(f.rig.head->Position().y, 1.7f, 0.01f);
+        const float modelBelowHead =
+            f.rig.head->Position().y - f.rig.model->GetTransform().Position().y;
+        // The head moves over half a second, and the world head with it every frame.
+        for (int frame = 1; frame <= 45; ++frame) {
+            float move = c.headMove * static_cast<float>(frame) / 45.0f;
+            f.head->SetPosition({0, move, 0});
+            f.Frames(1);
+            ASSERT_NEAR(f.rig.head->Position().y, 1.7f + move, 0.01f) << frame;
+            ASSERT_NEAR(f.Feet().y, 0.0f, 0.01f) << frame;
+        }
+        f.Frames(90);
+        EXPECT_NEAR(f.rig.head->Position().y, c.height, 0.01f);
+        EXPECT_NEAR(f.motion->Height(), c.height, 0.01f);
+        EXPECT_NEAR(f.rig.bodyCollider->Height(), c.height, 0.01f);
+        EXPECT_NEAR(f.Feet().y, 0.0f, 0.01f);
+        EXPECT_TRUE(f.driver->IsGrounded());
+        EXPECT_EQ(f.landings.size(), 1u) << "only the first step on the floor";
+        // The model still hangs from the head.
+        EXPECT_NEAR(f.rig.head->Position().y - f.rig.model->GetTransform().Position().y,
+                    modelBelowHead, 0.01f);
+    }
+}
+
+TEST(UnitDriverRigidbodyXR, CalibrationMovesTheCameraOffsetAndTheStandingHead) {
+    DriverFixture f;
+    f.Frames(30);
+    f.rig.rig->AdjustHeight(1.8f);
+    EXPECT_EQ(f.rig.origin->CameraYOffset(), 0.9f);
+    f.Frames(5);
+    EXPECT_EQ(f.rig.origin->CameraYOffset(), 0.9f);
+    EXPECT_NEAR(f.rig.head->Position().y, 1.8f, 0.01f);
+    EXPECT_NEAR(f.motion->Height(), 1.8f, 0.01f);
+    EXPECT_NEAR(f.Feet().y, 0.0f, 0.01f);
+}
+
 TEST(UnitDriverRigidbodyXR, ABodyColliderCentreOffZeroIsResetOnTheFirstFrame) {
     DriverFixture f;
     f.rig.bodyCollider->SetCenter({0, 0.5f, 0});
@@ -57,46 +110,97 @@ TEST(UnitDriverRigidbodyXR, ABodyColliderCentreOffZeroIsResetOnTheFirstFrame) {
     EXPECT_EQ(f.rig.bodyCollider->Center(), Vector3(0.0f));
 }
 
-TEST(UnitDriverRigidbodyXR, WalkingAtFullStickKeepsToTheSpeedLimit) {
-    DriverFixture f;
-    f.Frames(30);
-    Vector3 start = f.Feet();
-    f.player->velocity = {0, 0, f.motion->LinearSpeed()};
-    float fastest = 0.0f;
-    for (int frame = 0; frame < 270; ++frame) {
-        f.Frames(1);
-        fastest = std::max(fastest, HorizontalSpeed(f.Velocity()));
+TEST(UnitDriverRigidbodyXR, TheBodyWalksAsFastAsTheStickAsksAndNeverFaster) {
+    struct Case {
+        const char* what;
+        float asked;    // m/s
+        float lowest;   // once settled, m/s
+        float highest;  // ever, m/s
+    };
+    // At full stick the drag and a push of at most Acceleration trade a little speed from step to
+    // step; half way the push holds the speed asked for against the drag.
+    const Case cases[] = {
+        {"full stick", 4.0f, 4.0f * 0.975f, 4.0f * 1.01f},
+        {"half stick", 2.0f, 2.0f * 0.97f, 2.0f * 1.03f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverFixture f;
+        f.Frames(30);
+        Vector3 start = f.Feet();
+        f.player->velocity = {0, 0, c.asked};
+        float fastest = 0.0f;
+        float slowestSettled = c.asked;
+        for (int frame = 0; frame < 270; ++frame) {
+            f.Frames(1);
+            float speed = HorizontalSpeed(f.Velocity());
+            fastest = std::max(fastest, speed);
+            if (frame >= 90) {
+                slowestSettled = std::min(slowestSettled, speed);
+            }
+        }
+        EXPECT_LE(fastest, c.highest);
+        EXPECT_GE(fastest, c.asked * 0.999f) << "reaches the speed asked for";
+        EXPECT_GE(slowestSettled, c.lowest);
+        float walked = f.Feet().z - start.z;
+        EXPECT_GT(walked, c.asked * 2.7f);  // three seconds, the first part getting going
+        EXPECT_LT(walked, c.asked * 3.0f);
+        EXPECT_NEAR(f.Feet().y, 0.0f, 0.01f);
     }
-    float walked = glm::distance(Vector3(f.Feet().x, 0, f.Feet().z), Vector3(start.x, 0, start.z));
-    EXPECT_GE(walked, 10.0f);
-    EXPECT_LE(walked, 12.0f);
-    EXPECT_LE(fastest, f.motion->LinearSpeed() * 1.01f);
-    EXPECT_NEAR(f.Feet().y, 0.0f, 0.02f);
-
-    // Letting go: the move direction eases to zero at the deceleration rate and the drag
-    // brings the body to rest once it has.
-    f.player->velocity = Vector3(0.0f);
-    f.Frames(540);
-    EXPECT_LT(HorizontalSpeed(f.Velocity()), 0.05f);
 }
 
-TEST(UnitDriverRigidbodyXR, WithoutAccelerationTheLimitIsReachedInOneStepAndNotPassed) {
+TEST(UnitDriverRigidbodyXR, LettingGoAtFullSpeedStopsWithinAMetre) {
     DriverFixture f;
-    f.motion->SetUseAcceleration(false);
     f.Frames(30);
-    f.player->velocity = {f.motion->LinearSpeed(), 0, 0};
-    f.Frames(2);
-    EXPECT_NEAR(HorizontalSpeed(f.Velocity()), f.motion->LinearSpeed(), 0.01f);
-    for (int frame = 0; frame < 180; ++frame) {
-        f.Frames(1);
-        ASSERT_LE(HorizontalSpeed(f.Velocity()), f.motion->LinearSpeed() * 1.001f) << frame;
+    f.player->velocity = {0, 0, f.motion->LinearSpeed()};
+    f.Frames(180);
+    ASSERT_GT(HorizontalSpeed(f.Velocity()), 3.9f);
+    // The move direction eases off at the deceleration rate; the body is not pushed past it, and
+    // the drag takes it down as fast.
+    f.player->velocity = Vector3(0.0f);
+    const float releasedAt = f.Feet().z;
+    f.Frames(135);  // 1.5 s
+    EXPECT_LT(HorizontalSpeed(f.Velocity()), 0.05f);
+    EXPECT_LT(f.Feet().z - releasedAt, 1.2f);
+    f.Frames(180);
+    EXPECT_LT(f.Feet().z - releasedAt, 1.2f);
+}
+
+TEST(UnitDriverRigidbodyXR, WithoutAccelerationTheVelocityFollowsTheMovementAtOnce) {
+    struct Case {
+        const char* what;
+        Vector3 asked;
+        Vector3 expected;
+    };
+    // From full speed along x.
+    const Case cases[] = {
+        {"let go", {0, 0, 0}, {0, 0, 0}},           {"reversed", {-4, 0, 0}, {-4, 0, 0}},
+        {"turned sideways", {0, 0, 4}, {0, 0, 4}},  {"half way", {2, 0, 0}, {2, 0, 0}},
+        {"beyond the limit", {0, 0, 8}, {0, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverFixture f;
+        f.motion->SetUseAcceleration(false);
+        f.Frames(30);
+        // A request made in a frame's pass moves the body in the next frame's physics step.
+        f.player->velocity = {f.motion->LinearSpeed(), 0, 0};
+        f.Frames(2);
+        EXPECT_NEAR(HorizontalSpeed(f.Velocity()), f.motion->LinearSpeed(), 0.01f);
+        f.Frames(30);
+        f.player->velocity = c.asked;
+        f.Frames(2);
+        Vector3 velocity = f.Velocity();
+        EXPECT_LT(glm::length(Vector3(velocity.x, 0, velocity.z) - c.expected), 0.01f);
+        for (int frame = 0; frame < 90; ++frame) {
+            f.Frames(1);
+            ASSERT_LE(HorizontalSpeed(f.Velocity()), f.motion->LinearSpeed() * 1.001f) << frame;
+        }
     }
-    EXPECT_EQ(f.driver->m_Rigidbody->Drag(), 0.0f);
 }
 
 TEST(UnitDriverRigidbodyXR, AJumpPeaksAtTheBallisticHeightAndLandsOnce) {
     DriverFixture f;
-    f.motion->SetUseAcceleration(false);  // no drag in the air
     f.Frames(90);
     f.landings.clear();
     float standing = f.Feet().y;
@@ -106,6 +210,7 @@ TEST(UnitDriverRigidbodyXR, AJumpPeaksAtTheBallisticHeightAndLandsOnce) {
         f.Frames(1);
         peak = std::max(peak, f.Feet().y);
     }
+    // The deceleration drag slows the walk, not the jump.
     float expected = 5.0f * 5.0f / (2.0f * 9.81f);
     EXPECT_NEAR(peak - standing, expected, expected * 0.05f);
     ASSERT_EQ(f.jumps.size(), 1u);
@@ -134,23 +239,36 @@ TEST(UnitDriverRigidbodyXR, JumpsWithinTheCooldownAreDropped) {
     EXPECT_EQ(f.jumps.size(), 2u);
 }
 
-TEST(UnitDriverRigidbodyXR, FallsFollowTheMotionGravityAndStopAtTheTerminalVelocity) {
-    DriverFixture f({0, 30, 0});
-    f.motion->SetTerminalVelocity(-10.0f);
-    f.motion->SetUseAcceleration(false);  // the deceleration drag would slow the fall too
-    f.Frames(1);
-    // One second of free fall from rest under -9.81: gravity alone, nothing added.
-    f.Frames(89);
-    EXPECT_NEAR(f.Velocity().y, -9.81f * (89.0f / 90.0f), 0.3f);
-    float fastest = 0.0f;
-    for (int frame = 0; frame < 400; ++frame) {
-        f.Frames(1);
-        fastest = std::min(fastest, f.Velocity().y);
+TEST(UnitDriverRigidbodyXR, SteppingOffALedgeFallsAsGravityPullsWithinTheTerminalVelocity) {
+    struct Case {
+        const char* what;
+        float terminalVelocity;
+        float landing;  // m/s, the speed reported with the landing
+        float tolerance;
+    };
+    const Case cases[] = {
+        {"the default terminal velocity", -53.0f, -std::sqrt(2.0f * 9.81f * 5.0f), 0.05f * 9.9f},
+        {"a terminal velocity of -6", -6.0f, -6.0f, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverFixture f({0, 5, 0});
+        f.AddBox("Ledge", {0, 2.5f, 0}, {2, 5, 2});
+        f.motion->SetTerminalVelocity(c.terminalVelocity);
+        f.Frames(60);
+        f.landings.clear();
+        f.player->velocity = {0, 0, 2};  // off the edge a metre ahead
+        float fastest = 0.0f;
+        for (int frame = 0; frame < 270; ++frame) {
+            f.Frames(1);
+            fastest = std::min(fastest, f.Velocity().y);
+        }
+        ASSERT_EQ(f.landings.size(), 1u);
+        EXPECT_NEAR(f.landings[0], c.landing, c.tolerance);
+        float oneStepOfGravity = 9.81f * DriverFixture::kFrame;
+        EXPECT_GE(fastest, c.terminalVelocity - oneStepOfGravity - 1e-3f);
+        EXPECT_NEAR(f.Feet().y, 0.0f, 0.01f);
     }
-    float oneStepOfGravity = 9.81f * DriverFixture::kFrame;
-    EXPECT_GE(fastest, -10.0f - oneStepOfGravity - 1e-3f);
-    EXPECT_NEAR(f.Feet().y, 0.0f, 0.02f);
-    EXPECT_EQ(f.landings.size(), 1u);
 }
 
 TEST(UnitDriverRigidbodyXR, ShortHopsReportNoLanding) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/tovra/locomotion/DriverFixture.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/locomotion/units/UnitFacingXRSmoothTurn6DOF.h"
@@ -279,6 +280,78 @@ TEST_F(SmoothTurn6DOFTest, AMissingHeadOrPivotIsReportedOnce) {
                                         "the stick does not turn the character",
                                         "UnitFacingXRSmoothTurn6DOF: the scene must set pivot; "
                                         "the stick does not turn the character"}));
+}
+
+}  // namespace
+
+namespace {
+
+float SignedYawOf(const engine::Transform& transform) {
+    engine::Vector3 forward = transform.Forward();
+    return std::atan2(forward.x, forward.z) * engine::maths::kRadiansToDegrees;
+}
+
+// On the player rig, whose root the rigid body carries from step to step; default settings.
+TEST(SmoothTurningOnThePlayerRig, SettlesOnTheTargetAndStopsWithTheStick) {
+    struct Case {
+        const char* what;
+        bool sixDegrees;
+        float sensitivity;  // of the 6DOF unit, degrees per second at full deflection
+        int framesHeld;
+        float target;  // degrees
+    };
+    // The plain unit turns toward the stick's direction seen from a pivot that stays put; the
+    // 6DOF unit turns at its rate while the stick is out.
+    const Case cases[] = {
+        {"plain", false, 0.0f, 270, 90.0f},
+        {"six degrees, default rate", true, 1.0f, 180, 2.0f},
+        {"six degrees, 90 a second", true, 90.0f, 90, 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<characters::UnitFacing> facing;
+        UnitFacingXRSmoothTurn* plain = nullptr;
+        UnitFacingXRSmoothTurn6DOF* sixDegrees = nullptr;
+        if (c.sixDegrees) {
+            auto unit = std::make_unique<UnitFacingXRSmoothTurn6DOF>();
+            sixDegrees = unit.get();
+            sixDegrees->sensitivity = c.sensitivity;
+            facing = std::move(unit);
+        } else {
+            auto unit = std::make_unique<UnitFacingXRSmoothTurn>();
+            plain = unit.get();
+            facing = std::move(unit);
+        }
+        locomotion_testing::DriverFixture f({0, 0, 0}, true, nullptr, std::move(facing));
+        engine::GameObject& pivot =
+            c.sixDegrees ? f.rig.head->GetGameObject() : f.scene.CreateObject("Pivot");
+        if (c.sixDegrees) {
+            sixDegrees->head.Reset(f.rig.head);
+            sixDegrees->pivot = GetterOf(pivot);
+        } else {
+            plain->pivot = GetterOf(pivot);
+        }
+        const engine::Transform& root = f.rig.root->GetTransform();
+        f.Frames(30);
+        f.Stick(1, 0);
+        f.Frames(c.framesHeld);
+        EXPECT_NEAR(SignedYawOf(root), c.target, 0.1f);
+        f.Stick(0, 0);
+        f.Frames(180);
+        EXPECT_NEAR(SignedYawOf(root), c.target, 0.1f);
+
+        // Let go half way through a turn: the facing stays about where it was.
+        f.Stick(-1, 0);
+        f.Frames(c.framesHeld / 6);
+        const float released = SignedYawOf(root);
+        ASSERT_GT(std::abs(released - c.target), c.target * 0.05f) << "it was turning";
+        f.Stick(0, 0);
+        f.Frames(1);
+        const float afterRelease = SignedYawOf(root);
+        f.Frames(180);
+        EXPECT_NEAR(SignedYawOf(root), afterRelease, 0.5f);
+        EXPECT_NEAR(afterRelease, released, 0.5f);
+    }
 }
 
 }  // namespace

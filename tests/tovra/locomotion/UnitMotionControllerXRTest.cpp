@@ -70,13 +70,14 @@ TEST(UnitMotionControllerXR, StoredDataWithTheOlderGravityKeySetsBothGravities) 
 TEST(UnitMotionControllerXR, TheDriverReplacesAWrittenHeightAtItsNextFrame) {
     locomotion_testing::DriverFixture f;
     f.Frames(60);
+    const engine::Vector3 feet = f.Feet();
+    const engine::Vector3 head = f.rig.head->Position();
     f.motion->SetHeight(0.5f);
     f.Frames(1);
-    // The head stands 0.85 m above the root: the next height is 0.5 / 2 + 0.85, and the
-    // measurement converges back to the head's 1.7 m.
-    EXPECT_NEAR(f.motion->Height(), 1.1f, 0.01f);
-    f.Frames(30);
-    EXPECT_NEAR(f.motion->Height(), 1.7f, 0.01f);
+    // The measurement of the head replaces it at once, and the body stands where it stood.
+    EXPECT_NEAR(f.motion->Height(), 1.7f, 1e-3f);
+    EXPECT_NEAR(f.Feet().y, feet.y, 1e-3f);
+    EXPECT_NEAR(f.rig.head->Position().y, head.y, 1e-3f);
 }
 
 TEST(UnitDriverRigidbodyXR, SteadyFramesAndStepsAllocateNothing) {

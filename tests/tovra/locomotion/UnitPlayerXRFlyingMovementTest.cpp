@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "tests/tovra/locomotion/DriverFixture.h"
 #include "tests/tovra/locomotion/MovementFixture.h"
 #include "tovra/input/InputXRButtonHeld.h"
 #include "tovra/platform/physics/BoxCollider.h"
@@ -170,6 +175,53 @@ TEST_F(FlyingMovementTest, DefaultsAndAMissingDirectionController) {
     EXPECT_EQ(log.Count("UnitPlayerXRFlyingMovement: the scene must set directionController; "
                         "the stick does not move the character"),
               1u);
+}
+
+}  // namespace
+
+namespace {
+
+// In flight on the player rig, the motion unit's defaults with gravity off (as a flight sets it).
+TEST(FlyingOnThePlayerRig, ATapOfHeaveEasesOffAndTheSpeedKeepsToTheLimit) {
+    struct Case {
+        const char* what;
+        engine::Vector2 stick;
+    };
+    const Case cases[] = {
+        {"heave alone", {0, 0}},
+        {"heave while flying forward", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto flying = std::make_unique<UnitPlayerXRFlyingMovement>();
+        UnitPlayerXRFlyingMovement& unit = *flying;
+        unit.heaveUpInput = tovra::InputXRButtonHeld::Create(XRButtons::PrimaryButton);
+        unit.heaveDownInput = tovra::InputXRButtonHeld::Create(XRButtons::SecondaryButton);
+        locomotion_testing::DriverFixture f({0, 0, 0}, true, std::move(flying));
+        unit.directionController.Reset(f.rig.head);
+        f.driver->flying = true;
+        f.motion->SetGravityUpwards(0.0f);
+        f.motion->SetGravityDownwards(0.0f);
+        f.Frames(30);
+        const float start = f.Feet().y;
+        float fastest = 0.0f;
+        auto fly = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                f.Frames(1);
+                fastest = std::max(fastest, glm::length(f.Velocity()));
+            }
+        };
+        f.Stick(c.stick.x, c.stick.y);
+        f.right->Set(xr::CommonUsages::primaryButton, true);
+        fly(45);  // half a second
+        ASSERT_GT(f.Feet().y - start, 0.3f) << "it heaves";
+        f.right->Set(xr::CommonUsages::primaryButton, false);
+        fly(180);  // two seconds
+        EXPECT_LT(std::abs(f.Velocity().y), 0.05f);
+        fly(180);
+        EXPECT_LE(f.Feet().y - start, 3.0f);
+        EXPECT_LE(fastest, f.motion->LinearSpeed() * 1.01f);
+    }
 }
 
 }  // namespace

@@ -71,10 +71,11 @@ protected:
         }
     }
     void Stick(float x, float y) { right->Set(xr::CommonUsages::primary2DAxis, {x, y}); }
-    // Where the feet go over a second of full forward stick, after a second to get going.
+    // Where the feet go over a second of full forward stick, after two to get going: the snap's
+    // push on the same stick leaves a sideways speed that the drag takes off meanwhile.
     engine::Vector3 WalkForward() {
         Stick(0, 1);
-        Frames(90);
+        Frames(180);
         const engine::Vector3 from = rig.character->Feet();
         Frames(90);
         const engine::Vector3 travelled = rig.character->Feet() - from;

@@ -12,6 +12,7 @@
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/PhysicsWorld.h"
+#include "tovra/platform/xr/XROrigin.h"
 
 namespace tovra {
 
@@ -27,8 +28,8 @@ constexpr int kLandingAirFrames = 3;
 constexpr engine::Color kMoveToPositionLine{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr char kBodyColliderRequired[] = "Body collider required";
 
-float HorizontalLength(Vector3 v) {
-    return std::sqrt(v.x * v.x + v.z * v.z);
+Vector3 Horizontal(Vector3 v) {
+    return {v.x, 0.0f, v.z};
 }
 
 }  // namespace
@@ -88,6 +89,11 @@ void UnitDriverRigidbodyXR::OnStartup(characters::Character& character) {
 
 void UnitDriverRigidbodyXR::OnDispose(characters::Character& character) {
     characters::UnitDriver::OnDispose(character);
+    // Nothing keeps the body's height any more: tracking space goes back where the XR origin
+    // alone puts it.
+    if (myChara && myChara->myXRRig) {
+        myChara->myXRRig->SetCameraOffsetLift(0.0f);
+    }
     engine::Scene& scene = character.GetScene();
     if (bodyCollider) {
         scene.Destroy(*bodyCollider);
@@ -154,17 +160,39 @@ void UnitDriverRigidbodyXR::FitBodyUnderHead(characters::UnitMotion& motion) {
         }
         return;
     }
-    characters::Character& character = *Character();
-    Vector3 feet = character.Feet();
-    Vector3 headPosition = head->Position();
+    // The feet are where the body stands: the bottom of its capsule. That is the feet point,
+    // unless the height was written since the last frame (the crouch toggle writes it); the
+    // measurement below replaces such a height without moving the body.
     engine::Transform& body = bodyCollider->GetTransform();
+    Vector3 feet = body.Position() - maths::kUp * (bodyCollider->Height() * 0.5f);
+    Vector3 headPosition = head->Position();
+    float height = std::abs(headPosition.y - feet.y);
+    KeepFeetAndHeadInPlace(feet, height);
+    motion.SetHeight(height);
     body.SetPosition({headPosition.x, feet.y + (headPosition.y - feet.y) * 0.5f, headPosition.z});
-    // Feet and head again: the motion height has not changed yet, so neither has the feet point.
-    feet = character.Feet();
-    headPosition = head->Position();
-    motion.SetHeight(std::abs(headPosition.y - feet.y));
     bodyCollider->SetHeight(motion.Height());
     body.SetLocalEulerAngles({0.0f, head->LocalEulerAngles().y, 0.0f});
+}
+
+void UnitDriverRigidbodyXR::KeepFeetAndHeadInPlace(Vector3 feet, float height) {
+    // The root stands half the body's height above the feet, so a body that grows or shrinks
+    // moves its root: the move keeps the feet on the ground. The headset's tracking space hangs
+    // from the root; lifted back by as much, it stays where a body of the calibrated height
+    // carries it, so the head goes exactly as far as the player's own head does.
+    float rise = feet.y + height * 0.5f - Root().Position().y;
+    if (rise != 0.0f) {
+        m_Rigidbody->Translate(maths::kUp * rise);
+    }
+    xr::XROrigin* origin = myChara->myXRRig.Get();
+    if (origin == nullptr) {
+        if (!reportedNoOrigin_) {
+            engine::Log::Warning(
+                "The player rig has no XR origin: its head moves with the body's height");
+            reportedNoOrigin_ = true;
+        }
+        return;
+    }
+    origin->SetCameraOffsetLift((myChara->characterHeight - height) * 0.5f);
 }
 
 void UnitDriverRigidbodyXR::UpdateJump(characters::UnitMotion& motion) {
@@ -260,53 +288,71 @@ void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
         movement = m_Axonometry->ProcessTranslation(*this, movement);
     }
 
+    // On foot the movement steers the horizontal velocity (gravity and jumps own the vertical);
+    // in flight it steers all of it.
     Vector3 velocity = m_Rigidbody->Velocity();
-    Vector3 horizontal(velocity.x, 0.0f, velocity.z);
-    float horizontalSpeed = glm::length(horizontal);
+    Vector3 steered = flying ? velocity : Horizontal(velocity);
+    Vector3 wanted = flying ? movement : Horizontal(movement);
     float movementLength = glm::length(movement);
     bool useAcceleration = motion.UseAcceleration();
-    m_Rigidbody->SetDrag(
-        movementLength <= horizontalSpeed && useAcceleration ? motion.Deceleration() : 0.0f);
+    float drag =
+        movementLength <= glm::length(steered) && useAcceleration ? motion.Deceleration() : 0.0f;
+    // The drag slows the steered velocity only, so the driver applies it itself: a falling or
+    // jumping body keeps the vertical speed that gravity gives it.
+    m_Rigidbody->SetDrag(0.0f);
 
     Vector3 direction = movementLength > 1e-5f ? movement / movementLength : Vector3(0.0f);
     float acceleration = useAcceleration ? motion.Acceleration() : kUnlimitedAcceleration;
-    float ax = direction.x * acceleration;
-    float az = direction.z * acceleration;
-    float linearSpeed = motion.LinearSpeed();
-    if (horizontalSpeed >= linearSpeed) {
-        // At or above the limit only pushes that slow an axis down are kept.
-        ax = std::abs(horizontal.x + ax) < std::abs(horizontal.x) ? ax : 0.0f;
-        az = std::abs(horizontal.z + az) < std::abs(horizontal.z) ? az : 0.0f;
-    } else {
-        Vector3 limited = LimitHorizontalPush(horizontal, ax, az, linearSpeed);
-        ax = limited.x;
-        az = limited.z;
+    Vector3 push = (flying ? direction : Horizontal(direction)) * acceleration;
+    float step = character.Time().DeltaTime();
+    if (step > 0.0f) {
+        Vector3 afterDrag = steered / (1.0f + drag * step);
+        push = useAcceleration
+                   ? LimitPush(afterDrag, push, wanted, motion.LinearSpeed(), step)
+                   : FollowAtOnce(steered, wanted, motion.LinearSpeed(), acceleration, step);
+        if (m_Axonometry != nullptr) {
+            push = m_Axonometry->ProcessTranslation(*this, push);
+        }
+        m_Rigidbody->AddForce(push + (afterDrag - steered) / step,
+                              physics::ForceMode::Acceleration);
     }
-    // Vertical movement is applied only in flight; otherwise gravity alone moves the body up and
-    // down.
-    float ay = flying ? direction.y * acceleration : 0.0f;
-    Vector3 push(ax, ay, az);
-    if (m_Axonometry != nullptr) {
-        push = m_Axonometry->ProcessTranslation(*this, push);
-    }
-    m_Rigidbody->AddForce(push, physics::ForceMode::Acceleration);
 }
 
-Vector3 UnitDriverRigidbodyXR::LimitHorizontalPush(Vector3 horizontalVelocity, float ax, float az,
-                                                   float linearSpeed) const {
-    float step = Character()->Time().DeltaTime();
-    if (step <= 0.0f) {
-        return {ax, 0.0f, az};
+Vector3 UnitDriverRigidbodyXR::LimitPush(Vector3 afterDrag, Vector3 push, Vector3 wanted,
+                                         float linearSpeed, float step) {
+    // The push acts on the velocity the drag leaves.
+    if (glm::length(afterDrag) >= linearSpeed) {
+        // At or above the limit only pushes that slow an axis down are kept.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(std::abs(afterDrag[axis] + push[axis]) < std::abs(afterDrag[axis]))) {
+                push[axis] = 0.0f;
+            }
+        }
+        return push;
     }
-    Vector3 reached = horizontalVelocity + Vector3(ax, 0.0f, az) * step;
-    float reachedSpeed = HorizontalLength(reached);
-    if (reachedSpeed <= linearSpeed) {
-        return {ax, 0.0f, az};
+    // No push past the movement asked for: on each axis the push ends the step no further than
+    // the movement's own speed on that axis, this step's drag counted in...
+    for (int axis = 0; axis < 3; ++axis) {
+        float room = (wanted[axis] - afterDrag[axis]) / step;
+        push[axis] = push[axis] > 0.0f ? std::clamp(room, 0.0f, push[axis])
+                                       : std::clamp(room, push[axis], 0.0f);
     }
-    // Reach the limit within this step, along the pushed direction, and no further.
-    Vector3 capped = reached * (linearSpeed / reachedSpeed);
-    Vector3 change = (capped - horizontalVelocity) / step;
-    return {change.x, 0.0f, change.z};
+    // ...and never carries the speed past the limit.
+    Vector3 reached = afterDrag + push * step;
+    float reachedSpeed = glm::length(reached);
+    if (reachedSpeed > linearSpeed) {
+        push = (reached * (linearSpeed / reachedSpeed) - afterDrag) / step;
+    }
+    return push;
+}
+
+Vector3 UnitDriverRigidbodyXR::FollowAtOnce(Vector3 steered, Vector3 wanted, float linearSpeed,
+                                            float acceleration, float step) {
+    float wantedSpeed = glm::length(wanted);
+    Vector3 target = wantedSpeed > linearSpeed ? wanted * (linearSpeed / wantedSpeed) : wanted;
+    Vector3 change = (target - steered) / step;
+    float changeLength = glm::length(change);
+    return changeLength > acceleration ? change * (acceleration / changeLength) : change;
 }
 
 Vector3 UnitDriverRigidbodyXR::UpdateMoveToDirection(characters::UnitMotion& motion) {
@@ -403,13 +449,19 @@ void UnitDriverRigidbodyXR::OnEndRagdoll() {
 
 void UnitDriverRigidbodyXR::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitDriver::DescribeSettings(settings);
-    settings("m_Material", m_Material);
-    settings("m_Interpolation", m_Interpolation);
-    settings("m_GroundDistance", m_GroundDistance);
-    settings("m_GroundMask", m_GroundMask);
-    settings("m_Axonometry", m_Axonometry);
-    settings("flying", flying);
-    settings("bodyCollider", bodyCollider);
+    settings("m_Material", m_Material,
+             "The body's surface (frictionless by default: the driver does the stopping).");
+    settings("m_Interpolation", m_Interpolation, "How the body is shown between physics steps.");
+    settings("m_GroundDistance", m_GroundDistance,
+             {"m", "How far below the feet the ground is looked for."});
+    settings("m_GroundMask", m_GroundMask, "The layers that count as ground.");
+    settings("m_Axonometry", m_Axonometry,
+             "How movement is projected (the default projects nothing).");
+    settings("flying", flying,
+             "Whether the movement steers the height too (flight); gravity acts as the motion unit "
+             "sets it.");
+    settings("bodyCollider", bodyCollider,
+             "The capsule fitted under the tracked head every frame.");
 }
 
 }  // namespace tovra

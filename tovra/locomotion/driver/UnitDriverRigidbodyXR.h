@@ -1,10 +1,11 @@
 #pragma once
 // The XR character's driver: moves the character's root through a physics rigid body whose
 // capsule (the body collider) it refits every frame under the tracked head, as tall as the head
-// is high. Each physics step it senses the ground, applies gravity (separate factors rising and
-// falling), holds the fall to the terminal velocity, reports landings and turns the motion
-// unit's desired movement into accelerations within its speed limit. Jumps are applied in the
-// frame pass. `flying` lets the vertical part of the movement through.
+// is high, keeping the feet on the ground and the head where the player holds it. Each physics
+// step it senses the ground, applies gravity (separate factors rising and falling), holds the
+// fall to the terminal velocity, reports landings and steers the body toward the motion unit's
+// desired movement, within its speed limit and never past it, with a drag that eases it off.
+// Jumps are applied in the frame pass. `flying` lets the vertical part of the movement through.
 
 #include <array>
 #include <memory>
@@ -99,13 +100,21 @@ private:
     void OnStartRagdoll();
     void OnEndRagdoll();
     void FitBodyUnderHead(characters::UnitMotion& motion);
-    // Keeps a step's push from carrying the horizontal speed past the speed limit.
-    engine::Vector3 LimitHorizontalPush(engine::Vector3 horizontalVelocity, float ax, float az,
-                                        float linearSpeed) const;
+    void KeepFeetAndHeadInPlace(engine::Vector3 feet, float height);
+    // The push of one step with acceleration on, given the velocity this step's drag leaves:
+    // toward the movement asked for, never past it nor past the speed limit; at or above the
+    // limit only what slows an axis down.
+    static engine::Vector3 LimitPush(engine::Vector3 afterDrag, engine::Vector3 push,
+                                     engine::Vector3 wanted, float linearSpeed, float step);
+    // With acceleration off: what brings the steered velocity to the movement asked for (within
+    // the speed limit) in one step, as long as it stays within `acceleration`.
+    static engine::Vector3 FollowAtOnce(engine::Vector3 steered, engine::Vector3 wanted,
+                                        float linearSpeed, float acceleration, float step);
     void SyncTransforms();
     engine::Transform& Root() const;
 
     bool reportedNoHead_ = false;
+    bool reportedNoOrigin_ = false;
 };
 
 }  // namespace tovra

@@ -20,7 +20,10 @@ void RegisterMovementTypes(scenefile::TypeRegistry& registry) {
                     "Motion system that defines how the XR Character responds to external stimulus",
                     {},
                     {}});
-    registry.Register<UnitDriverRigidbodyXR>("UnitDriverRigidbodyXR");
+    registry.Register<UnitDriverRigidbodyXR>("UnitDriverRigidbodyXR")
+        .Description(
+            "The XR player's driver: a rigid body with a capsule fitted under the tracked head; "
+            "ground checks, gravity, jumps, walking and flying.");
     registry.Register<UnitPlayerXRStandardMovement>("UnitPlayerXRStandardMovement")
         .Catalogue({"XR Standard Movement",
                     "XR/Standard Movement",

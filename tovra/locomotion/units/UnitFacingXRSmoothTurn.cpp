@@ -54,11 +54,12 @@ engine::Vector3 UnitFacingXRSmoothTurn::GetDefaultDirection() {
 
 void UnitFacingXRSmoothTurn::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitFacing::DescribeSettings(settings);
-    settings("m_Input", m_Input);
-    settings("pivot", pivot);
-    settings("sensitivity", sensitivity);
-    settings("deadZone", deadZone);
-    settings("m_Axonometry", m_Axonometry);
+    settings("m_Input", m_Input, "The stick whose x turns the character.");
+    settings("pivot", pivot, "The point turned about (the head, usually).");
+    settings("sensitivity", sensitivity, "Factor on the stick before the dead zone.");
+    settings("deadZone", deadZone, {"0..1", "Stick values at or below this do not turn."});
+    settings("m_Axonometry", m_Axonometry,
+             "How the facing is projected (the default projects nothing).");
 }
 
 }  // namespace tovra

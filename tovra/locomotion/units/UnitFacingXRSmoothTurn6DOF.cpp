@@ -121,16 +121,18 @@ void UnitFacingXRSmoothTurn6DOF::ResetRotation() {
 
 void UnitFacingXRSmoothTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitFacing::DescribeSettings(settings);
-    settings("m_Input", m_Input);
-    settings("rollToggleInput", rollToggleInput);
-    settings("resetRotationInput", resetRotationInput);
-    settings("resetDuration", resetDuration);
-    settings("pivot", pivot);
-    settings("sensitivity", sensitivity);
-    settings("deadzoneX", deadzoneX);
-    settings("deadzoneY", deadzoneY);
-    settings("head", head);
-    settings("m_Axonometry", m_Axonometry);
+    settings("m_Input", m_Input, "The stick: x turns about up, y pitches.");
+    settings("rollToggleInput", rollToggleInput,
+             "Toggles roll mode: x then rolls instead of turning.");
+    settings("resetRotationInput", resetRotationInput, "Starts the timed return to upright.");
+    settings("resetDuration", resetDuration, {"s", "How long the return to upright takes."});
+    settings("pivot", pivot, "The point turned about (the head, usually).");
+    settings("sensitivity", sensitivity, {"deg/s", "Turning speed at full stick."});
+    settings("deadzoneX", deadzoneX, {"0..1", "Stick x at or below this does not turn."});
+    settings("deadzoneY", deadzoneY, {"0..1", "Stick y at or below this does not pitch."});
+    settings("head", head, "The tracked head, for the axes turned about.");
+    settings("m_Axonometry", m_Axonometry,
+             "How the facing is projected (the default projects nothing).");
 }
 
 void UnitFacingXRSmoothTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {

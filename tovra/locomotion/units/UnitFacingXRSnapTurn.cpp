@@ -46,11 +46,12 @@ void UnitFacingXRSnapTurn::OnUpdate() {
 
 void UnitFacingXRSnapTurn::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitFacing::DescribeSettings(settings);
-    settings("m_Input", m_Input);
-    settings("pivot", pivot);
-    settings("snapAngle", snapAngle);
-    settings("snapDeadzone", snapDeadzone);
-    settings("m_Axonometry", m_Axonometry);
+    settings("m_Input", m_Input, "The stick: each push of x past the dead zone snaps once.");
+    settings("pivot", pivot, "The point turned about (the head, usually).");
+    settings("snapAngle", snapAngle, {"deg", "The angle of one snap."});
+    settings("snapDeadzone", snapDeadzone, {"0..1", "How far x must go to count as a push."});
+    settings("m_Axonometry", m_Axonometry,
+             "How the facing is projected (the default projects nothing).");
 }
 
 }  // namespace tovra

@@ -91,14 +91,16 @@ void UnitFacingXRSnapTurn6DOF::ToggleRoll() {
 
 void UnitFacingXRSnapTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitFacing::DescribeSettings(settings);
-    settings("m_Input", m_Input);
-    settings("resetRotationInput", resetRotationInput);
-    settings("toggleRollInput", toggleRollInput);
-    settings("resetDuration", resetDuration);
-    settings("snapAngle", snapAngle);
-    settings("pivot", pivot);
-    settings("head", head);
-    settings("m_Axonometry", m_Axonometry);
+    settings("m_Input", m_Input,
+             "The stick: each push snaps once (x turns, y pitches; x rolls in roll mode).");
+    settings("resetRotationInput", resetRotationInput, "Starts the timed return to upright.");
+    settings("toggleRollInput", toggleRollInput, "Toggles roll mode.");
+    settings("resetDuration", resetDuration, {"s", "How long the return to upright takes."});
+    settings("snapAngle", snapAngle, {"deg", "The angle of one snap."});
+    settings("pivot", pivot, "The point turned about (the head, usually).");
+    settings("head", head, "The tracked head, for the axes turned about.");
+    settings("m_Axonometry", m_Axonometry,
+             "How the facing is projected (the default projects nothing).");
 }
 
 void UnitFacingXRSnapTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {

@@ -18,12 +18,18 @@ void UnitMotionControllerXR::OnUpdate() {
 
 void UnitMotionControllerXR::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitMotionController::DescribeSettings(settings);
-    settings.FormerKey("m_Gravity", [this](float gravity) {
-        m_GravityUpwards = gravity;
-        m_GravityDownwards = gravity;
-    });
-    settings("leftInteractButton", leftInteractButton);
-    settings("rightInteractButton", rightInteractButton);
+    settings.FormerKey("m_Gravity",
+                       [this](float gravity) {
+                           m_GravityUpwards = gravity;
+                           m_GravityDownwards = gravity;
+                       },
+                       {"m/s²",
+                        "Gravity both rising and falling, read into m_GravityUpwards and "
+                        "m_GravityDownwards."});
+    settings("leftInteractButton", leftInteractButton,
+             "The left button that interacts with the focused interactive.");
+    settings("rightInteractButton", rightInteractButton,
+             "The right button that interacts with the focused interactive.");
 }
 
 }  // namespace tovra

@@ -104,12 +104,14 @@ void UnitPlayerXRFlyingMovement::ToggleNoclip(bool newState) {
 
 void UnitPlayerXRFlyingMovement::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitPlayer::DescribeSettings(settings);
-    settings("movementInput", movementInput);
-    settings("heaveUpInput", heaveUpInput);
-    settings("heaveDownInput", heaveDownInput);
-    settings("directionController", directionController);
-    settings("noclip", noclip);
-    settings("colliders", colliders);
+    settings("movementInput", movementInput,
+             "The stick that flies where directionController looks.");
+    settings("heaveUpInput", heaveUpInput, "Held, rises.");
+    settings("heaveDownInput", heaveDownInput, "Held, sinks.");
+    settings("directionController", directionController,
+             "Whose facing the stick moves along (the head, usually).");
+    settings("noclip", noclip, "Whether the body passes through the colliders listed.");
+    settings("colliders", colliders, "The colliders that noclip lets the body pass.");
 }
 
 void UnitPlayerXRFlyingMovement::DescribeOperations(engine::OperationVisitor& operations) {

@@ -94,10 +94,12 @@ void UnitPlayerXRStandardMovement::Crouch() {
 
 void UnitPlayerXRStandardMovement::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitPlayer::DescribeSettings(settings);
-    settings("movementInput", movementInput);
-    settings("jumpInput", jumpInput);
-    settings("crouchInput", crouchInput);
-    settings("directionController", directionController);
+    settings("movementInput", movementInput,
+             "The stick that walks where directionController looks.");
+    settings("jumpInput", jumpInput, "Pressed, jumps.");
+    settings("crouchInput", crouchInput, "Pressed, toggles crouching.");
+    settings("directionController", directionController,
+             "Whose facing the stick walks along (the head, usually).");
 }
 
 }  // namespace tovra

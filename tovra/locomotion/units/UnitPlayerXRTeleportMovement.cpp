@@ -65,9 +65,11 @@ void UnitPlayerXRTeleportMovement::ReportMissingHand() {
 
 void UnitPlayerXRTeleportMovement::DescribeSettings(engine::SettingsVisitor& settings) {
     characters::UnitPlayer::DescribeSettings(settings);
-    settings("movementInput", movementInput);
-    settings("teleportAimHand", teleportAimHand);
-    settings("deadZone", deadZone);
+    settings("movementInput", movementInput,
+             "The stick: pushed forward it aims, released it teleports.");
+    settings("teleportAimHand", teleportAimHand,
+             "The hand's bridge whose teleport ray the stick switches on.");
+    settings("deadZone", deadZone, {"0..1", "Stick values at or below this count as released."});
 }
 
 }  // namespace tovra

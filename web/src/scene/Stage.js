@@ -26,10 +26,22 @@ export class Stage {
     this.camera.lookAt(0, 1, 0);
   }
 
-  // A grid on the floor plane, centred on `centre` (x, z), `size` metres across.
-  addGrid(centre = { x: 0, z: 0 }, size = 40) {
-    const grid = new THREE.GridHelper(size, size, Palette.grid, Palette.grid);
-    grid.position.set(centre.x, 0.001, centre.z);
+  // A grid of 1 m squares on the plane y = `height`, centred on `centre` (x, z), `size` metres
+  // across. Made of 1 m segments rather than long lines: a line that passes behind the camera
+  // is dropped whole by some software renderers.
+  addGrid(centre = { x: 0, z: 0 }, size = 40, height = 0.001, colour = Palette.grid) {
+    const half = Math.ceil(size / 2);
+    const points = [];
+    for (let line = -half; line <= half; ++line) {
+      for (let step = -half; step < half; ++step) {
+        points.push(line, 0, step, line, 0, step + 1);
+        points.push(step, 0, line, step + 1, 0, line);
+      }
+    }
+    const geometry = new THREE.BufferGeometry();
+    geometry.setAttribute('position', new THREE.Float32BufferAttribute(points, 3));
+    const grid = new THREE.LineSegments(geometry, new THREE.LineBasicMaterial({ color: colour }));
+    grid.position.set(Math.round(centre.x), height, Math.round(centre.z));
     grid.name = 'Grid';
     this.scene.add(grid);
     return grid;

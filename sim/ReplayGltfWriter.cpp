@@ -1,0 +1,395 @@
+#include "sim/ReplayGltfWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include <tiny_gltf.h>
+
+#include "sim/ReplayMeshes.h"
+
+namespace sim {
+
+namespace {
+
+// Non-finite values cannot be written as JSON numbers; they never come from a sound run.
+float Finite(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+engine::Quaternion Normalised(engine::Quaternion rotation) {
+    const float length = glm::length(rotation);
+    if (!(length > 1e-6f) || !std::isfinite(length)) {
+        return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    return rotation / length;
+}
+
+// The engine's frame is left-handed (x right, y up, z forward); glTF's is right-handed with +x
+// on the left of +z. Mirroring x maps one onto the other: points and directions negate x, and a
+// rotation about an axis becomes one the other way about the mirrored axis.
+engine::Vector3 Mirrored(engine::Vector3 point) {
+    return {-point.x, point.y, point.z};
+}
+
+engine::Quaternion Mirrored(engine::Quaternion rotation) {
+    return engine::Quaternion(rotation.w, rotation.x, -rotation.y, -rotation.z);
+}
+
+// Mirrors a mesh: every point and normal, and the winding, so that faces still face outwards.
+void Mirror(ShapeMesh& mesh) {
+    for (std::vector<float>* points : {&mesh.positions, &mesh.normals, &mesh.stretch}) {
+        for (std::size_t i = 0; i < points->size(); i += 3) {
+            (*points)[i] = -(*points)[i];
+        }
+    }
+    if (!mesh.lines) {
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+        }
+    }
+}
+
+std::vector<double> Doubles(engine::Vector3 value) {
+    return {Finite(value.x), Finite(value.y), Finite(value.z)};
+}
+
+std::vector<double> Doubles(engine::Quaternion rotation) {
+    const engine::Quaternion unit = Normalised(rotation);
+    return {unit.x, unit.y, unit.z, unit.w};
+}
+
+tinygltf::Value Text(std::string_view text) {
+    return tinygltf::Value(std::string(text));
+}
+
+// Builds the model: one buffer that every view points into, 4-byte aligned.
+class ModelBuilder {
+public:
+    ModelBuilder() {
+        model_.asset.version = "2.0";
+        model_.asset.generator = "tovra-sim";
+        model_.buffers.emplace_back();
+    }
+
+    template <class T>
+    int AddAccessor(const std::vector<T>& values, int componentType, int type, int count,
+                    bool normalized = false, int target = 0) {
+        std::vector<unsigned char>& bytes = model_.buffers[0].data;
+        bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = bytes.size();
+        view.byteLength = values.size() * sizeof(T);
+        view.target = target;
+        const auto* begin = reinterpret_cast<const unsigned char*>(values.data());
+        bytes.insert(bytes.end(), begin, begin + view.byteLength);
+        model_.bufferViews.push_back(view);
+
+        tinygltf::Accessor accessor;
+        accessor.bufferView = static_cast<int>(model_.bufferViews.size()) - 1;
+        accessor.byteOffset = 0;
+        accessor.componentType = componentType;
+        accessor.type = type;
+        accessor.count = static_cast<std::size_t>(count);
+        accessor.normalized = normalized;
+        model_.accessors.push_back(accessor);
+        return static_cast<int>(model_.accessors.size()) - 1;
+    }
+
+    // Positions need their bounds in glTF.
+    int AddPositions(const std::vector<float>& positions) {
+        const int index = AddAccessor(positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+                                      static_cast<int>(positions.size() / 3), false,
+                                      TINYGLTF_TARGET_ARRAY_BUFFER);
+        SetBounds(index, positions, 3);
+        return index;
+    }
+
+    void SetBounds(int accessor, const std::vector<float>& values, std::size_t width) {
+        std::vector<double> low(width, 0.0), high(width, 0.0);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::size_t component = i % width;
+            const bool first = i < width;
+            low[component] = first ? values[i] : std::min<double>(low[component], values[i]);
+            high[component] = first ? values[i] : std::max<double>(high[component], values[i]);
+        }
+        model_.accessors[static_cast<std::size_t>(accessor)].minValues = low;
+        model_.accessors[static_cast<std::size_t>(accessor)].maxValues = high;
+    }
+
+    int Material(std::uint32_t colour, float opacity) {
+        const auto key = std::pair{colour, opacity};
+        if (auto found = materials_.find(key); found != materials_.end()) {
+            return found->second;
+        }
+        tinygltf::Material material;
+        material.name = MaterialName(colour, opacity);
+        // The colours are sRGB; glTF's factors are linear.
+        auto linear = [](std::uint32_t channel) {
+            const double value = static_cast<double>(channel & 0xff) / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        material.pbrMetallicRoughness.baseColorFactor = {linear(colour >> 16), linear(colour >> 8),
+                                                         linear(colour), opacity};
+        material.pbrMetallicRoughness.metallicFactor = 0.0;
+        material.pbrMetallicRoughness.roughnessFactor = 0.85;
+        material.alphaMode = opacity < 1 ? "BLEND" : "OPAQUE";
+        material.doubleSided = opacity < 1;
+        model_.materials.push_back(material);
+        const int index = static_cast<int>(model_.materials.size()) - 1;
+        materials_.emplace(key, index);
+        return index;
+    }
+
+    // One mesh per distinct shape; nodes with the same shape share it.
+    int Mesh(const ReplayShape& shape) {
+        if (shape.kind == ReplayShape::Kind::None) {
+            return -1;
+        }
+        const auto key = std::tuple{static_cast<int>(shape.kind),
+                                    Key(shape.size),
+                                    Key(shape.offset),
+                                    Key(shape.tip),
+                                    shape.colour,
+                                    shape.opacity};
+        if (auto found = meshes_.find(key); found != meshes_.end()) {
+            return found->second;
+        }
+        ShapeMesh data = ReplayMeshes::Build(shape);
+        Mirror(data);
+        tinygltf::Primitive primitive;
+        primitive.mode = data.lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
+        primitive.attributes["POSITION"] = AddPositions(data.positions);
+        if (!data.normals.empty()) {
+            primitive.attributes["NORMAL"] = AddAccessor(
+                data.normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+                static_cast<int>(data.normals.size() / 3), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+        }
+        primitive.indices = AddAccessor(data.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                        TINYGLTF_TYPE_SCALAR, static_cast<int>(data.indices.size()),
+                                        false, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        primitive.material = Material(shape.colour, shape.opacity);
+        tinygltf::Mesh mesh;
+        if (!data.stretch.empty()) {
+            primitive.targets.push_back({{"POSITION", AddPositions(data.stretch)}});
+            mesh.weights = {0.0};
+        }
+        mesh.primitives.push_back(primitive);
+        model_.meshes.push_back(mesh);
+        const int index = static_cast<int>(model_.meshes.size()) - 1;
+        meshes_.emplace(key, index);
+        return index;
+    }
+
+    tinygltf::Model& Model() { return model_; }
+
+private:
+    static std::tuple<float, float, float> Key(engine::Vector3 value) {
+        return {value.x, value.y, value.z};
+    }
+    static std::string MaterialName(std::uint32_t colour, float opacity) {
+        char name[32];
+        std::snprintf(name, sizeof name, "#%06x%s", colour & 0xffffff, opacity < 1 ? " clear" : "");
+        return name;
+    }
+
+    tinygltf::Model model_;
+    std::map<std::pair<std::uint32_t, float>, int> materials_;
+    std::map<std::tuple<int, std::tuple<float, float, float>, std::tuple<float, float, float>,
+                        std::tuple<float, float, float>, std::uint32_t, float>,
+             int>
+        meshes_;
+};
+
+// Which parts of a node's pose change during the run (the others are left out).
+struct Changes {
+    bool position = false, rotation = false, scale = false, stretch = false;
+};
+
+Changes ChangesOf(const ReplayTracks& tracks, int node) {
+    Changes changes;
+    const ReplayPose first = tracks.Pose(0, node);
+    for (std::size_t frame = 1; frame < tracks.FrameCount(); ++frame) {
+        const ReplayPose pose = tracks.Pose(frame, node);
+        changes.position = changes.position || pose.position != first.position;
+        changes.rotation = changes.rotation || pose.rotation != first.rotation;
+        changes.scale = changes.scale || pose.scale != first.scale;
+        changes.stretch = changes.stretch || pose.stretch != first.stretch;
+    }
+    return changes;
+}
+
+class AnimationBuilder {
+public:
+    AnimationBuilder(ModelBuilder& builder, const ReplayTracks& tracks, double rate)
+        : builder_(builder), tracks_(tracks) {
+        std::vector<float> times(tracks.FrameCount());
+        for (std::size_t frame = 0; frame < times.size(); ++frame) {
+            times[frame] = static_cast<float>(static_cast<double>(frame + 1) / rate);
+        }
+        times_ = builder.AddAccessor(times, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
+                                     static_cast<int>(times.size()));
+        builder.SetBounds(times_, times, 1);
+        animation_.name = "Run";
+    }
+
+    void AddNode(int node, bool hasMorph) {
+        const Changes changes = ChangesOf(tracks_, node);
+        if (changes.position) {
+            AddVectors(node, "translation",
+                       [](const ReplayPose& pose) { return Mirrored(pose.position); });
+        }
+        if (changes.rotation) {
+            AddRotations(node);
+        }
+        if (changes.scale) {
+            AddVectors(node, "scale", [](const ReplayPose& pose) { return pose.scale; });
+        }
+        if (hasMorph && changes.stretch) {
+            std::vector<float> weights(tracks_.FrameCount());
+            for (std::size_t frame = 0; frame < weights.size(); ++frame) {
+                weights[frame] = Finite(tracks_.Pose(frame, node).stretch);
+            }
+            AddChannel(
+                node, "weights",
+                builder_.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
+                                     static_cast<int>(weights.size())));
+        }
+    }
+
+    void Finish() {
+        if (!animation_.channels.empty()) {
+            builder_.Model().animations.push_back(animation_);
+        }
+    }
+
+private:
+    void AddVectors(int node, const char* path, auto read) {
+        std::vector<float> values;
+        values.reserve(tracks_.FrameCount() * 3);
+        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
+            const engine::Vector3 value = read(tracks_.Pose(frame, node));
+            values.insert(values.end(), {Finite(value.x), Finite(value.y), Finite(value.z)});
+        }
+        AddChannel(node, path,
+                   builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+                                        static_cast<int>(tracks_.FrameCount())));
+    }
+
+    void AddRotations(int node) {
+        std::vector<std::int16_t> values;
+        values.reserve(tracks_.FrameCount() * 4);
+        engine::Quaternion previous(1.0f, 0.0f, 0.0f, 0.0f);
+        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
+            engine::Quaternion rotation = Normalised(Mirrored(tracks_.Pose(frame, node).rotation));
+            // q and -q are one rotation; the one nearer the last key interpolates the short way.
+            if (glm::dot(rotation, previous) < 0) {
+                rotation = -rotation;
+            }
+            previous = rotation;
+            for (float component : {rotation.x, rotation.y, rotation.z, rotation.w}) {
+                const float scaled = std::clamp(component, -1.0f, 1.0f) * 32767.0f;
+                values.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
+            }
+        }
+        AddChannel(node, "rotation",
+                   builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_TYPE_VEC4,
+                                        static_cast<int>(tracks_.FrameCount()), true));
+    }
+
+    void AddChannel(int node, const char* path, int output) {
+        tinygltf::AnimationSampler sampler;
+        sampler.input = times_;
+        sampler.output = output;
+        sampler.interpolation = "LINEAR";
+        animation_.samplers.push_back(sampler);
+        tinygltf::AnimationChannel channel;
+        channel.sampler = static_cast<int>(animation_.samplers.size()) - 1;
+        channel.target_node = node;
+        channel.target_path = path;
+        animation_.channels.push_back(channel);
+    }
+
+    ModelBuilder& builder_;
+    const ReplayTracks& tracks_;
+    int times_ = -1;
+    tinygltf::Animation animation_;
+};
+
+tinygltf::Value Extras(const ReplayNode& node) {
+    tinygltf::Value::Object tovra;
+    if (!node.role.empty()) {
+        tovra["role"] = Text(node.role);
+    }
+    if (!node.detail.empty()) {
+        tovra["detail"] = Text(node.detail);
+    }
+    if (tovra.empty()) {
+        return {};
+    }
+    return tinygltf::Value(tinygltf::Value::Object{{"tovra", tinygltf::Value(tovra)}});
+}
+
+}  // namespace
+
+std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std::string_view title,
+                                    std::string& error) {
+    ModelBuilder builder;
+    tinygltf::Model& model = builder.Model();
+    const std::vector<ReplayNode>& nodes = tracks.Nodes();
+    tinygltf::Scene scene;
+    scene.name = std::string(title);
+    scene.extras = tinygltf::Value(tinygltf::Value::Object{
+        {"tovra", tinygltf::Value(tinygltf::Value::Object{
+                      {"frames", tinygltf::Value(static_cast<int>(tracks.FrameCount()))},
+                      {"rate", tinygltf::Value(rate)}})}});
+
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        tinygltf::Node node;
+        node.name = nodes[i].name;
+        node.mesh = builder.Mesh(nodes[i].shape);
+        node.extras = Extras(nodes[i]);
+        if (tracks.FrameCount() > 0) {
+            // The first frame's pose, for viewers that do not play the animation.
+            const ReplayPose pose = tracks.Pose(0, static_cast<int>(i));
+            node.translation = Doubles(Mirrored(pose.position));
+            node.rotation = Doubles(Mirrored(pose.rotation));
+            node.scale = Doubles(pose.scale);
+            if (node.mesh >= 0 &&
+                !model.meshes[static_cast<std::size_t>(node.mesh)].weights.empty()) {
+                node.weights = {Finite(pose.stretch)};
+            }
+        }
+        model.nodes.push_back(node);
+        if (nodes[i].parent >= 0) {
+            model.nodes[static_cast<std::size_t>(nodes[i].parent)].children.push_back(
+                static_cast<int>(i));
+        } else {
+            scene.nodes.push_back(static_cast<int>(i));
+        }
+    }
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+
+    if (tracks.FrameCount() > 0) {
+        AnimationBuilder animation(builder, tracks, rate);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            animation.AddNode(static_cast<int>(i), !model.nodes[i].weights.empty());
+        }
+        animation.Finish();
+    }
+
+    std::ostringstream bytes;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, bytes, false, true) || !bytes) {
+        error = "replay.glb could not be written";
+        return {};
+    }
+    return bytes.str();
+}
+
+}  // namespace sim

@@ -1,0 +1,131 @@
+#pragma once
+// A run as replay.glb holds it: the nodes (scene objects by path, each below its parent among
+// them; collider shapes and markers named "path#Kind"), what each draws, its role for viewers,
+// and every frame's pose of each relative to its parent node. Whoever binds the player adds the
+// nodes once the scene is loaded (Bindings::describeReplay); the runner samples them after every
+// frame and ReplayGltfWriter writes them out. Sampling does not allocate: Start makes the storage
+// for every frame.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tovra/platform/engine/Maths.h"
+#include "tovra/platform/engine/Object.h"
+
+namespace engine {
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace sim {
+
+struct ReplayPose {
+    engine::Vector3 position{0.0f};
+    engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vector3 scale{1.0f};
+    // How much longer (m) a capsule is than its shape's height; 0 for other shapes.
+    float stretch = 0;
+};
+
+// What a node draws in its own frame: nothing (a joint or a group), or one shape.
+struct ReplayShape {
+    enum class Kind { None, Box, Sphere, Capsule, Bone, Line, Disc };
+    Kind kind = Kind::None;
+    // Box: full size (m). Sphere and disc: radius in x. Capsule: radius in x, total height in y.
+    engine::Vector3 size{1.0f};
+    // Where the shape's centre sits in the node's frame.
+    engine::Vector3 offset{0.0f};
+    // Bone: where the bone's stick ends, in the node's frame. Line: its end (it starts at 0).
+    engine::Vector3 tip{0.0f, 0.0f, 1.0f};
+    // sRGB, 0xRRGGBB; opacity below 1 blends.
+    std::uint32_t colour = 0x808080;
+    float opacity = 1;
+};
+
+struct ReplayNode {
+    // The object's path, or "path#Kind" for a part that is not an object of its own.
+    std::string name;
+    // Index of the parent node; -1 for a node at the top.
+    int parent = -1;
+    // For viewers, in the node's glTF extras: "root", "head", "left-hand", "right-hand",
+    // "body", "bone", "ray", "ray-hit", "teleport-spot", "interactable", "focus", "collider",
+    // or empty for an object that only carries others.
+    std::string role;
+    // The humanoid bone's name for a bone, the hand ("left", "right") for a ray, the layer for
+    // a collider.
+    std::string detail;
+    ReplayShape shape;
+};
+
+class ReplayTracks {
+public:
+    // Fills `pose` with this frame's pose of a node relative to its parent node.
+    using Sampler = std::function<void(ReplayPose& pose)>;
+
+    // The node of a scene object, added with those of its ancestors the first time; its
+    // index. The pose is read from the object each frame (hidden once it is destroyed).
+    int AddObject(engine::Scene& scene, engine::Transform& transform);
+    // A node whose pose the sampler gives each frame.
+    int AddSampled(ReplayNode node, Sampler sampler);
+    // A node that keeps one pose (ShowFrom can still hide and show it).
+    int AddFixed(ReplayNode node, const ReplayPose& pose);
+
+    ReplayNode& Node(int index) { return nodes_[static_cast<std::size_t>(index)]; }
+    const std::vector<ReplayNode>& Nodes() const { return nodes_; }
+    // The node with that name; -1 when there is none.
+    int Find(std::string_view name) const;
+
+    // Makes room for `frames` samples; nodes can no longer be added.
+    void Start(std::size_t frames);
+    // Takes this frame's poses; does nothing once every frame of Start is taken.
+    void Sample();
+    // Hides (scale 0) or shows a fixed node in every sampled frame from `frame` (0 = the
+    // first) on.
+    void ShowFrom(int node, std::size_t frame, bool shown);
+
+    std::size_t FrameCount() const { return frames_; }
+    ReplayPose Pose(std::size_t frame, int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (source.sampled) {
+            return poses_[source.firstPose + frame];
+        }
+        ReplayPose pose = source.fixed;
+        if (!source.shown.empty() && !source.shown[frame]) {
+            pose.scale = engine::Vector3(0.0f);
+        }
+        return pose;
+    }
+
+private:
+    struct Source {
+        // Read from a scene object...
+        engine::Ref<engine::Transform> transform;
+        bool isObject = false;
+        // ...or given by a sampler, or fixed.
+        Sampler sampler;
+        ReplayPose fixed;
+        // Where the node's frames start in poses_ (a node's frames lie together, so the writer
+        // reads each node's channel in one sweep); none for a fixed node.
+        std::size_t firstPose = 0;
+        bool sampled = false;
+        // A fixed node's visibility per frame, once ShowFrom has been used on it.
+        std::vector<bool> shown;
+    };
+
+    int Add(ReplayNode node, Source source);
+    void SampleObject(int index, const Source& source, ReplayPose& pose) const;
+
+    std::vector<ReplayNode> nodes_;
+    std::vector<Source> sources_;
+    std::unordered_map<const engine::Transform*, int> objectNodes_;
+    std::vector<ReplayPose> poses_;
+    std::size_t capacity_ = 0;
+    std::size_t frames_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,35 @@
+#pragma once
+// viewer.html of a run: one self-contained page (three.js and the viewer bundled in at build
+// time, see web/src/viewer/) that plays the run's replay.glb with its events and summary, with
+// no network at view time, also from a file:// URL. `tovra-sim view RUNDIR` and the default run
+// write it next to the run's other outputs.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "sim/FileError.h"
+
+namespace sim {
+
+class ViewerPage {
+public:
+    static constexpr const char* kFileName = "viewer.html";
+
+    // Whether this build has the page (it is bundled only when the web pages are built).
+    static bool Available();
+
+    // Reads replay.glb, events.jsonl and summary.json from `folder` and writes viewer.html there
+    // through the folder's commit (refused while a run writes into it). False with every
+    // problem in `errors` (nothing is written then).
+    static bool Write(const std::filesystem::path& folder, FileErrors& errors);
+
+    // The page for a run's replay.glb bytes, events.jsonl text and summary.json text.
+    static std::string Build(std::string_view replay, std::string_view events,
+                             std::string_view summary);
+
+    // Where the page template marks the place of the run's data.
+    static constexpr std::string_view kRunMarker = "<!-- tovra:run -->";
+};
+
+}  // namespace sim
