@@ -107,6 +107,9 @@ public:
     void Start(std::size_t frames);
     // Takes this frame's poses; does nothing once every frame of Start is taken.
     void Sample();
+    // Every node's pose now, as Sample would take it, without keeping it: the live page draws
+    // the world frame by frame from these.
+    void CurrentPoses(std::vector<ReplayPose>& poses) const;
     // Hides (scale 0) or shows a fixed node in every sampled frame from `frame` (0 = the
     // first) on.
     void ShowFrom(int node, std::size_t frame, bool shown);
