@@ -9,6 +9,8 @@
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
+#include "tovra/embodiment/TovraAvatar.h"
+#include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/Condition.h"
 #include "tovra/platform/characters/Instruction.h"
@@ -162,6 +164,24 @@ std::string DisplayName(const scenefile::TypeInfo& type) {
     return {};
 }
 
+// The player rig (the player instance of this scene) wears the avatar in place of its model.
+FileErrors WearAvatar(engine::Scene& scene, const std::string& avatarFile) {
+    tovra::TovraCharacter* rig = tovra::TovraCharacter::playerInstance.Get();
+    if (rig == nullptr || &rig->GetScene() != &scene) {
+        return {FileError{avatarFile, "", "cannot be worn: the scene has no player rig"}};
+    }
+    engine::GameObject& player = rig->GetGameObject();
+    auto* avatar = player.GetComponent<tovra::TovraAvatar>();
+    if (avatar == nullptr) {
+        avatar = &player.AddComponent<tovra::TovraAvatar>();
+    }
+    avatar->avatarFile = avatarFile;
+    if (!avatar->Apply()) {
+        return {FileError::From(avatar->Error())};
+    }
+    return {};
+}
+
 }  // namespace
 
 Bindings DefaultBindings() {
@@ -201,6 +221,7 @@ Bindings DefaultBindings() {
     };
 
     bindings.describeReplay = ReplayScene::Describe;
+    bindings.wearAvatar = WearAvatar;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);

@@ -85,6 +85,10 @@ struct Bindings {
     // tracePaths.
     std::function<void(engine::Scene& scene, ReplayTracks& tracks)> describeReplay;
 
+    // Dresses the loaded scene's player in the avatar file (`--avatar`) before the first frame;
+    // the problems that stop it, none when it is worn.
+    std::function<FileErrors(engine::Scene& scene, const std::string& avatarFile)> wearAvatar;
+
     // The scene's colliders and walls from above, for the map.
     std::function<void(engine::Scene& scene, std::vector<MapShape>& shapes)> mapGeometry;
 

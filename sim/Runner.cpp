@@ -143,6 +143,14 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         FileErrors sceneErrors = bindings_.loadScene(inputs.sceneText, inputs.sceneFile, scene);
         result.errors.insert(result.errors.end(), sceneErrors.begin(), sceneErrors.end());
     }
+    if (!options.avatarFile.empty() && result.errors.empty()) {
+        FileErrors avatarErrors =
+            bindings_.wearAvatar
+                ? bindings_.wearAvatar(scene, options.avatarFile)
+                : FileErrors{FileError{options.avatarFile, "",
+                                       "cannot be worn: this build has no avatar importer"}};
+        result.errors.insert(result.errors.end(), avatarErrors.begin(), avatarErrors.end());
+    }
     if (!result.errors.empty() || !recording) {
         return result;
     }
