@@ -276,6 +276,22 @@ engine::Vector3 BoneTip(const animation::Animator& animator, animation::HumanBod
     return glm::inverse(transform.LocalRotation()) * transform.LocalPosition() * 0.6f;
 }
 
+// The trunk's bones are short but the body is broad there: drawn wide, the figure reads as one.
+float TorsoHalfWidth(animation::HumanBodyBones bone) {
+    using animation::HumanBodyBones;
+    switch (bone) {
+        case HumanBodyBones::Hips:
+        case HumanBodyBones::Spine:
+        case HumanBodyBones::Chest:
+        case HumanBodyBones::UpperChest:
+            return 0.09f;
+        case HumanBodyBones::Neck:
+            return 0.04f;
+        default:
+            return 0.0f;
+    }
+}
+
 void AddBones(engine::Scene& scene, ReplayTracks& tracks, const animation::Animator& animator) {
     for (int bone = 0; bone < animation::kHumanBoneCount; ++bone) {
         const auto which = static_cast<animation::HumanBodyBones>(bone);
@@ -294,6 +310,7 @@ void AddBones(engine::Scene& scene, ReplayTracks& tracks, const animation::Anima
         } else {
             node.shape.kind = ReplayShape::Kind::Bone;
             node.shape.tip = BoneTip(animator, which, *transform);
+            node.shape.size = engine::Vector3(TorsoHalfWidth(which), 0.0f, 0.0f);
         }
     }
 }
@@ -321,7 +338,7 @@ void AddBody(engine::Scene& scene, ReplayTracks& tracks, physics::CapsuleCollide
     node.shape.kind = ReplayShape::Kind::Capsule;
     node.shape.size = engine::Vector3(capsule.Radius(), capsule.Height(), 0.0f);
     node.shape.colour = kBodyColour;
-    node.shape.opacity = 0.3f;
+    node.shape.opacity = 0.2f;
     const float radius = capsule.Radius();
     const float height = capsule.Height();
     tracks.AddSampled(node, [body = engine::Ref<physics::CapsuleCollider>(&capsule), radius,

@@ -121,6 +121,20 @@ void ReplayTracks::Sample() {
     ++frames_;
 }
 
+void ReplayTracks::CurrentPoses(std::vector<ReplayPose>& poses) const {
+    poses.resize(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Source& source = sources_[i];
+        if (source.isObject) {
+            SampleObject(static_cast<int>(i), source, poses[i]);
+        } else if (source.sampler) {
+            source.sampler(poses[i]);
+        } else {
+            poses[i] = source.fixed;
+        }
+    }
+}
+
 void ReplayTracks::SampleObject(int index, const Source& source, ReplayPose& pose) const {
     const engine::Transform* transform = source.transform.Get();
     if (transform == nullptr) {

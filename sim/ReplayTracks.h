@@ -43,6 +43,7 @@ struct ReplayShape {
     enum class Kind { None, Box, Sphere, Capsule, Bone, Line, Disc };
     Kind kind = Kind::None;
     // Box: full size (m). Sphere and disc: radius in x. Capsule: radius in x, total height in y.
+    // Bone: the stick's half width in x (m), or 0 for one that follows its length.
     engine::Vector3 size{1.0f};
     // Where the shape's centre sits in the node's frame.
     engine::Vector3 offset{0.0f};
@@ -106,6 +107,9 @@ public:
     void Start(std::size_t frames);
     // Takes this frame's poses; does nothing once every frame of Start is taken.
     void Sample();
+    // Every node's pose now, as Sample would take it, without keeping it: the live page draws
+    // the world frame by frame from these.
+    void CurrentPoses(std::vector<ReplayPose>& poses) const;
     // Hides (scale 0) or shows a fixed node in every sampled frame from `frame` (0 = the
     // first) on.
     void ShowFrom(int node, std::size_t frame, bool shown);
