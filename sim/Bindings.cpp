@@ -17,6 +17,7 @@
 #include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
 #include "tovra/platform/scenefile/SceneWriter.h"
 #include "tovra/platform/scenefile/SettingsJson.h"
@@ -209,6 +210,14 @@ Bindings DefaultBindings() {
 
     bindings.bindScene = [](RunContext& context) {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
+    };
+
+    bindings.sceneFault = [](engine::Scene& scene) -> std::string {
+        const physics::PhysicsWorld* world = scene.FindSystem<physics::PhysicsWorld>();
+        if (world == nullptr || world->NonFiniteState().empty()) {
+            return {};
+        }
+        return world->NonFiniteState() + " turned non-finite in a physics step";
     };
 
     bindings.describeReplay = ReplayScene::Describe;

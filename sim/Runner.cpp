@@ -51,6 +51,20 @@ const std::vector<std::string>& OutputFileNames() {
 
 namespace {
 
+// Why the run cannot go on after a frame: a state that is no longer finite makes every row
+// after it meaningless (and the summary and pictures with it).
+std::string StateFault(const Bindings& bindings, engine::Scene& scene, const TraceSample& sample) {
+    if (bindings.sceneFault) {
+        if (std::string fault = bindings.sceneFault(scene); !fault.empty()) {
+            return fault;
+        }
+    }
+    if (const char* value = sample.NonFiniteValue()) {
+        return fmt::format("the player's {} is not finite", value);
+    }
+    return {};
+}
+
 // Without a binding of its own, replay.glb follows the traced objects.
 void DescribeTracedObjects(engine::Scene& scene, const TracePaths& paths, ReplayTracks& tracks) {
     const std::pair<const std::string*, const char*> traced[] = {{&paths.root, "root"},
@@ -218,6 +232,12 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 teleported = teleported || std::holds_alternative<TeleportEvent>(events[i].data);
             }
             session.traceSource->Sample(scene, frameDelta, sample);
+            if (const std::string fault = StateFault(bindings_, scene, sample); !fault.empty()) {
+                progress.Finish();
+                result.failure = fmt::format("the run stopped at frame {} ({} s): {}", frame,
+                                             static_cast<float>(time), fault);
+                return result;
+            }
             writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
             history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
             replay.Sample();
