@@ -11,6 +11,7 @@
 #include <tiny_gltf.h>
 
 #include "sim/ReplayMeshes.h"
+#include "tovra/platform/animation/Mesh.h"
 
 namespace sim {
 
@@ -278,6 +279,26 @@ public:
         }
     }
 
+    // A skinned mesh's blend-shape weights, every frame's together, when they change.
+    void AddShapeWeights(int node, int skinnedMesh, int shapes) {
+        std::vector<float> weights;
+        weights.reserve(tracks_.FrameCount() * static_cast<std::size_t>(shapes));
+        bool changes = false;
+        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
+            for (int shape = 0; shape < shapes; ++shape) {
+                const float weight = Finite(tracks_.ShapeWeight(frame, skinnedMesh, shape));
+                changes = changes || weight != Finite(tracks_.ShapeWeight(0, skinnedMesh, shape));
+                weights.push_back(weight);
+            }
+        }
+        if (changes) {
+            AddChannel(
+                node, "weights",
+                builder_.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
+                                     static_cast<int>(weights.size())));
+        }
+    }
+
     void Finish() {
         if (!animation_.channels.empty()) {
             builder_.Model().animations.push_back(animation_);
@@ -339,6 +360,162 @@ private:
     tinygltf::Animation animation_;
 };
 
+// glTF's colour factors are linear; the replay's colours are sRGB.
+std::uint32_t SrgbColour(const engine::Color& linear) {
+    auto channel = [](float value) {
+        const double clamped = std::clamp(static_cast<double>(value), 0.0, 1.0);
+        const double srgb =
+            clamped <= 0.0031308 ? clamped * 12.92 : 1.055 * std::pow(clamped, 1.0 / 2.4) - 0.055;
+        return static_cast<std::uint32_t>(std::lround(srgb * 255.0));
+    };
+    return channel(linear.r) << 16 | channel(linear.g) << 8 | channel(linear.b);
+}
+
+std::vector<float> MirroredFloats(const std::vector<engine::Vector3>& vectors) {
+    std::vector<float> floats;
+    floats.reserve(vectors.size() * 3);
+    for (const engine::Vector3& vector : vectors) {
+        const engine::Vector3 mirrored = Mirrored(vector);
+        floats.insert(floats.end(), {Finite(mirrored.x), Finite(mirrored.y), Finite(mirrored.z)});
+    }
+    return floats;
+}
+
+// An imported model's skinned mesh as a glTF mesh with its skin, whose joints are its bones'
+// nodes: mirrored into glTF's frame as the nodes are, one primitive a sub-mesh in its colour,
+// its blend shapes as morph targets named in the mesh's extras. The node that shows it stands at
+// the top (glTF places skinned vertices by their joints alone). -1 when it cannot be drawn.
+int AddSkinnedMesh(ModelBuilder& builder, const ReplaySkinnedMesh& skinned) {
+    const animation::Mesh& source = *skinned.mesh;
+    const std::size_t count = source.vertices.size();
+    if (count == 0 || source.boneWeights.size() != count || skinned.joints.size() > 65535 ||
+        std::find(skinned.joints.begin(), skinned.joints.end(), -1) != skinned.joints.end()) {
+        return -1;
+    }
+    tinygltf::Model& model = builder.Model();
+    const int positions = builder.AddPositions(MirroredFloats(source.vertices));
+    const int normals =
+        source.normals.size() == count
+            ? builder.AddAccessor(MirroredFloats(source.normals), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                  TINYGLTF_TYPE_VEC3, static_cast<int>(count), false,
+                                  TINYGLTF_TARGET_ARRAY_BUFFER)
+            : -1;
+    std::vector<std::uint16_t> joints;
+    std::vector<float> weights;
+    joints.reserve(count * 4);
+    weights.reserve(count * 4);
+    for (const animation::BoneWeight& skin : source.boneWeights) {
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            const bool used =
+                skin.weight[slot] > 0.0f && skin.boneIndex[slot] >= 0 &&
+                static_cast<std::size_t>(skin.boneIndex[slot]) < skinned.joints.size();
+            joints.push_back(used ? static_cast<std::uint16_t>(skin.boneIndex[slot]) : 0);
+            weights.push_back(used ? Finite(skin.weight[slot]) : 0.0f);
+        }
+    }
+    const int jointAccessor =
+        builder.AddAccessor(joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4,
+                            static_cast<int>(count), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+    const int weightAccessor =
+        builder.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4,
+                            static_cast<int>(count), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+
+    std::vector<std::map<std::string, int>> targets;
+    tinygltf::Value::Array targetNames;
+    for (std::size_t shape = 0; shape < source.blendShapes.size(); ++shape) {
+        std::map<std::string, int> target;
+        if (shape < source.blendShapeVertices.size() &&
+            source.blendShapeVertices[shape].size() == count) {
+            target["POSITION"] =
+                builder.AddPositions(MirroredFloats(source.blendShapeVertices[shape]));
+        } else {
+            target["POSITION"] = builder.AddPositions(std::vector<float>(count * 3, 0.0f));
+        }
+        if (normals >= 0 && shape < source.blendShapeNormals.size() &&
+            source.blendShapeNormals[shape].size() == count) {
+            target["NORMAL"] = builder.AddAccessor(
+                MirroredFloats(source.blendShapeNormals[shape]), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                TINYGLTF_TYPE_VEC3, static_cast<int>(count), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+        }
+        targets.push_back(target);
+        targetNames.emplace_back(source.blendShapes[shape]);
+    }
+
+    tinygltf::Mesh mesh;
+    mesh.name = source.name;
+    std::vector<animation::SubMesh> parts = source.subMeshes;
+    if (parts.empty()) {
+        parts.push_back({0, static_cast<int>(source.triangles.size()), {1, 1, 1, 1}});
+    }
+    for (const animation::SubMesh& part : parts) {
+        std::vector<std::uint32_t> indices;
+        for (int i = part.indexStart; i + 2 < part.indexStart + part.indexCount &&
+                                      static_cast<std::size_t>(i + 2) < source.triangles.size();
+             i += 3) {
+            // Mirrored, so the winding turns too.
+            indices.insert(indices.end(), {source.triangles[static_cast<std::size_t>(i)],
+                                           source.triangles[static_cast<std::size_t>(i + 2)],
+                                           source.triangles[static_cast<std::size_t>(i + 1)]});
+        }
+        if (indices.empty()) {
+            continue;
+        }
+        tinygltf::Primitive primitive;
+        primitive.mode = TINYGLTF_MODE_TRIANGLES;
+        primitive.attributes["POSITION"] = positions;
+        if (normals >= 0) {
+            primitive.attributes["NORMAL"] = normals;
+        }
+        primitive.attributes["JOINTS_0"] = jointAccessor;
+        primitive.attributes["WEIGHTS_0"] = weightAccessor;
+        primitive.indices = builder.AddAccessor(
+            indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+            static_cast<int>(indices.size()), false, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        primitive.material = builder.Material(SrgbColour(part.baseColor), 1.0f);
+        primitive.targets = targets;
+        mesh.primitives.push_back(primitive);
+    }
+    if (mesh.primitives.empty()) {
+        return -1;
+    }
+    if (!targetNames.empty()) {
+        mesh.extras = tinygltf::Value(
+            tinygltf::Value::Object{{"targetNames", tinygltf::Value(std::move(targetNames))}});
+    }
+    model.meshes.push_back(mesh);
+
+    tinygltf::Skin skin;
+    skin.name = skinned.name;
+    skin.joints = skinned.joints;
+    std::vector<float> inverseBind;
+    inverseBind.reserve(skinned.joints.size() * 16);
+    for (std::size_t joint = 0; joint < skinned.joints.size(); ++joint) {
+        engine::Matrix4 matrix =
+            joint < source.bindPoses.size() ? source.bindPoses[joint] : engine::Matrix4(1.0f);
+        // M · B · M for the mirror M of x: row 0 and column 0 change sign.
+        for (int i = 0; i < 4; ++i) {
+            matrix[i][0] = -matrix[i][0];
+            matrix[0][i] = -matrix[0][i];
+        }
+        for (int i = 0; i < 16; ++i) {
+            inverseBind.push_back(Finite(matrix[i / 4][i % 4]));
+        }
+    }
+    skin.inverseBindMatrices =
+        builder.AddAccessor(inverseBind, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4,
+                            static_cast<int>(skinned.joints.size()));
+    model.skins.push_back(skin);
+
+    tinygltf::Node node;
+    node.name = skinned.name + "#SkinnedMeshRenderer";
+    node.mesh = static_cast<int>(model.meshes.size()) - 1;
+    node.skin = static_cast<int>(model.skins.size()) - 1;
+    node.extras = tinygltf::Value(tinygltf::Value::Object{
+        {"tovra", tinygltf::Value(tinygltf::Value::Object{{"role", Text("avatar")}})}});
+    model.nodes.push_back(node);
+    return static_cast<int>(model.nodes.size()) - 1;
+}
+
 tinygltf::Value Extras(const ReplayNode& node) {
     tinygltf::Value::Object tovra;
     if (!node.role.empty()) {
@@ -391,6 +568,22 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
             scene.nodes.push_back(static_cast<int>(i));
         }
     }
+    std::vector<int> skinnedNodes;
+    for (const ReplaySkinnedMesh& skinned : tracks.SkinnedMeshes()) {
+        const int node = AddSkinnedMesh(builder, skinned);
+        skinnedNodes.push_back(node);
+        if (node >= 0) {
+            scene.nodes.push_back(node);
+            const int shapes = skinned.mesh->BlendShapeCount();
+            if (shapes > 0 && tracks.FrameCount() > 0) {
+                const int index = static_cast<int>(skinnedNodes.size()) - 1;
+                for (int shape = 0; shape < shapes; ++shape) {
+                    model.nodes[static_cast<std::size_t>(node)].weights.push_back(
+                        Finite(tracks.ShapeWeight(0, index, shape)));
+                }
+            }
+        }
+    }
     model.scenes.push_back(scene);
     model.defaultScene = 0;
 
@@ -398,6 +591,12 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
         AnimationBuilder animation(builder, tracks, rate);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             animation.AddNode(static_cast<int>(i), !model.nodes[i].weights.empty());
+        }
+        for (std::size_t mesh = 0; mesh < skinnedNodes.size(); ++mesh) {
+            if (skinnedNodes[mesh] >= 0) {
+                animation.AddShapeWeights(skinnedNodes[mesh], static_cast<int>(mesh),
+                                          tracks.SkinnedMeshes()[mesh].mesh->BlendShapeCount());
+            }
         }
         animation.Finish();
     }

@@ -39,6 +39,8 @@ struct RunOptions {
     // When the run began, for its wall time (tovra-sim gives its own start); Run's call when
     // unset.
     std::optional<std::chrono::steady_clock::time_point> started;
+    // A humanoid model file the player wears instead of the scene's model; empty for none.
+    std::string avatarFile;
 };
 
 struct RunResult {

@@ -26,6 +26,9 @@ struct TraceSample {
     engine::Vector3 headPosition{0, 0, 0};
     engine::Vector3 leftHandPosition{0, 0, 0};
     engine::Vector3 rightHandPosition{0, 0, 0};
+
+    // The first value that is not finite ("root position"), or nullptr when all are.
+    const char* NonFiniteValue() const;
 };
 
 class TraceSource {

@@ -79,19 +79,20 @@ public:
         }
         auto system = std::make_unique<S>(*this);
         S& reference = *system;
-        systems_.push_back(SystemEntry{&systemTypeKey_<S>, std::move(system)});
+        const std::size_t slot = SystemSlot<S>();
+        if (systemsBySlot_.size() <= slot) {
+            systemsBySlot_.resize(slot + 1, nullptr);
+        }
+        systemsBySlot_[slot] = &reference;
+        systems_.push_back(std::move(system));
         return reference;
     }
 
+    // Looked up many times a frame: by a slot number per system type, not by a search.
     template <class S>
     S* FindSystem() const {
-        // Systems are looked up many times a frame: by an address per type, not by type name.
-        for (const SystemEntry& entry : systems_) {
-            if (entry.key == &systemTypeKey_<S>) {
-                return static_cast<S*>(entry.system.get());
-            }
-        }
-        return nullptr;
+        const std::size_t slot = SystemSlot<S>();
+        return slot < systemsBySlot_.size() ? static_cast<S*>(systemsBySlot_[slot]) : nullptr;
     }
 
     // Components in pass order (live ones; entries may be null between compactions).
@@ -109,14 +110,13 @@ private:
     friend class Transform;
     friend class Component;
 
-    // One object per system type; its address names the type (never const, so never merged).
+    // Every system type gets a slot number the first time any scene asks for it.
+    static std::size_t NextSystemSlot();
     template <class S>
-    static inline char systemTypeKey_ = 0;
-
-    struct SystemEntry {
-        const char* key;
-        std::unique_ptr<SceneSystem> system;
-    };
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     void RegisterComponent(Component& component);
     void AwakenComponent(Component& component);
@@ -158,7 +158,9 @@ private:
     std::vector<Component*> pendingComponents_;
     std::vector<Component*> batchedComponents_;
     std::vector<std::shared_ptr<LifeToken>> deferredDestroys_;
-    std::vector<SystemEntry> systems_;
+    // In the order they were made (the order their frame hooks run); by slot for lookups.
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemsBySlot_;
     // Destroyed objects and components, freed at the end of the frame.
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
