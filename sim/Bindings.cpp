@@ -4,8 +4,11 @@
 
 #include "scenes/NewScene.h"
 #include "sim/ColliderMap.h"
+#include "sim/InputEventWatcher.h"
 #include "sim/PlayerProbe.h"
+#include "sim/PlayerWatcher.h"
 #include "sim/ReplayScene.h"
+#include "sim/SceneWatcher.h"
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
@@ -178,6 +181,10 @@ Bindings DefaultBindings() {
         }
         return errors;
     };
+    bindings.dumpScene = [](engine::Scene& scene, std::string& text, std::string&) {
+        text = scenefile::SceneWriter().WithState().Write(scene);
+        return true;
+    };
     bindings.writeScene = [](engine::Scene& scene, std::string& text, std::string&) {
         text = scenefile::SceneWriter().Write(scene);
         return true;
@@ -189,6 +196,12 @@ Bindings DefaultBindings() {
 
     bindings.bindScene = [](RunContext& context) {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
+        context.observers.push_back(std::make_unique<SceneWatcher>(context.scene, context.events));
+        context.observers.push_back(
+            std::make_unique<InputEventWatcher>(context.events, scenefile::TypeRegistry::Global()));
+        if (auto player = PlayerWatcher::Attach(context.scene, context.events)) {
+            context.observers.push_back(std::move(player));
+        }
     };
 
     bindings.describeReplay = ReplayScene::Describe;

@@ -2,6 +2,7 @@
 
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/OwnedInputs.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 
@@ -25,6 +26,10 @@ void Unit::UpdateOwnedInputs() {
     if (character_ != nullptr) {
         OwnedInputs::Update(*this, InputContext{&character_->GetScene()});
     }
+}
+
+void Unit::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("enabled", enabled_, "False while the unit is switched off.");
 }
 
 }  // namespace characters
