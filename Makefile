@@ -1,7 +1,7 @@
 # Front door over the CMake presets. `make demo` and `make test` set up the machine first.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build sim-wasm demo test sanitize fuzz bench package format clean
+.PHONY: setup build sim-wasm web web-serve demo test sanitize fuzz bench package format clean
 
 setup:
 	bash scripts/setup.sh
@@ -14,6 +14,18 @@ build: setup
 sim-wasm: setup
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
+
+# The live WebXR page as a folder of static files: build/web/live/ (index.html beside the
+# WebAssembly module it runs).
+web: sim-wasm
+	node web/tools/build-live-page.mjs build/web/sim build/web/live
+
+# Serves build/web/live on http://127.0.0.1:8080/ with the right types. HOST=0.0.0.0 with
+# CERT=cert.pem KEY=key.pem serves https to a headset on the same network (see the README).
+PORT ?= 8080
+HOST ?= 127.0.0.1
+web-serve: web
+	node web/tools/serve.mjs build/web/live --port $(PORT) --host $(HOST) $(if $(CERT),--cert $(CERT) --key $(KEY))
 
 demo: build
 	build/default/sim/tovra-sim

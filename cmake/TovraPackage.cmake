@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtovra-dev)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "Tovra's static libraries and headers, with a CMake package (find_package(Tovra)) and a pkg-config file")
-# The headers need GLM, fmt and nlohmann/json; linking the static libraries needs fmt and Bullet.
+# The headers need GLM, fmt and nlohmann/json; linking the static libraries needs fmt, Bullet
+# and tinygltf (private to the physics and animation layers).
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libglm-dev, libfmt-dev, nlohmann-json3-dev, libbullet-dev (>= 3.24), pkg-config")
+    "libglm-dev, libfmt-dev, nlohmann-json3-dev, libbullet-dev (>= 3.24), libtinygltf-dev, pkg-config")
 
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_NAME tovra-sim)
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_SECTION games)

@@ -25,8 +25,8 @@ endforeach()
 # fmt's compiled part comes in through its header.
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
 
-# tinygltf (replay.glb) is one header whose implementation is compiled here, without its image
-# loaders: replay.glb holds no images.
+# tinygltf (replay.glb, the avatar importer) is one header whose implementation is compiled
+# here, without its image loaders: replay.glb holds no images and the importer decodes none.
 if(NOT EXISTS ${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h)
   message(FATAL_ERROR "${TOVRA_HOST_INCLUDE_DIR}/tiny_gltf.h is missing: run scripts/setup.sh")
 endif()
@@ -38,7 +38,10 @@ target_compile_definitions(tovra_tinygltf PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_
                                                  TINYGLTF_NO_EXTERNAL_IMAGE)
 # Its own code is not held to this project's warnings.
 target_compile_options(tovra_tinygltf PRIVATE -w)
-add_library(TinyGLTF::TinyGLTF ALIAS tovra_tinygltf)
+# Under the name the native build finds, as an imported target (as Bullet's), so that the
+# installed package of the animation layer, which links it, names it rather than this library.
+add_library(TinyGLTF::TinyGLTF INTERFACE IMPORTED)
+target_link_libraries(TinyGLTF::TinyGLTF INTERFACE tovra_tinygltf)
 
 # ---- Bullet -----------------------------------------------------------------------------------
 include(${CMAKE_CURRENT_LIST_DIR}/TovraSourcePackages.cmake)

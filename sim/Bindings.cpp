@@ -12,12 +12,15 @@
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
+#include "tovra/embodiment/TovraAvatar.h"
+#include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/Condition.h"
 #include "tovra/platform/characters/Instruction.h"
 #include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
 #include "tovra/platform/scenefile/SceneWriter.h"
 #include "tovra/platform/scenefile/SettingsJson.h"
@@ -164,6 +167,24 @@ std::string DisplayName(const scenefile::TypeInfo& type) {
     return {};
 }
 
+// The player rig (the player instance of this scene) wears the avatar in place of its model.
+FileErrors WearAvatar(engine::Scene& scene, const std::string& avatarFile) {
+    tovra::TovraCharacter* rig = tovra::TovraCharacter::playerInstance.Get();
+    if (rig == nullptr || &rig->GetScene() != &scene) {
+        return {FileError{avatarFile, "", "cannot be worn: the scene has no player rig"}};
+    }
+    engine::GameObject& player = rig->GetGameObject();
+    auto* avatar = player.GetComponent<tovra::TovraAvatar>();
+    if (avatar == nullptr) {
+        avatar = &player.AddComponent<tovra::TovraAvatar>();
+    }
+    avatar->avatarFile = avatarFile;
+    if (!avatar->Apply()) {
+        return {FileError::From(avatar->Error())};
+    }
+    return {};
+}
+
 }  // namespace
 
 Bindings DefaultBindings() {
@@ -204,7 +225,16 @@ Bindings DefaultBindings() {
         }
     };
 
+    bindings.sceneFault = [](engine::Scene& scene) -> std::string {
+        const physics::PhysicsWorld* world = scene.FindSystem<physics::PhysicsWorld>();
+        if (world == nullptr || world->NonFiniteState().empty()) {
+            return {};
+        }
+        return world->NonFiniteState() + " turned non-finite in a physics step";
+    };
+
     bindings.describeReplay = ReplayScene::Describe;
+    bindings.wearAvatar = WearAvatar;
 
     bindings.mapGeometry = [](engine::Scene& scene, std::vector<MapShape>& shapes) {
         ColliderMap::Collect(scene, shapes);

@@ -90,8 +90,16 @@ struct Bindings {
     // tracePaths.
     std::function<void(engine::Scene& scene, ReplayTracks& tracks)> describeReplay;
 
+    // Dresses the loaded scene's player in the avatar file (`--avatar`) before the first frame;
+    // the problems that stop it, none when it is worn.
+    std::function<FileErrors(engine::Scene& scene, const std::string& avatarFile)> wearAvatar;
+
     // The scene's colliders and walls from above, for the map.
     std::function<void(engine::Scene& scene, std::vector<MapShape>& shapes)> mapGeometry;
+
+    // Checked after every frame: what made the scene's state unusable (a rigid body whose
+    // simulated state turned non-finite), or empty while all is well. A run stops on it.
+    std::function<std::string(engine::Scene& scene)> sceneFault;
 
     // Puts a unit (its settings as a scene file writes them) into a character's slot; false
     // with the reason in `error`.

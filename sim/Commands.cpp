@@ -81,6 +81,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         return kExitBadFiles;
     }
     RunOptions runOptions;
+    runOptions.avatarFile = options.avatar;
     runOptions.outputFolder = options.out;
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;

@@ -30,6 +30,8 @@ struct RunCommandOptions {
     std::optional<std::string> input;
     // The `run` command was named (rather than options alone).
     bool runCommand = false;
+    // A humanoid model file (.glb, .gltf, .vrm) the player wears; empty for the scene's model.
+    std::string avatar;
     std::string out = "tovra-run";
     double rate = 90;
     std::uint32_t seed = 1;

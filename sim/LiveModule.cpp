@@ -33,7 +33,10 @@ struct Module {
     float input[sim::kDeviceCount * kInputStride] = {};
     // Count, then slot, channel, amplitude, duration (seconds) per impulse.
     std::vector<float> impulses{0};
-    float player[9] = {};
+    float player[16] = {};
+    std::vector<sim::ReplayPose> poses;
+    std::vector<float> poseValues;
+    std::string world;
     std::string text;
     std::string error;
 };
@@ -141,21 +144,32 @@ EMSCRIPTEN_KEEPALIVE const float* tovra_live_impulses() {
 }
 
 // The player after the last frame, in the engine's frame: root position (3), feet height,
-// grounded (0/1), head position (3), then simulated seconds.
+// grounded (0/1), head position (3), simulated seconds, then the height of the tracking origin
+// above the local floor (the standing head's, from the session's first frame), the left and the
+// right hand's positions (3 each).
 EMSCRIPTEN_KEEPALIVE const float* tovra_live_player() {
     Module& module = TheModule();
     if (module.session) {
         const sim::TraceSample& sample = module.session->LastSample();
-        const float values[9] = {sample.rootPosition.x,
-                                 sample.rootPosition.y,
-                                 sample.rootPosition.z,
-                                 sample.feetHeight,
-                                 sample.grounded ? 1.0f : 0.0f,
-                                 sample.headPosition.x,
-                                 sample.headPosition.y,
-                                 sample.headPosition.z,
-                                 static_cast<float>(module.session->Time())};
-        std::copy(values, values + 9, module.player);
+        const float values[16] = {sample.rootPosition.x,
+                                  sample.rootPosition.y,
+                                  sample.rootPosition.z,
+                                  sample.feetHeight,
+                                  sample.grounded ? 1.0f : 0.0f,
+                                  sample.headPosition.x,
+                                  sample.headPosition.y,
+                                  sample.headPosition.z,
+                                  static_cast<float>(module.session->Time()),
+                                  module.session->Scene() != nullptr
+                                      ? module.session->Devices().TrackingOrigin().y
+                                      : module.player[9],
+                                  sample.leftHandPosition.x,
+                                  sample.leftHandPosition.y,
+                                  sample.leftHandPosition.z,
+                                  sample.rightHandPosition.x,
+                                  sample.rightHandPosition.y,
+                                  sample.rightHandPosition.z};
+        std::copy(values, values + 16, module.player);
     }
     return module.player;
 }
@@ -163,6 +177,59 @@ EMSCRIPTEN_KEEPALIVE const float* tovra_live_player() {
 EMSCRIPTEN_KEEPALIVE int tovra_live_frames() {
     Module& module = TheModule();
     return module.session ? static_cast<int>(module.session->Frames()) : 0;
+}
+
+// The world's nodes as a glTF binary (replay.glb's nodes, shapes and roles), made anew; its
+// size from tovra_live_world_size. Empty when it could not be made, with the reason from
+// tovra_live_error.
+EMSCRIPTEN_KEEPALIVE const char* tovra_live_world() {
+    Module& module = TheModule();
+    module.world.clear();
+    if (module.session && module.session->Scene() != nullptr) {
+        module.world = module.session->WorldGlb(module.error);
+    }
+    return module.world.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int tovra_live_world_size() {
+    return static_cast<int>(TheModule().world.size());
+}
+
+// Every world node's pose after the last frame, in the glTF's node order, 11 floats each in
+// the engine's frame, local to the node's parent: position, rotation x y z w, scale, and the
+// capsule's stretch (its morph weight); the count from tovra_live_pose_count. Valid until the
+// next call.
+EMSCRIPTEN_KEEPALIVE const float* tovra_live_poses() {
+    Module& module = TheModule();
+    module.poseValues.clear();
+    if (module.session && module.session->Scene() != nullptr) {
+        module.session->NodePoses(module.poses);
+        for (const sim::ReplayPose& pose : module.poses) {
+            module.poseValues.insert(
+                module.poseValues.end(),
+                {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                 pose.rotation.y, pose.rotation.z, pose.rotation.w, pose.scale.x, pose.scale.y,
+                 pose.scale.z, pose.stretch});
+        }
+    }
+    return module.poseValues.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int tovra_live_pose_count() {
+    return static_cast<int>(TheModule().poseValues.size() / 11);
+}
+
+// Asks for a movement (0 walk, 1 teleport, 2 fly) from the next frame on.
+EMSCRIPTEN_KEEPALIVE void tovra_live_request_movement(int movement) {
+    Module& module = TheModule();
+    if (module.session && movement >= 0 && movement < sim::kLiveMovementCount) {
+        module.session->RequestMovement(static_cast<sim::LiveMovement>(movement));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE int tovra_live_movement() {
+    Module& module = TheModule();
+    return module.session ? static_cast<int>(module.session->Movement()) : 0;
 }
 
 // Takes the scene down: the session's last log lines join its events.

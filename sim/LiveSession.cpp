@@ -6,8 +6,11 @@
 #include <fmt/format.h>
 
 #include "sim/PathTraceSource.h"
+#include "sim/RecordingLoader.h"
+#include "sim/ReplayGltfWriter.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 #include "tovra/platform/xr/InputDevices.h"
 
 namespace sim {
@@ -92,6 +95,14 @@ bool LiveSession::Start(std::string_view sceneText, const std::string& sceneFile
         traceSource_ = std::move(byPath);
     }
     writer_.emplace(trace_);
+    performer_.emplace(
+        *scene_, scenefile::TypeRegistry::Global(), events_,
+        UnitActions{bindings_.setUnit, bindings_.configureUnit, bindings_.enableUnit});
+    if (bindings_.describeReplay) {
+        bindings_.describeReplay(*scene_, tracks_);
+    }
+    tracks_.Start(1);
+    tracks_.Sample();
     return true;
 }
 
@@ -113,7 +124,18 @@ void LiveSession::Step(const LiveFrameInput& input) {
     for (std::size_t i = 0; i < kDeviceCount; ++i) {
         ApplyDevice(static_cast<Device>(i), input.devices[i], time);
     }
-    if (time <= kLongestRecording) {
+    const bool recording = time <= kLongestRecording;
+    const bool leftClickDown =
+        devices_->Button(Slot::LeftController, xr::FeatureUsage::Primary2DAxisClick);
+    if (leftClickDown && !leftClickWasDown_) {
+        requested_ = LiveMovements::Next(movement_);
+    }
+    leftClickWasDown_ = leftClickDown;
+    if (requested_) {
+        SwitchMovement(*requested_, time, recording);
+        requested_.reset();
+    }
+    if (recording) {
         recordedFrames_ = frame_;
     }
     const float frameDelta = static_cast<float>(1.0 / rate_);
@@ -198,6 +220,37 @@ void LiveSession::ApplyDevice(Device device, const LiveDeviceInput& input, doubl
     }
 }
 
+// Performed as a replay performs them: after the frame's devices are set, before it steps.
+void LiveSession::SwitchMovement(LiveMovement movement, double time, bool recording) {
+    nlohmann::json actions = LiveMovements::Actions(movement);
+    for (nlohmann::json& action : actions) {
+        action["time"] = time;
+    }
+    FileErrors errors;
+    const std::optional<Recording> parsed =
+        RecordingLoader(&scenefile::TypeRegistry::Global())
+            .LoadDocument({{"duration", time}, {"actions", actions}}, "live movement", errors);
+    if (!parsed) {
+        for (const FileError& error : errors) {
+            engine::Log::Error(fmt::format("Live movement {}: {}: {}",
+                                           LiveMovements::Name(movement), error.pointer,
+                                           error.message));
+        }
+        return;
+    }
+    for (const RecordedAction& action : parsed->actions) {
+        performer_->Perform(action);
+    }
+    movement_ = movement;
+    if (recording) {
+        recorder_.Actions(actions);
+    }
+}
+
+std::string LiveSession::WorldGlb(std::string& error) const {
+    return ReplayGltfWriter::Write(tracks_, rate_, "Tovra live", error);
+}
+
 void LiveSession::End() {
     if (ended_) {
         return;
@@ -206,6 +259,7 @@ void LiveSession::End() {
     // As the runner: the trace source goes before the scene, whose last lines are logged.
     traceSource_.reset();
     observers_.clear();
+    performer_.reset();
     scene_.reset();
     devices_ = nullptr;
     logRecorder_.reset();

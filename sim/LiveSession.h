@@ -14,10 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/ActionPerformer.h"
 #include "sim/Bindings.h"
 #include "sim/DeviceStateTable.h"
 #include "sim/EventLog.h"
+#include "sim/LiveMovements.h"
 #include "sim/LogRecorder.h"
+#include "sim/ReplayTracks.h"
 #include "sim/SessionRecorder.h"
 #include "sim/TraceSource.h"
 #include "sim/TraceWriter.h"
@@ -70,6 +73,18 @@ public:
     double Rate() const { return rate_; }
     double Time() const { return static_cast<double>(frame_) / rate_; }
 
+    // Switches the player's movement at the next frame (recorded as the switch's actions). A
+    // click of the left thumbstick asks for the next one.
+    void RequestMovement(LiveMovement movement) { requested_ = movement; }
+    LiveMovement Movement() const { return movement_; }
+
+    // The world as replay.glb draws it (the same nodes, one frame), for the page to draw; empty,
+    // with the reason in `error`, when it cannot be made.
+    std::string WorldGlb(std::string& error) const;
+    // Every node's pose after the last frame (local to its parent, engine frame), in the order
+    // of the world's nodes.
+    void NodePoses(std::vector<ReplayPose>& poses) const { tracks_.CurrentPoses(poses); }
+
     // The player after the last frame, as its trace row gives it.
     const TraceSample& LastSample() const { return sample_; }
 
@@ -81,6 +96,7 @@ public:
 
 private:
     void ApplyDevice(Device device, const LiveDeviceInput& input, double time);
+    void SwitchMovement(LiveMovement movement, double time, bool recording);
 
     const Bindings& bindings_;
     double rate_;
@@ -96,6 +112,11 @@ private:
     std::optional<TraceWriter> writer_;
     TraceSample sample_;
     SessionRecorder recorder_;
+    std::optional<ActionPerformer> performer_;
+    ReplayTracks tracks_;
+    LiveMovement movement_ = LiveMovement::Walk;
+    std::optional<LiveMovement> requested_;
+    bool leftClickWasDown_ = false;
     long long frame_ = 0;
     long long recordedFrames_ = 0;
     bool originSet_ = false;

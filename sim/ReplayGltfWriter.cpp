@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <span>
 #include <sstream>
 #include <tuple>
 
 #include <tiny_gltf.h>
 
 #include "sim/ReplayMeshes.h"
+#include "tovra/platform/animation/Mesh.h"
 
 namespace sim {
 
@@ -21,7 +23,11 @@ float Finite(float value) {
 }
 
 engine::Quaternion Normalised(engine::Quaternion rotation) {
-    const float length = glm::length(rotation);
+    const float squared = glm::dot(rotation, rotation);
+    if (std::abs(squared - 1.0f) < 1e-6f) {
+        return rotation;
+    }
+    const float length = std::sqrt(squared);
     if (!(length > 1e-6f) || !std::isfinite(length)) {
         return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -210,11 +216,10 @@ struct Changes {
     bool position = false, rotation = false, scale = false, stretch = false;
 };
 
-Changes ChangesOf(const ReplayTracks& tracks, int node) {
+Changes ChangesOf(std::span<const ReplayPose> poses) {
     Changes changes;
-    const ReplayPose first = tracks.Pose(0, node);
-    for (std::size_t frame = 1; frame < tracks.FrameCount(); ++frame) {
-        const ReplayPose pose = tracks.Pose(frame, node);
+    for (const ReplayPose& pose : poses) {
+        const ReplayPose& first = poses.front();
         changes.position = changes.position || pose.position != first.position;
         changes.rotation = changes.rotation || pose.rotation != first.rotation;
         changes.scale = changes.scale || pose.scale != first.scale;
@@ -238,22 +243,55 @@ public:
     }
 
     void AddNode(int node, bool hasMorph) {
-        const Changes changes = ChangesOf(tracks_, node);
+        std::span<const ReplayPose> poses = tracks_.SampledPoses(node);
+        std::vector<ReplayPose> fixedPoses;
+        if (poses.empty()) {
+            // A fixed node changes only where it is hidden and shown again.
+            if (!tracks_.HasVisibilityChanges(node)) {
+                return;
+            }
+            for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
+                fixedPoses.push_back(tracks_.Pose(frame, node));
+            }
+            poses = fixedPoses;
+        }
+        const Changes changes = ChangesOf(poses);
         if (changes.position) {
-            AddVectors(node, "translation",
+            AddVectors(node, "translation", poses,
                        [](const ReplayPose& pose) { return Mirrored(pose.position); });
         }
         if (changes.rotation) {
-            AddRotations(node);
+            AddRotations(node, poses);
         }
         if (changes.scale) {
-            AddVectors(node, "scale", [](const ReplayPose& pose) { return pose.scale; });
+            AddVectors(node, "scale", poses, [](const ReplayPose& pose) { return pose.scale; });
         }
         if (hasMorph && changes.stretch) {
-            std::vector<float> weights(tracks_.FrameCount());
-            for (std::size_t frame = 0; frame < weights.size(); ++frame) {
-                weights[frame] = Finite(tracks_.Pose(frame, node).stretch);
+            std::vector<float> weights;
+            weights.reserve(poses.size());
+            for (const ReplayPose& pose : poses) {
+                weights.push_back(Finite(pose.stretch));
             }
+            AddChannel(
+                node, "weights",
+                builder_.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
+                                     static_cast<int>(weights.size())));
+        }
+    }
+
+    // A skinned mesh's blend-shape weights, every frame's together, when they change.
+    void AddShapeWeights(int node, int skinnedMesh, int shapes) {
+        std::vector<float> weights;
+        weights.reserve(tracks_.FrameCount() * static_cast<std::size_t>(shapes));
+        bool changes = false;
+        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
+            for (int shape = 0; shape < shapes; ++shape) {
+                const float weight = Finite(tracks_.ShapeWeight(frame, skinnedMesh, shape));
+                changes = changes || weight != Finite(tracks_.ShapeWeight(0, skinnedMesh, shape));
+                weights.push_back(weight);
+            }
+        }
+        if (changes) {
             AddChannel(
                 node, "weights",
                 builder_.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
@@ -268,37 +306,39 @@ public:
     }
 
 private:
-    void AddVectors(int node, const char* path, auto read) {
-        std::vector<float> values;
-        values.reserve(tracks_.FrameCount() * 3);
-        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
-            const engine::Vector3 value = read(tracks_.Pose(frame, node));
-            values.insert(values.end(), {Finite(value.x), Finite(value.y), Finite(value.z)});
+    void AddVectors(int node, const char* path, std::span<const ReplayPose> poses, auto read) {
+        std::vector<float> values(poses.size() * 3);
+        for (std::size_t frame = 0; frame < poses.size(); ++frame) {
+            const engine::Vector3 value = read(poses[frame]);
+            values[frame * 3] = Finite(value.x);
+            values[frame * 3 + 1] = Finite(value.y);
+            values[frame * 3 + 2] = Finite(value.z);
         }
         AddChannel(node, path,
                    builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-                                        static_cast<int>(tracks_.FrameCount())));
+                                        static_cast<int>(poses.size())));
     }
 
-    void AddRotations(int node) {
-        std::vector<std::int16_t> values;
-        values.reserve(tracks_.FrameCount() * 4);
+    void AddRotations(int node, std::span<const ReplayPose> poses) {
+        std::vector<std::int16_t> values(poses.size() * 4);
         engine::Quaternion previous(1.0f, 0.0f, 0.0f, 0.0f);
-        for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
-            engine::Quaternion rotation = Normalised(Mirrored(tracks_.Pose(frame, node).rotation));
+        for (std::size_t frame = 0; frame < poses.size(); ++frame) {
+            engine::Quaternion rotation = Normalised(Mirrored(poses[frame].rotation));
             // q and -q are one rotation; the one nearer the last key interpolates the short way.
             if (glm::dot(rotation, previous) < 0) {
                 rotation = -rotation;
             }
             previous = rotation;
-            for (float component : {rotation.x, rotation.y, rotation.z, rotation.w}) {
-                const float scaled = std::clamp(component, -1.0f, 1.0f) * 32767.0f;
-                values.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
+            const float components[] = {rotation.x, rotation.y, rotation.z, rotation.w};
+            for (int i = 0; i < 4; ++i) {
+                const float scaled = std::clamp(components[i], -1.0f, 1.0f) * 32767.0f;
+                values[frame * 4 + static_cast<std::size_t>(i)] =
+                    static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
             }
         }
         AddChannel(node, "rotation",
                    builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_TYPE_VEC4,
-                                        static_cast<int>(tracks_.FrameCount()), true));
+                                        static_cast<int>(poses.size()), true));
     }
 
     void AddChannel(int node, const char* path, int output) {
@@ -319,6 +359,162 @@ private:
     int times_ = -1;
     tinygltf::Animation animation_;
 };
+
+// glTF's colour factors are linear; the replay's colours are sRGB.
+std::uint32_t SrgbColour(const engine::Color& linear) {
+    auto channel = [](float value) {
+        const double clamped = std::clamp(static_cast<double>(value), 0.0, 1.0);
+        const double srgb =
+            clamped <= 0.0031308 ? clamped * 12.92 : 1.055 * std::pow(clamped, 1.0 / 2.4) - 0.055;
+        return static_cast<std::uint32_t>(std::lround(srgb * 255.0));
+    };
+    return channel(linear.r) << 16 | channel(linear.g) << 8 | channel(linear.b);
+}
+
+std::vector<float> MirroredFloats(const std::vector<engine::Vector3>& vectors) {
+    std::vector<float> floats;
+    floats.reserve(vectors.size() * 3);
+    for (const engine::Vector3& vector : vectors) {
+        const engine::Vector3 mirrored = Mirrored(vector);
+        floats.insert(floats.end(), {Finite(mirrored.x), Finite(mirrored.y), Finite(mirrored.z)});
+    }
+    return floats;
+}
+
+// An imported model's skinned mesh as a glTF mesh with its skin, whose joints are its bones'
+// nodes: mirrored into glTF's frame as the nodes are, one primitive a sub-mesh in its colour,
+// its blend shapes as morph targets named in the mesh's extras. The node that shows it stands at
+// the top (glTF places skinned vertices by their joints alone). -1 when it cannot be drawn.
+int AddSkinnedMesh(ModelBuilder& builder, const ReplaySkinnedMesh& skinned) {
+    const animation::Mesh& source = *skinned.mesh;
+    const std::size_t count = source.vertices.size();
+    if (count == 0 || source.boneWeights.size() != count || skinned.joints.size() > 65535 ||
+        std::find(skinned.joints.begin(), skinned.joints.end(), -1) != skinned.joints.end()) {
+        return -1;
+    }
+    tinygltf::Model& model = builder.Model();
+    const int positions = builder.AddPositions(MirroredFloats(source.vertices));
+    const int normals =
+        source.normals.size() == count
+            ? builder.AddAccessor(MirroredFloats(source.normals), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                  TINYGLTF_TYPE_VEC3, static_cast<int>(count), false,
+                                  TINYGLTF_TARGET_ARRAY_BUFFER)
+            : -1;
+    std::vector<std::uint16_t> joints;
+    std::vector<float> weights;
+    joints.reserve(count * 4);
+    weights.reserve(count * 4);
+    for (const animation::BoneWeight& skin : source.boneWeights) {
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            const bool used =
+                skin.weight[slot] > 0.0f && skin.boneIndex[slot] >= 0 &&
+                static_cast<std::size_t>(skin.boneIndex[slot]) < skinned.joints.size();
+            joints.push_back(used ? static_cast<std::uint16_t>(skin.boneIndex[slot]) : 0);
+            weights.push_back(used ? Finite(skin.weight[slot]) : 0.0f);
+        }
+    }
+    const int jointAccessor =
+        builder.AddAccessor(joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4,
+                            static_cast<int>(count), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+    const int weightAccessor =
+        builder.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4,
+                            static_cast<int>(count), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+
+    std::vector<std::map<std::string, int>> targets;
+    tinygltf::Value::Array targetNames;
+    for (std::size_t shape = 0; shape < source.blendShapes.size(); ++shape) {
+        std::map<std::string, int> target;
+        if (shape < source.blendShapeVertices.size() &&
+            source.blendShapeVertices[shape].size() == count) {
+            target["POSITION"] =
+                builder.AddPositions(MirroredFloats(source.blendShapeVertices[shape]));
+        } else {
+            target["POSITION"] = builder.AddPositions(std::vector<float>(count * 3, 0.0f));
+        }
+        if (normals >= 0 && shape < source.blendShapeNormals.size() &&
+            source.blendShapeNormals[shape].size() == count) {
+            target["NORMAL"] = builder.AddAccessor(
+                MirroredFloats(source.blendShapeNormals[shape]), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                TINYGLTF_TYPE_VEC3, static_cast<int>(count), false, TINYGLTF_TARGET_ARRAY_BUFFER);
+        }
+        targets.push_back(target);
+        targetNames.emplace_back(source.blendShapes[shape]);
+    }
+
+    tinygltf::Mesh mesh;
+    mesh.name = source.name;
+    std::vector<animation::SubMesh> parts = source.subMeshes;
+    if (parts.empty()) {
+        parts.push_back({0, static_cast<int>(source.triangles.size()), {1, 1, 1, 1}});
+    }
+    for (const animation::SubMesh& part : parts) {
+        std::vector<std::uint32_t> indices;
+        for (int i = part.indexStart; i + 2 < part.indexStart + part.indexCount &&
+                                      static_cast<std::size_t>(i + 2) < source.triangles.size();
+             i += 3) {
+            // Mirrored, so the winding turns too.
+            indices.insert(indices.end(), {source.triangles[static_cast<std::size_t>(i)],
+                                           source.triangles[static_cast<std::size_t>(i + 2)],
+                                           source.triangles[static_cast<std::size_t>(i + 1)]});
+        }
+        if (indices.empty()) {
+            continue;
+        }
+        tinygltf::Primitive primitive;
+        primitive.mode = TINYGLTF_MODE_TRIANGLES;
+        primitive.attributes["POSITION"] = positions;
+        if (normals >= 0) {
+            primitive.attributes["NORMAL"] = normals;
+        }
+        primitive.attributes["JOINTS_0"] = jointAccessor;
+        primitive.attributes["WEIGHTS_0"] = weightAccessor;
+        primitive.indices = builder.AddAccessor(
+            indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+            static_cast<int>(indices.size()), false, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+        primitive.material = builder.Material(SrgbColour(part.baseColor), 1.0f);
+        primitive.targets = targets;
+        mesh.primitives.push_back(primitive);
+    }
+    if (mesh.primitives.empty()) {
+        return -1;
+    }
+    if (!targetNames.empty()) {
+        mesh.extras = tinygltf::Value(
+            tinygltf::Value::Object{{"targetNames", tinygltf::Value(std::move(targetNames))}});
+    }
+    model.meshes.push_back(mesh);
+
+    tinygltf::Skin skin;
+    skin.name = skinned.name;
+    skin.joints = skinned.joints;
+    std::vector<float> inverseBind;
+    inverseBind.reserve(skinned.joints.size() * 16);
+    for (std::size_t joint = 0; joint < skinned.joints.size(); ++joint) {
+        engine::Matrix4 matrix =
+            joint < source.bindPoses.size() ? source.bindPoses[joint] : engine::Matrix4(1.0f);
+        // M · B · M for the mirror M of x: row 0 and column 0 change sign.
+        for (int i = 0; i < 4; ++i) {
+            matrix[i][0] = -matrix[i][0];
+            matrix[0][i] = -matrix[0][i];
+        }
+        for (int i = 0; i < 16; ++i) {
+            inverseBind.push_back(Finite(matrix[i / 4][i % 4]));
+        }
+    }
+    skin.inverseBindMatrices =
+        builder.AddAccessor(inverseBind, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4,
+                            static_cast<int>(skinned.joints.size()));
+    model.skins.push_back(skin);
+
+    tinygltf::Node node;
+    node.name = skinned.name + "#SkinnedMeshRenderer";
+    node.mesh = static_cast<int>(model.meshes.size()) - 1;
+    node.skin = static_cast<int>(model.skins.size()) - 1;
+    node.extras = tinygltf::Value(tinygltf::Value::Object{
+        {"tovra", tinygltf::Value(tinygltf::Value::Object{{"role", Text("avatar")}})}});
+    model.nodes.push_back(node);
+    return static_cast<int>(model.nodes.size()) - 1;
+}
 
 tinygltf::Value Extras(const ReplayNode& node) {
     tinygltf::Value::Object tovra;
@@ -372,6 +568,22 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
             scene.nodes.push_back(static_cast<int>(i));
         }
     }
+    std::vector<int> skinnedNodes;
+    for (const ReplaySkinnedMesh& skinned : tracks.SkinnedMeshes()) {
+        const int node = AddSkinnedMesh(builder, skinned);
+        skinnedNodes.push_back(node);
+        if (node >= 0) {
+            scene.nodes.push_back(node);
+            const int shapes = skinned.mesh->BlendShapeCount();
+            if (shapes > 0 && tracks.FrameCount() > 0) {
+                const int index = static_cast<int>(skinnedNodes.size()) - 1;
+                for (int shape = 0; shape < shapes; ++shape) {
+                    model.nodes[static_cast<std::size_t>(node)].weights.push_back(
+                        Finite(tracks.ShapeWeight(0, index, shape)));
+                }
+            }
+        }
+    }
     model.scenes.push_back(scene);
     model.defaultScene = 0;
 
@@ -379,6 +591,12 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
         AnimationBuilder animation(builder, tracks, rate);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             animation.AddNode(static_cast<int>(i), !model.nodes[i].weights.empty());
+        }
+        for (std::size_t mesh = 0; mesh < skinnedNodes.size(); ++mesh) {
+            if (skinnedNodes[mesh] >= 0) {
+                animation.AddShapeWeights(skinnedNodes[mesh], static_cast<int>(mesh),
+                                          tracks.SkinnedMeshes()[mesh].mesh->BlendShapeCount());
+            }
         }
         animation.Finish();
     }

@@ -6,8 +6,9 @@
 // Channels that never change are left out (the node keeps that pose); rotations are stored as
 // normalised 16-bit integers (under 0.1 mm at an arm's length), capsule growth as a morph weight.
 // glTF is right-handed: the engine's x (right) is written as -x, so the world is not mirrored in
-// glTF viewers. A skinned mesh can join later as one more mesh whose skin's joints are the bone
-// nodes' indices.
+// glTF viewers. The player model's skinned meshes (an imported avatar's body) come after the track
+// nodes, each a node (role "avatar") with its mesh and a skin whose joints are the bones' nodes,
+// with its blend-shape weights animated when they change.
 
 #include <string>
 #include <string_view>

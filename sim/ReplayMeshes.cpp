@@ -93,7 +93,7 @@ void Capsule(ShapeMesh& mesh, float radius, float halfStraight, engine::Vector3 
 }
 
 // A stick from the node's origin to `tip`, widest a fifth of the way along.
-void Bone(ShapeMesh& mesh, engine::Vector3 tip) {
+void Bone(ShapeMesh& mesh, engine::Vector3 tip, float halfWidth) {
     const float length = glm::length(tip);
     if (!(length > 1e-5f)) {
         Box(mesh, engine::Vector3(0.03f), engine::Vector3(0.0f));
@@ -104,7 +104,7 @@ void Bone(ShapeMesh& mesh, engine::Vector3 tip) {
         std::abs(along.y) < 0.9f ? engine::Vector3(0, 1, 0) : engine::Vector3(1, 0, 0);
     const engine::Vector3 side = glm::normalize(glm::cross(along, helper));
     const engine::Vector3 other = glm::cross(side, along);
-    const float width = std::clamp(length * 0.12f, 0.006f, 0.04f);
+    const float width = halfWidth > 0 ? halfWidth : std::clamp(length * 0.18f, 0.01f, 0.05f);
     const engine::Vector3 waist = along * (length * 0.2f);
     const engine::Vector3 corners[4] = {waist + side * width, waist + other * width,
                                         waist - side * width, waist - other * width};
@@ -150,7 +150,7 @@ ShapeMesh ReplayMeshes::Build(const ReplayShape& shape) {
             break;
         }
         case ReplayShape::Kind::Bone:
-            Bone(mesh, shape.tip);
+            Bone(mesh, shape.tip, shape.size.x);
             break;
         case ReplayShape::Kind::Line:
             mesh.lines = true;

@@ -8,6 +8,7 @@
 #include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/IInteractive.h"
 #include "tovra/platform/characters/UnitAnimation.h"
@@ -175,6 +176,15 @@ void AddInteractable(engine::Scene& scene, ReplayTracks& tracks, engine::GameObj
         marker.shape.kind = ReplayShape::Kind::Sphere;
         marker.shape.size = engine::Vector3(0.12f);
     }
+    // A panel button is never focused; its shell shows while a ray hovers it.
+    if (xr::UIButton* button = object.GetComponent<xr::UIButton>()) {
+        tracks.AddSampled(marker, [hovered = engine::Ref<xr::UIButton>(button)](ReplayPose& pose) {
+            pose = ReplayPose{};
+            const xr::UIButton* target = hovered.Get();
+            pose.scale = engine::Vector3(target != nullptr && target->IsHovered() ? 1.0f : 0.0f);
+        });
+        return;
+    }
     tracks.AddFixed(marker, markerPose);
 }
 
@@ -266,6 +276,22 @@ engine::Vector3 BoneTip(const animation::Animator& animator, animation::HumanBod
     return glm::inverse(transform.LocalRotation()) * transform.LocalPosition() * 0.6f;
 }
 
+// The trunk's bones are short but the body is broad there: drawn wide, the figure reads as one.
+float TorsoHalfWidth(animation::HumanBodyBones bone) {
+    using animation::HumanBodyBones;
+    switch (bone) {
+        case HumanBodyBones::Hips:
+        case HumanBodyBones::Spine:
+        case HumanBodyBones::Chest:
+        case HumanBodyBones::UpperChest:
+            return 0.09f;
+        case HumanBodyBones::Neck:
+            return 0.04f;
+        default:
+            return 0.0f;
+    }
+}
+
 void AddBones(engine::Scene& scene, ReplayTracks& tracks, const animation::Animator& animator) {
     for (int bone = 0; bone < animation::kHumanBoneCount; ++bone) {
         const auto which = static_cast<animation::HumanBodyBones>(bone);
@@ -284,7 +310,21 @@ void AddBones(engine::Scene& scene, ReplayTracks& tracks, const animation::Anima
         } else {
             node.shape.kind = ReplayShape::Kind::Bone;
             node.shape.tip = BoneTip(animator, which, *transform);
+            node.shape.size = engine::Vector3(TorsoHalfWidth(which), 0.0f, 0.0f);
         }
+    }
+}
+
+// The model's skinned meshes (an imported avatar's body), each moved by its bones' nodes.
+void AddSkinnedMeshes(engine::Scene& scene, ReplayTracks& tracks, const engine::Transform& node) {
+    for (const auto& component : node.GetGameObject().Components()) {
+        if (const auto* renderer =
+                dynamic_cast<const animation::SkinnedMeshRenderer*>(component.get())) {
+            tracks.AddSkinnedMesh(scene, *renderer);
+        }
+    }
+    for (const engine::Transform* child : node.Children()) {
+        AddSkinnedMeshes(scene, tracks, *child);
     }
 }
 
@@ -298,7 +338,7 @@ void AddBody(engine::Scene& scene, ReplayTracks& tracks, physics::CapsuleCollide
     node.shape.kind = ReplayShape::Kind::Capsule;
     node.shape.size = engine::Vector3(capsule.Radius(), capsule.Height(), 0.0f);
     node.shape.colour = kBodyColour;
-    node.shape.opacity = 0.3f;
+    node.shape.opacity = 0.2f;
     const float radius = capsule.Radius();
     const float height = capsule.Height();
     tracks.AddSampled(node, [body = engine::Ref<physics::CapsuleCollider>(&capsule), radius,
@@ -443,6 +483,7 @@ void AddPlayer(engine::Scene& scene, ReplayTracks& tracks, tovra::TovraCharacter
     if (const characters::UnitAnimation* animation = character.Animation()) {
         if (const animation::Animator* animator = animation->Animator()) {
             AddBones(scene, tracks, *animator);
+            AddSkinnedMeshes(scene, tracks, animator->GetTransform());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/Transform.h"
@@ -44,6 +45,30 @@ int ReplayTracks::Add(ReplayNode node, Source source) {
     return static_cast<int>(nodes_.size()) - 1;
 }
 
+int ReplayTracks::AddSkinnedMesh(engine::Scene& scene,
+                                 const animation::SkinnedMeshRenderer& renderer) {
+    const std::shared_ptr<animation::Mesh>& mesh = renderer.SharedMeshHandle();
+    if (started_ || !mesh->IsSkinned() || mesh->bindPoses.size() != renderer.bones.size()) {
+        return -1;
+    }
+    ReplaySkinnedMesh skinned;
+    skinned.name = scene.PathOf(renderer.GetGameObject());
+    skinned.mesh = mesh;
+    for (const engine::Ref<engine::Transform>& bone : renderer.bones) {
+        skinned.joints.push_back(bone ? AddObject(scene, *bone) : -1);
+    }
+    skinned_.push_back(std::move(skinned));
+    skinnedRenderers_.emplace_back(&renderer);
+    return static_cast<int>(skinned_.size()) - 1;
+}
+
+float ReplayTracks::ShapeWeight(std::size_t frame, int skinnedMesh, int shape) const {
+    const std::size_t at = frame * shapesPerFrame_ +
+                           firstShape_[static_cast<std::size_t>(skinnedMesh)] +
+                           static_cast<std::size_t>(shape);
+    return at < shapeWeights_.size() ? shapeWeights_[at] : 0.0f;
+}
+
 int ReplayTracks::Find(std::string_view name) const {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         if (nodes_[i].name == name) {
@@ -64,6 +89,13 @@ void ReplayTracks::Start(std::size_t frames) {
         sampled += source.sampled ? 1 : 0;
     }
     poses_.assign(sampled * frames, ReplayPose{});
+    firstShape_.clear();
+    shapesPerFrame_ = 0;
+    for (const ReplaySkinnedMesh& skinned : skinned_) {
+        firstShape_.push_back(shapesPerFrame_);
+        shapesPerFrame_ += static_cast<std::size_t>(skinned.mesh->BlendShapeCount());
+    }
+    shapeWeights_.assign(shapesPerFrame_ * frames, 0.0f);
 }
 
 void ReplayTracks::Sample() {
@@ -78,7 +110,29 @@ void ReplayTracks::Sample() {
             source.sampler(poses_[source.firstPose + frames_]);
         }
     }
+    for (std::size_t mesh = 0; mesh < skinned_.size(); ++mesh) {
+        const animation::SkinnedMeshRenderer* renderer = skinnedRenderers_[mesh].Get();
+        const int shapes = skinned_[mesh].mesh->BlendShapeCount();
+        for (int shape = 0; renderer != nullptr && shape < shapes; ++shape) {
+            shapeWeights_[frames_ * shapesPerFrame_ + firstShape_[mesh] +
+                          static_cast<std::size_t>(shape)] = renderer->GetBlendShapeWeight(shape);
+        }
+    }
     ++frames_;
+}
+
+void ReplayTracks::CurrentPoses(std::vector<ReplayPose>& poses) const {
+    poses.resize(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Source& source = sources_[i];
+        if (source.isObject) {
+            SampleObject(static_cast<int>(i), source, poses[i]);
+        } else if (source.sampler) {
+            source.sampler(poses[i]);
+        } else {
+            poses[i] = source.fixed;
+        }
+    }
 }
 
 void ReplayTracks::SampleObject(int index, const Source& source, ReplayPose& pose) const {

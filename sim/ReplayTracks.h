@@ -4,10 +4,13 @@
 // and every frame's pose of each relative to its parent node. Whoever binds the player adds the
 // nodes once the scene is loaded (Bindings::describeReplay); the runner samples them after every
 // frame and ReplayGltfWriter writes them out. Sampling does not allocate: Start makes the storage
-// for every frame.
+// for every frame. Skinned meshes of the player's model join with their bones as joint nodes and
+// their blend-shape weights sampled every frame.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +19,10 @@
 #include "tovra/platform/engine/Maths.h"
 #include "tovra/platform/engine/Object.h"
 
+namespace animation {
+class Mesh;
+class SkinnedMeshRenderer;
+}  // namespace animation
 namespace engine {
 class Scene;
 class Transform;
@@ -36,6 +43,7 @@ struct ReplayShape {
     enum class Kind { None, Box, Sphere, Capsule, Bone, Line, Disc };
     Kind kind = Kind::None;
     // Box: full size (m). Sphere and disc: radius in x. Capsule: radius in x, total height in y.
+    // Bone: the stick's half width in x (m), or 0 for one that follows its length.
     engine::Vector3 size{1.0f};
     // Where the shape's centre sits in the node's frame.
     engine::Vector3 offset{0.0f};
@@ -61,6 +69,15 @@ struct ReplayNode {
     ReplayShape shape;
 };
 
+// A skinned mesh drawn by the bones it is bound to: its geometry (the bind pose, in the model
+// root's space) and, for each of its bones, that bone's node.
+struct ReplaySkinnedMesh {
+    // The renderer's object path.
+    std::string name;
+    std::shared_ptr<const animation::Mesh> mesh;
+    std::vector<int> joints;
+};
+
 class ReplayTracks {
 public:
     // Fills `pose` with this frame's pose of a node relative to its parent node.
@@ -74,6 +91,13 @@ public:
     // A node that keeps one pose (ShowFrom can still hide and show it).
     int AddFixed(ReplayNode node, const ReplayPose& pose);
 
+    // A renderer's skinned mesh, with a node for each of its bones (added as AddObject adds
+    // them); its index among the skinned meshes, or -1 for a mesh without bones.
+    int AddSkinnedMesh(engine::Scene& scene, const animation::SkinnedMeshRenderer& renderer);
+    const std::vector<ReplaySkinnedMesh>& SkinnedMeshes() const { return skinned_; }
+    // A skinned mesh's blend-shape weight in a frame.
+    float ShapeWeight(std::size_t frame, int skinnedMesh, int shape) const;
+
     ReplayNode& Node(int index) { return nodes_[static_cast<std::size_t>(index)]; }
     const std::vector<ReplayNode>& Nodes() const { return nodes_; }
     // The node with that name; -1 when there is none.
@@ -83,11 +107,24 @@ public:
     void Start(std::size_t frames);
     // Takes this frame's poses; does nothing once every frame of Start is taken.
     void Sample();
+    // Every node's pose now, as Sample would take it, without keeping it: the live page draws
+    // the world frame by frame from these.
+    void CurrentPoses(std::vector<ReplayPose>& poses) const;
     // Hides (scale 0) or shows a fixed node in every sampled frame from `frame` (0 = the
     // first) on.
     void ShowFrom(int node, std::size_t frame, bool shown);
 
     std::size_t FrameCount() const { return frames_; }
+    // A sampled node's pose in every frame; empty for a fixed node.
+    std::span<const ReplayPose> SampledPoses(int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        return source.sampled ? std::span(poses_).subspan(source.firstPose, frames_)
+                              : std::span<const ReplayPose>();
+    }
+    // Whether a fixed node is hidden in some frame (ShowFrom).
+    bool HasVisibilityChanges(int node) const {
+        return !sources_[static_cast<std::size_t>(node)].shown.empty();
+    }
     ReplayPose Pose(std::size_t frame, int node) const {
         const Source& source = sources_[static_cast<std::size_t>(node)];
         if (source.sampled) {
@@ -123,6 +160,12 @@ private:
     std::vector<Source> sources_;
     std::unordered_map<const engine::Transform*, int> objectNodes_;
     std::vector<ReplayPose> poses_;
+    std::vector<ReplaySkinnedMesh> skinned_;
+    std::vector<engine::Ref<const animation::SkinnedMeshRenderer>> skinnedRenderers_;
+    // Every frame's weights of every skinned mesh's shapes, a frame's together.
+    std::vector<float> shapeWeights_;
+    std::vector<std::size_t> firstShape_;
+    std::size_t shapesPerFrame_ = 0;
     std::size_t capacity_ = 0;
     std::size_t frames_ = 0;
     bool started_ = false;

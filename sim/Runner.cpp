@@ -53,6 +53,20 @@ const std::vector<std::string>& OutputFileNames() {
 
 namespace {
 
+// Why the run cannot go on after a frame: a state that is no longer finite makes every row
+// after it meaningless (and the summary and pictures with it).
+std::string StateFault(const Bindings& bindings, engine::Scene& scene, const TraceSample& sample) {
+    if (bindings.sceneFault) {
+        if (std::string fault = bindings.sceneFault(scene); !fault.empty()) {
+            return fault;
+        }
+    }
+    if (const char* value = sample.NonFiniteValue()) {
+        return fmt::format("the player's {} is not finite", value);
+    }
+    return {};
+}
+
 // Without a binding of its own, replay.glb follows the traced objects.
 void DescribeTracedObjects(engine::Scene& scene, const TracePaths& paths, ReplayTracks& tracks) {
     const std::pair<const std::string*, const char*> traced[] = {{&paths.root, "root"},
@@ -132,6 +146,14 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
     } else {
         FileErrors sceneErrors = bindings_.loadScene(inputs.sceneText, inputs.sceneFile, scene);
         result.errors.insert(result.errors.end(), sceneErrors.begin(), sceneErrors.end());
+    }
+    if (!options.avatarFile.empty() && result.errors.empty()) {
+        FileErrors avatarErrors =
+            bindings_.wearAvatar
+                ? bindings_.wearAvatar(scene, options.avatarFile)
+                : FileErrors{FileError{options.avatarFile, "",
+                                       "cannot be worn: this build has no avatar importer"}};
+        result.errors.insert(result.errors.end(), avatarErrors.begin(), avatarErrors.end());
     }
     if (!result.errors.empty() || !recording) {
         return result;
@@ -235,6 +257,12 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 observer->AfterFrame(scene);
             }
             session.traceSource->Sample(scene, frameDelta, sample);
+            if (const std::string fault = StateFault(bindings_, scene, sample); !fault.empty()) {
+                progress.Finish();
+                result.failure = fmt::format("the run stopped at frame {} ({} s): {}", frame,
+                                             static_cast<float>(time), fault);
+                return result;
+            }
             writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
             if (boneWriter) {
                 session.traceSource->SampleBones(bones);

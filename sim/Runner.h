@@ -40,6 +40,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScene;
     // Where the progress line goes; nullptr for none.
     std::FILE* progress = nullptr;
+    // A humanoid model file the player wears instead of the scene's model; empty for none.
+    std::string avatarFile;
 };
 
 struct RunResult {

@@ -98,6 +98,12 @@ void SessionRecorder::Stick(Device device, xr::FeatureUsage usage, double time,
     tracks_[Index(device)].sticks[Index(usage)].Add(time, value);
 }
 
+void SessionRecorder::Actions(const nlohmann::json& actions) {
+    for (const nlohmann::json& action : actions) {
+        actions_.push_back(action);
+    }
+}
+
 std::string SessionRecorder::Json(double duration) const {
     std::string out = fmt::format(
         "// Recorded live by the Tovra WebXR page; replay with tovra-sim run --input FILE\n"
@@ -114,7 +120,16 @@ std::string SessionRecorder::Json(double duration) const {
         WriteTrack(out, tracks_[i]);
         out += "\n    }";
     }
-    out += "\n  }\n}\n";
+    out += "\n  }";
+    if (!actions_.empty()) {
+        out += ",\n  \"actions\": [";
+        for (std::size_t i = 0; i < actions_.size(); ++i) {
+            fmt::format_to(std::back_inserter(out), "{}\n    {}", i == 0 ? "" : ",",
+                           actions_[i].dump());
+        }
+        out += "\n  ]";
+    }
+    out += "\n}\n";
     return out;
 }
 

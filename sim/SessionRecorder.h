@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "sim/Devices.h"
 #include "tovra/platform/engine/Maths.h"
 
@@ -31,6 +33,9 @@ public:
     void Button(Device device, xr::FeatureUsage usage, double time, bool value);
     void Axis(Device device, xr::FeatureUsage usage, double time, float value);
     void Stick(Device device, xr::FeatureUsage usage, double time, engine::Vector2 value);
+
+    // Entries of the recording's "actions", each with its "time".
+    void Actions(const nlohmann::json& actions);
 
     // The recording so far, ending at `duration` (above 0).
     std::string Json(double duration) const;
@@ -69,6 +74,7 @@ private:
     void WriteTrack(std::string& out, const Track& track) const;
 
     std::array<Track, kDeviceCount> tracks_;
+    std::vector<nlohmann::json> actions_;
 };
 
 }  // namespace sim

@@ -39,6 +39,9 @@ struct TraceSample {
     // input direction (what the controls ask for).
     engine::Vector3 moveDirection{0, 0, 0};
     engine::Vector3 inputDirection{0, 0, 0};
+
+    // The first value that is not finite ("root position"), or nullptr when all are.
+    const char* NonFiniteValue() const;
 };
 
 // One humanoid bone of the player's model after a frame, in world space.

@@ -38,6 +38,9 @@ std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) 
                        std::string("Recording file (") +
                            std::string(sim::kEmbeddedRecordingArgument) +
                            ": the embedded one-minute tour)"),
+        app.add_option("--avatar", options.avatar,
+                       "Humanoid model (.glb, .gltf, .vrm) the player wears instead of the "
+                       "scene's"),
         app.add_option("--out", options.out, "Output folder")->capture_default_str(),
         app.add_option("--rate", options.rate, "Frames (and physics steps) a second")
             ->check(CLI::Range(sim::Runner::kLowestRate, sim::Runner::kHighestRate))
@@ -159,7 +162,7 @@ int main(int argc, char** argv) {
     }
     CLI::App* chosen = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
     if (chosen != nullptr && chosen != run && AnyGiven(topLevelRunOptions)) {
-        std::cerr << "tovra-sim: the run options (--scene, --input, --out, --rate, --seed, "
+        std::cerr << "tovra-sim: the run options (--scene, --input, --avatar, --out, --rate, --seed, "
                      "--quiet, --bones, --dump-scene) do not go with "
                   << chosen->get_name() << "\nRun with --help for more information.\n";
         return sim::kExitBadCommandLine;

@@ -1,5 +1,6 @@
 #include "tovra/PlayerRigBuilder.h"
 
+#include "tovra/embodiment/TovraAvatar.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/embodiment/XRCharacter.h"
@@ -46,19 +47,6 @@ engine::Transform& AddTarget(engine::Scene& scene, engine::Transform& parent, co
     engine::Transform& target = scene.CreateObject(name, &parent).GetTransform();
     target.SetLocalPosition(localPosition);
     return target;
-}
-
-// Foot targets rest where the model's feet stand, under the model, so the legs hold their
-// stance as the model follows the body.
-engine::Transform* AddFootTarget(engine::Scene& scene, animation::Animator& model, const char* name,
-                                 HumanBodyBones foot) {
-    engine::Transform* bone = model.GetBoneTransform(foot);
-    if (bone == nullptr) {
-        return nullptr;
-    }
-    engine::Transform& modelRoot = model.GetTransform();
-    engine::Vector3 local = modelRoot.InverseTransformPoint(bone->Position());
-    return &AddTarget(scene, modelRoot, name, local);
 }
 
 // The hand's touch, pointing and teleport interactors on objects of their own (the teleport one
@@ -129,9 +117,9 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
     parts.model = &model;
     model.GetTransform().SetLocalPosition({0, -height * 0.5f, 0});
     engine::Transform* leftFoot =
-        AddFootTarget(scene, model, "Left Foot IK Target", HumanBodyBones::LeftFoot);
+        TovraAvatar::AddFootTarget(scene, model, "Left Foot IK Target", HumanBodyBones::LeftFoot);
     engine::Transform* rightFoot =
-        AddFootTarget(scene, model, "Right Foot IK Target", HumanBodyBones::RightFoot);
+        TovraAvatar::AddFootTarget(scene, model, "Right Foot IK Target", HumanBodyBones::RightFoot);
 
     auto& origin = root.AddComponent<xr::XROrigin>();
     origin.m_CameraFloorOffsetObject.Reset(&cameraOffset.GetGameObject());
@@ -191,6 +179,14 @@ PlayerRig PlayerRigBuilder::Build(engine::Scene& scene, PlayerRigOptions options
     ik->bodyOffset = -height * 0.5f;
     if (options.generateIKRig) {
         ik->SetupIKRig();
+    }
+    if (!options.avatarFile.empty()) {
+        auto& avatar = root.AddComponent<TovraAvatar>();
+        avatar.avatarFile = options.avatarFile;
+        avatar.boneMapFile = options.boneMapFile;
+        avatar.Apply();
+        parts.avatar = &avatar;
+        parts.model = character.Animation() != nullptr ? character.Animation()->Animator() : &model;
     }
     return parts;
 }

@@ -5,7 +5,8 @@
 // the character's animation unit, with IK targets that follow the head and the hands, its IK rig
 // generated as the editor's "Generate Rig" would. Each hand carries a direct, a ray and a teleport
 // interactor (the teleport one switched off) and the bridge that ties them to the character; the
-// teleportation provider that moves the rig is the scene's to add.
+// teleportation provider that moves the rig is the scene's to add. Given an avatar file, the rig
+// wears that model instead of the mannequin (through a TovraAvatar on the player root).
 
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class XRRayInteractor;
 
 namespace tovra {
 
+class TovraAvatar;
 class TovraCharacter;
 class TovraIK;
 class TovraInteractorManager;
@@ -48,6 +50,11 @@ struct PlayerRigOptions {
     float characterHeight = 1.7f;
     bool isPlayer = true;
     bool generateIKRig = true;
+    // A humanoid model file (.glb, .gltf, .vrm) to wear instead of the mannequin; empty for the
+    // mannequin. One that cannot be worn leaves the mannequin on; PlayerRig::avatar says why.
+    std::string avatarFile;
+    // A bone map file for the avatar; optional.
+    std::string boneMapFile;
     // Units for the character's slots; the framework's plain units where left empty.
     std::unique_ptr<characters::UnitPlayer> player;
     std::unique_ptr<characters::UnitMotion> motion;
@@ -78,6 +85,8 @@ struct PlayerRig {
     physics::CapsuleCollider* bodyCollider = nullptr;
     engine::Transform* mannequin = nullptr;
     animation::Animator* model = nullptr;
+    // Set when the options named an avatar file; its Error() says why one was not worn.
+    TovraAvatar* avatar = nullptr;
     engine::Transform* headTarget = nullptr;
     engine::Transform* leftHandTarget = nullptr;
     engine::Transform* rightHandTarget = nullptr;

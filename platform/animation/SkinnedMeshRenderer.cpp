@@ -1,5 +1,7 @@
 #include "tovra/platform/animation/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "tovra/platform/engine/GameObject.h"
@@ -47,6 +49,52 @@ void SkinnedMeshRenderer::WarnIndex(int index) const {
     engine::Log::Warning(fmt::format(
         "SkinnedMeshRenderer on '{0}': blend shape index {1} is out of range (its mesh has {2})",
         GetScene().PathOf(GetGameObject()), index, sharedMesh_->BlendShapeCount()));
+}
+
+void SkinnedMeshRenderer::BakeMesh(std::vector<engine::Vector3>& out) const {
+    const Mesh& mesh = *sharedMesh_;
+    const std::size_t count = mesh.vertices.size();
+    out.assign(mesh.vertices.begin(), mesh.vertices.end());
+    const std::size_t shapes = std::min(mesh.blendShapeVertices.size(), m_BlendShapeWeights.size());
+    for (std::size_t shape = 0; shape < shapes; ++shape) {
+        const float weight = m_BlendShapeWeights[shape];
+        const std::vector<engine::Vector3>& deltas = mesh.blendShapeVertices[shape];
+        if (weight == 0.0f || deltas.size() != count) {
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] += deltas[i] * weight;
+        }
+    }
+    if (!mesh.IsSkinned() || mesh.boneWeights.size() != count) {
+        const engine::Matrix4& toWorld = GetTransform().LocalToWorld();
+        for (engine::Vector3& vertex : out) {
+            vertex = engine::Vector3(toWorld * engine::Vector4(vertex, 1.0f));
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const BoneWeight& skin = mesh.boneWeights[i];
+        const engine::Vector4 bindPosition(out[i], 1.0f);
+        engine::Vector3 skinned(0.0f);
+        float missing = 0.0f;
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            const float weight = skin.weight[slot];
+            if (weight == 0.0f) {
+                continue;
+            }
+            const auto bone = static_cast<std::size_t>(skin.boneIndex[slot]);
+            const engine::Transform* transform =
+                bone < bones.size() && bone < mesh.bindPoses.size() ? bones[bone].Get() : nullptr;
+            if (transform == nullptr) {
+                missing += weight;
+                continue;
+            }
+            skinned += weight * engine::Vector3(transform->LocalToWorld() *
+                                                (mesh.bindPoses[bone] * bindPosition));
+        }
+        out[i] = skinned + missing * out[i];
+    }
 }
 
 void SkinnedMeshRenderer::DescribeSettings(engine::SettingsVisitor& settings) {

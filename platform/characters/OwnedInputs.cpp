@@ -1,73 +1,115 @@
 #include "tovra/platform/characters/OwnedInputs.h"
 
+#include "tovra/platform/characters/InputPropertyButton.h"
+#include "tovra/platform/characters/InputPropertyFloat.h"
+#include "tovra/platform/characters/InputPropertyVector2.h"
 #include "tovra/platform/characters/InputSource.h"
-#include "tovra/platform/engine/SettingsVisitor.h"
+#include "tovra/platform/engine/OwnedObjectVisitor.h"
 
 namespace characters {
 
 namespace {
 
-// Visits the owner's settings and hands each input source it finds to `act`. Plain values and
-// references are passed over; nothing is allocated, so the per-frame walk stays free.
-template <class Act>
-class SourceWalk : public engine::SettingsVisitor {
-public:
-    explicit SourceWalk(Act act) : act_(act) {}
+template <class Property>
+InputSource* SourceOf(void* property) {
+    return static_cast<Property*>(property)->Source();
+}
 
-    void Value(const char*, bool&) override {}
-    void Value(const char*, int&) override {}
-    void Value(const char*, float&) override {}
-    void Value(const char*, std::string&) override {}
-    void Value(const char*, engine::Vector2&) override {}
-    void Value(const char*, engine::Vector3&) override {}
-    void Value(const char*, engine::Quaternion&) override {}
-    void Value(const char*, engine::Color&) override {}
-    void Value(const char*, engine::LayerMask&) override {}
-    void EnumValue(const char*, int&, const engine::EnumDescription&) override {}
-    void Reference(const char*, engine::ReferenceAccess&) override {}
-    void OwnedObject(const char*, engine::ObjectSlotAccess& slot) override {
-        if (auto* source = dynamic_cast<InputSource*>(slot.Get())) {
-            act_(*source);
+// Collects the input properties of an owner's settings, noting whether any lies in a list (or
+// a list holds them, though it is empty now).
+class SlotFinder : public engine::OwnedObjectVisitor {
+public:
+    explicit SlotFinder(std::vector<OwnedInputs::Slot>& slots) : slots_(slots) {}
+
+    bool foundInList = false;
+
+    void OwnedObject(const char*, engine::ObjectSlotAccess&) override {}
+    void Record(const char*, engine::RecordAccess& record) override {
+        if (!Take<InputPropertyButton>(record) && !Take<InputPropertyFloat>(record) &&
+            !Take<InputPropertyVector2>(record)) {
+            record.Describe(*this);
         }
     }
-    void Record(const char*, engine::RecordAccess& record) override { record.Describe(*this); }
-    void List(const char*, engine::ListAccess& list) override {
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            list.VisitElement(i, *this);
-        }
+    void List(const char* name, engine::ListAccess& list) override {
+        const std::type_info& element = list.ElementType();
+        foundInList = foundInList || element == typeid(InputPropertyButton) ||
+                      element == typeid(InputPropertyFloat) ||
+                      element == typeid(InputPropertyVector2);
+        ++listDepth_;
+        OwnedObjectVisitor::List(name, list);
+        --listDepth_;
     }
 
 private:
-    Act act_;
-};
+    template <class Property>
+    bool Take(engine::RecordAccess& record) {
+        Property* property = record.As<Property>();
+        if (property == nullptr) {
+            return false;
+        }
+        slots_.push_back(OwnedInputs::Slot{property, &SourceOf<Property>});
+        foundInList = foundInList || listDepth_ > 0;
+        return true;
+    }
 
-template <class Act>
-void ForEachSource(engine::Reflectable& owner, Act act) {
-    SourceWalk<Act> walk(act);
-    owner.DescribeSettings(walk);
-}
+    std::vector<OwnedInputs::Slot>& slots_;
+    int listDepth_ = 0;
+};
 
 }  // namespace
 
-void OwnedInputs::Start(engine::Reflectable& owner, const InputContext& context) {
-    ForEachSource(owner, [&context](InputSource& source) { source.OnStartup(context); });
+void OwnedInputs::FindSlots() {
+    slots_.clear();
+    SlotFinder finder(slots_);
+    owner_->DescribeSettings(finder);
+    findEachFrame_ = finder.foundInList;
 }
 
-void OwnedInputs::Update(engine::Reflectable& owner, const InputContext& context) {
-    ForEachSource(owner, [&context](InputSource& source) {
+template <class Act>
+void OwnedInputs::ForEachSource(Act act) {
+    for (const Slot& slot : slots_) {
+        if (InputSource* source = slot.source(slot.property)) {
+            act(*source);
+        }
+    }
+}
+
+void OwnedInputs::Start(engine::Reflectable& owner, const InputContext& context) {
+    owner_ = &owner;
+    context_ = context;
+    FindSlots();
+    ForEachSource([this](InputSource& source) { source.OnStartup(context_); });
+}
+
+void OwnedInputs::Update() {
+    if (owner_ == nullptr) {
+        return;
+    }
+    if (findEachFrame_) {
+        FindSlots();
+    }
+    ForEachSource([this](InputSource& source) {
         if (!source.IsStarted()) {
-            source.OnStartup(context);
+            source.OnStartup(context_);
         }
         source.OnUpdate();
     });
 }
 
-void OwnedInputs::Disable(engine::Reflectable& owner) {
-    ForEachSource(owner, [](InputSource& source) { source.OnDisable(); });
+void OwnedInputs::Disable() {
+    if (owner_ != nullptr && findEachFrame_) {
+        FindSlots();
+    }
+    ForEachSource([](InputSource& source) { source.OnDisable(); });
 }
 
-void OwnedInputs::Dispose(engine::Reflectable& owner) {
-    ForEachSource(owner, [](InputSource& source) { source.OnDispose(); });
+void OwnedInputs::Dispose() {
+    if (owner_ != nullptr && findEachFrame_) {
+        FindSlots();
+    }
+    ForEachSource([](InputSource& source) { source.OnDispose(); });
+    slots_.clear();
+    owner_ = nullptr;
 }
 
 }  // namespace characters

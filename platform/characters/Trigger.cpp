@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "tovra/platform/characters/Character.h"
-#include "tovra/platform/characters/OwnedInputs.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/OperationVisitor.h"
@@ -49,7 +48,7 @@ void Trigger::OnInputStart() {
 }
 
 void Trigger::Awake() {
-    OwnedInputs::Start(*this, InputContext{&GetScene()});
+    ownedInputs_.Start(*this, InputContext{&GetScene()});
 }
 
 void Trigger::OnEnable() {
@@ -80,7 +79,7 @@ void Trigger::Start() {
 
 void Trigger::Update() {
     if (m_TriggerType == TriggerType::OnInputPress) {
-        OwnedInputs::Update(*this, InputContext{&GetScene()});
+        ownedInputs_.Update();
     }
 }
 
@@ -90,11 +89,11 @@ void Trigger::OnDisable() {
     }
     listening_.Reset();
     m_Input.ForgetStart<&Trigger::OnInputStart>(this);
-    OwnedInputs::Disable(*this);
+    ownedInputs_.Disable();
 }
 
 void Trigger::OnDestroy() {
-    OwnedInputs::Dispose(*this);
+    ownedInputs_.Dispose();
 }
 
 void Trigger::DescribeSettings(engine::SettingsVisitor& settings) {

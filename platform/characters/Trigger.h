@@ -9,6 +9,7 @@
 #include "tovra/platform/characters/InputPropertyButton.h"
 #include "tovra/platform/characters/InstructionList.h"
 #include "tovra/platform/characters/Interactive.h"
+#include "tovra/platform/characters/OwnedInputs.h"
 #include "tovra/platform/engine/Component.h"
 #include "tovra/platform/engine/EnumDescription.h"
 
@@ -46,6 +47,8 @@ private:
 
     engine::Ref<Interactive> listening_;
     engine::RoutineHandle run_;
+    // m_Input's source, served through the settings like a unit's.
+    OwnedInputs ownedInputs_;
 };
 
 const engine::EnumDescription& DescribeEnum(Trigger::TriggerType);

@@ -1,31 +1,28 @@
 #include "tovra/platform/characters/Unit.h"
 
 #include "tovra/platform/characters/Character.h"
-#include "tovra/platform/characters/OwnedInputs.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 
 void Unit::OnStartup(characters::Character& character) {
     character_ = &character;
-    OwnedInputs::Start(*this, InputContext{&character.GetScene()});
+    ownedInputs_.Start(*this, InputContext{&character.GetScene()});
 }
 
 // The character reference stays: a disposed unit may still be asked for its owner by code
 // that runs during the owner's destruction.
 void Unit::OnDispose(characters::Character& character) {
     (void)character;
-    OwnedInputs::Dispose(*this);
+    ownedInputs_.Dispose();
 }
 
 void Unit::OnDisable() {
-    OwnedInputs::Disable(*this);
+    ownedInputs_.Disable();
 }
 
 void Unit::UpdateOwnedInputs() {
-    if (character_ != nullptr) {
-        OwnedInputs::Update(*this, InputContext{&character_->GetScene()});
-    }
+    ownedInputs_.Update();
 }
 
 void Unit::DescribeState(engine::SettingsVisitor& state) {

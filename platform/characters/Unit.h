@@ -7,13 +7,15 @@
 // with its base's handling of the same moment. Inside a unit, Character names the owner
 // accessor: spell the type characters::Character.
 //
-// The input sources a unit holds in its input slots are its own: the base starts them (with the
-// character's scene as their context) at start-up, tells them when the unit is disabled and
-// disposes of them, all by walking the unit's settings; a unit polls them once per frame with
-// UpdateOwnedInputs, at the point of its frame pass where its behaviour reads its inputs.
+// The input sources a unit holds in its input slots are its own: the base finds the slots in
+// the unit's settings and starts their sources (with the character's scene as their context) at
+// start-up, tells them when the unit is disabled and disposes of them; a unit polls them once
+// per frame with UpdateOwnedInputs, at the point of its frame pass where its behaviour reads its
+// inputs.
 
 #include <string>
 
+#include "tovra/platform/characters/OwnedInputs.h"
 #include "tovra/platform/engine/Reflectable.h"
 
 namespace characters {
@@ -59,6 +61,7 @@ private:
     friend class Character;
     characters::Character* character_ = nullptr;
     bool enabled_ = true;
+    OwnedInputs ownedInputs_;
 };
 
 }  // namespace characters

@@ -1,6 +1,7 @@
 #include "tovra/platform/engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -11,6 +12,11 @@ thread_local Scene* t_runningScene = nullptr;
 thread_local std::vector<Scene*> t_liveScenes;
 
 }  // namespace
+
+std::size_t Scene::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 Scene* Scene::Current() {
     if (t_runningScene != nullptr) {
@@ -42,6 +48,7 @@ Scene::~Scene() {
     }
     graveyardComponents_.clear();
     graveyard_.clear();
+    systemsBySlot_.clear();
     systems_.clear();
     std::erase(t_liveScenes, this);
 }
@@ -208,7 +215,7 @@ template <class Call>
 void Scene::ForEachSystem(Call call) {
     // A system's callback may make another system: index, do not hold an iterator.
     for (std::size_t i = 0; i < systems_.size(); ++i) {
-        call(*systems_[i].system);
+        call(*systems_[i]);
     }
 }
 

@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "tovra/platform/engine/Clock.h"
@@ -77,18 +76,20 @@ public:
         }
         auto system = std::make_unique<S>(*this);
         S& reference = *system;
-        systems_.push_back(SystemEntry{std::type_index(typeid(S)), std::move(system)});
+        const std::size_t slot = SystemSlot<S>();
+        if (systemsBySlot_.size() <= slot) {
+            systemsBySlot_.resize(slot + 1, nullptr);
+        }
+        systemsBySlot_[slot] = &reference;
+        systems_.push_back(std::move(system));
         return reference;
     }
 
+    // Looked up many times a frame: by a slot number per system type, not by a search.
     template <class S>
     S* FindSystem() const {
-        for (const SystemEntry& entry : systems_) {
-            if (entry.type == std::type_index(typeid(S))) {
-                return static_cast<S*>(entry.system.get());
-            }
-        }
-        return nullptr;
+        const std::size_t slot = SystemSlot<S>();
+        return slot < systemsBySlot_.size() ? static_cast<S*>(systemsBySlot_[slot]) : nullptr;
     }
 
     // Components in pass order (live ones; entries may be null between compactions).
@@ -106,10 +107,13 @@ private:
     friend class Transform;
     friend class Component;
 
-    struct SystemEntry {
-        std::type_index type;
-        std::unique_ptr<SceneSystem> system;
-    };
+    // Every system type gets a slot number the first time any scene asks for it.
+    static std::size_t NextSystemSlot();
+    template <class S>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     void RegisterComponent(Component& component);
     void AwakenComponent(Component& component);
@@ -150,7 +154,9 @@ private:
     std::vector<Component*> pendingComponents_;
     std::vector<Component*> batchedComponents_;
     std::vector<std::shared_ptr<LifeToken>> deferredDestroys_;
-    std::vector<SystemEntry> systems_;
+    // In the order they were made (the order their frame hooks run); by slot for lookups.
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> systemsBySlot_;
     // Destroyed objects and components, freed at the end of the frame.
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;

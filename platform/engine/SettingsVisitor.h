@@ -76,6 +76,15 @@ public:
     virtual ~RecordAccess() = default;
     virtual void Describe(SettingsVisitor& settings) = 0;
     virtual const std::type_info& RecordType() const = 0;
+
+    // The record itself when it is a T (for walks that look for records of a kind), else nullptr.
+    template <class T>
+    T* As() {
+        return RecordType() == typeid(T) ? static_cast<T*>(Address()) : nullptr;
+    }
+
+protected:
+    virtual void* Address() = 0;
 };
 
 class ListAccess {
@@ -84,6 +93,7 @@ public:
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t size) = 0;
     virtual void VisitElement(std::size_t index, SettingsVisitor& settings) = 0;
+    virtual const std::type_info& ElementType() const = 0;
 };
 
 class SettingsVisitor {
@@ -217,6 +227,9 @@ public:
     void Describe(SettingsVisitor& settings) override { record_.DescribeSettings(settings); }
     const std::type_info& RecordType() const override { return typeid(T); }
 
+protected:
+    void* Address() override { return &record_; }
+
 private:
     T& record_;
 };
@@ -230,6 +243,7 @@ public:
     void VisitElement(std::size_t index, SettingsVisitor& settings) override {
         settings(nullptr, list_[index]);
     }
+    const std::type_info& ElementType() const override { return typeid(T); }
 
 private:
     std::vector<T>& list_;

@@ -282,13 +282,6 @@ void JsonSettingsReader::Value(const char* name, engine::Quaternion& value) {
     if (!ReadNumbers(found, numbers, 3, 3, count)) {
         return;
     }
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!std::isfinite(numbers[i])) {
-            Error(found.pointer + "/" + std::to_string(i),
-                  "expected a finite angle, got " + found.value->at(i).dump());
-            return;
-        }
-    }
     value = engine::maths::Euler(numbers[0], numbers[1], numbers[2]);
 }
 

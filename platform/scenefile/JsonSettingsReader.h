@@ -2,7 +2,8 @@
 // Fills a Reflectable's declared settings from a JSON object, reporting every problem with its
 // JSON pointer instead of stopping at the first. Used by the scene loader and by ReadSettings.
 //
-// Forms: bool; int (integral); float (integers accepted; "NaN", "Infinity", "-Infinity");
+// Forms: bool; int (integral); float (integers accepted; finite only, so the writer's "NaN",
+// "Infinity" and "-Infinity" are refused);
 // string; Vector2/Vector3 [x, y(, z)]; Quaternion as Euler degrees [x, y, z]; Color
 // [r, g, b(, a)]; LayerMask as a bit mask or a list of layer numbers; enums by value name
 // (or number); references as object-path text or null; polymorphic objects as

@@ -1,7 +1,6 @@
 #include "tovra/platform/xr/InputDevice.h"
 
 #include "tovra/platform/xr/InputDeviceBackend.h"
-#include "tovra/platform/xr/InputDevices.h"
 
 namespace xr {
 
@@ -18,10 +17,7 @@ bool Read(const InputDeviceBackend* backend, std::uint64_t id, FeatureUsage usag
 }  // namespace
 
 InputDeviceBackend* InputDevice::Serving() const {
-    if (devices_ != nullptr && !devices_->Serves(backend_)) {
-        return nullptr;
-    }
-    return backend_;
+    return backend_ != nullptr && !backend_->IsRetired() ? backend_ : nullptr;
 }
 
 bool InputDevice::IsValid() const {

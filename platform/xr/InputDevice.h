@@ -14,7 +14,6 @@
 namespace xr {
 
 class InputDeviceBackend;
-class InputDevices;
 
 class InputDevice {
 public:
@@ -44,14 +43,10 @@ public:
     }
 
 private:
-    friend class InputDevices;
-
-    // The backend, while the scene that listed the device still uses it.
+    // The backend, while its scene still uses it.
     InputDeviceBackend* Serving() const;
 
     InputDeviceBackend* backend_ = nullptr;
-    // The scene's devices that listed this one; none for a handle a backend made by itself.
-    const InputDevices* devices_ = nullptr;
     std::uint64_t id_ = 0;
 };
 

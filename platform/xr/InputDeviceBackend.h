@@ -21,6 +21,9 @@ class InputDeviceBackend {
 public:
     virtual ~InputDeviceBackend() = default;
 
+    // Whether its scene has put another backend in its place: its devices then read as gone.
+    bool IsRetired() const { return retired_; }
+
     // Appends every connected device whose characteristics include all of `wanted`, in the
     // order the devices connected.
     virtual void AppendDevices(InputDeviceCharacteristics wanted,
@@ -43,6 +46,10 @@ public:
 
     virtual bool SendHapticImpulse(std::uint64_t id, std::uint32_t channel, float amplitude,
                                    float duration) = 0;
+
+private:
+    friend class InputDevices;
+    bool retired_ = false;
 };
 
 }  // namespace xr

@@ -17,18 +17,17 @@ void InputDevices::GetDevicesWithCharacteristics(InputDeviceCharacteristics char
                                                  std::vector<InputDevice>& list) {
     list.clear();
     current_->AppendDevices(characteristics, list);
-    for (InputDevice& device : list) {
-        device.devices_ = this;
-    }
 }
 
 void InputDevices::SetBackend(std::unique_ptr<InputDeviceBackend> backend) {
+    current_->retired_ = true;
     if (backend == nullptr) {
         current_ = &simulated_;
-        return;
+    } else {
+        current_ = backend.get();
+        plugged_.push_back(std::move(backend));
     }
-    current_ = backend.get();
-    plugged_.push_back(std::move(backend));
+    current_->retired_ = false;
 }
 
 }  // namespace xr

@@ -40,10 +40,9 @@ public:
 
     // The backend that serves the scene now.
     InputDeviceBackend& Backend() { return *current_; }
-    bool Serves(const InputDeviceBackend* backend) const { return backend == current_; }
-    // Plugs a backend into the scene; nullptr goes back to the simulated registry. A replaced
-    // backend is kept until the scene goes, so handles it gave out stay safe to ask (they read
-    // as gone).
+    // Plugs a backend into the scene; nullptr goes back to the simulated registry. The replaced
+    // backend is retired: kept until the scene goes, so that handles it gave out stay safe to
+    // ask, and read as gone.
     void SetBackend(std::unique_ptr<InputDeviceBackend> backend);
 
     // The scene's simulated devices (the backend unless another one is set).

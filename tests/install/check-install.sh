@@ -71,8 +71,10 @@ for file in usr/bin/tovra-sim usr/include/tovra/PlayerRigBuilder.h usr/include/t
     usr/lib/pkgconfig/tovra.pc; do
     [ -e "$root/$file" ] || fail "the packages lack $file"
 done
-dpkg-deb -f "$work"/packages/libtovra-dev_*.deb Depends | grep -q 'libbullet-dev' ||
-    fail "libtovra-dev does not depend on libbullet-dev"
+for dependency in libbullet-dev libtinygltf-dev libglm-dev libfmt-dev nlohmann-json3-dev; do
+    dpkg-deb -f "$work"/packages/libtovra-dev_*.deb Depends | grep -q "$dependency" ||
+        fail "libtovra-dev does not depend on $dependency"
+done
 dpkg-deb -f "$work"/packages/tovra-sim_*.deb Depends | grep -q 'libcairo2' ||
     fail "tovra-sim does not depend on libcairo2"
 "$root/usr/bin/tovra-sim" --version | grep -q "$(dpkg-deb -f "$work"/packages/tovra-sim_*.deb Version)" ||

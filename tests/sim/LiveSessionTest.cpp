@@ -25,7 +25,8 @@ std::array<float, 4> Yaw(float degrees) {
 
 // A minute's worth of everything a player does with the hardware, compressed: looking round
 // while crouching a little, controllers appearing a few frames late, the left one lost and found
-// again, the right stick held forward, the trigger squeezed, A pressed, the grip pressed.
+// again, the right stick held forward, the trigger squeezed, A pressed, the grip pressed, the
+// left stick clicked.
 sim::LiveFrameInput FrameAt(int frame) {
     const float t = static_cast<float>(frame) / 90.0f;
     sim::LiveFrameInput input;
@@ -55,8 +56,12 @@ sim::LiveFrameInput FrameAt(int frame) {
             buttons[1].value = buttons[1].pressed ? 0.9f : 0.0f;
             buttons[4].touched = frame >= 165;
             buttons[4].pressed = frame >= 170 && frame < 175;
-        } else if (frame >= 240) {
-            axes[2] = 0.6f;
+        } else {
+            if (frame >= 240) {
+                axes[2] = 0.6f;
+            }
+            // A click of the left stick: the next movement.
+            buttons[3].pressed = frame >= 250 && frame < 254;
         }
         controller.gamepad.buttons = buttons;
         controller.gamepad.axes = axes;
@@ -71,8 +76,13 @@ TEST(LiveSession, ItsRecordingReplaysWithTheSameTraceAndEvents) {
     ASSERT_TRUE(session.Start(sim::EmbeddedDefault::PlaygroundScene(),
                               std::string(sim::EmbeddedDefault::kSceneName), errors));
     for (int frame = 1; frame <= 300; ++frame) {
+        if (frame == 125) {
+            session.RequestMovement(sim::LiveMovement::Teleport);
+        }
         session.Step(FrameAt(frame));
     }
+    // Switched to teleporting at frame 125 and on to flying by the click.
+    EXPECT_EQ(session.Movement(), sim::LiveMovement::Fly);
     session.End();
     EXPECT_EQ(session.Frames(), 300);
 

@@ -232,6 +232,101 @@ TEST(ReplayGltf, TheDefaultToursNodesStandWhereTheTraceSaysAtEveryCheckedFrame) 
     ASSERT_GE(focus, 0);
     EXPECT_GT(replay.Channel(focus, "scale", 404, {1, 1, 1}).x, 0.5f);
     EXPECT_EQ(replay.Channel(focus, "scale", 200, {1, 1, 1}).x, 0.0f);
+    // The panel's buttons show their shell while the ray is on them (the tour presses them).
+    const int button = replay.ByName("Calibration Panel/IncreaseHeight Button#focus");
+    ASSERT_GE(button, 0);
+    int hoveredFrames = 0;
+    for (std::size_t frame = 0; frame < 5400; ++frame) {
+        hoveredFrames += replay.Channel(button, "scale", frame, {0, 0, 0}).x > 0.5f;
+    }
+    EXPECT_GT(hoveredFrames, 0);
+    EXPECT_LT(hoveredFrames, 5400);
+}
+
+// A vertex of a skinned mesh where a glTF viewer puts it at a frame, in the engine's frame.
+glm::vec3 SkinnedVertex(const tinygltf::Model& model, const Replay& replay, int nodeIndex,
+                        std::size_t vertex, std::size_t frame) {
+    const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(nodeIndex)];
+    const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(node.skin)];
+    const tinygltf::Primitive& primitive =
+        model.meshes[static_cast<std::size_t>(node.mesh)].primitives[0];
+    const int joints = primitive.attributes.at("JOINTS_0");
+    const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(joints)];
+    const tinygltf::BufferView& view =
+        model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
+    const glm::vec4 position(Read(model, primitive.attributes.at("POSITION"), vertex, 0),
+                             Read(model, primitive.attributes.at("POSITION"), vertex, 1),
+                             Read(model, primitive.attributes.at("POSITION"), vertex, 2), 1.0f);
+    glm::vec3 placed(0.0f);
+    for (int slot = 0; slot < 4; ++slot) {
+        std::uint16_t joint;
+        std::memcpy(&joint,
+                    model.buffers[0].data.data() + view.byteOffset + accessor.byteOffset +
+                        (vertex * 4 + static_cast<std::size_t>(slot)) * 2,
+                    2);
+        const float weight = Read(model, primitive.attributes.at("WEIGHTS_0"), vertex, slot);
+        glm::mat4 inverseBind;
+        for (int i = 0; i < 16; ++i) {
+            inverseBind[i / 4][i % 4] = Read(model, skin.inverseBindMatrices, joint, i);
+        }
+        placed +=
+            weight * glm::vec3(replay.World(skin.joints[joint], frame) * inverseBind * position);
+    }
+    return {-placed.x, placed.y, placed.z};
+}
+
+TEST(ReplayGltf, AWornAvatarsSkinnedMeshesMoveWithItsBones) {
+    sim::Bindings bindings = sim::DefaultBindings();
+    bindings.registerTypes(scenefile::TypeRegistry::Global());
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path();
+    options.avatarFile = std::string(TOVRA_TEST_AVATAR_DIR) + "/tovra-avatar.vrm";
+    const sim::RunResult result = sim::Runner(bindings).Run(
+        sim::RunInputs{std::string(sim::EmbeddedDefault::PlaygroundScene()), "playground.json",
+                       std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"},
+        options);
+    ASSERT_TRUE(result.ok) << result.failure;
+    const tinygltf::Model model = Load(ReadFile(folder.Path() / "replay.glb"));
+    const Replay replay(model);
+    const TraceRows trace(ReadFile(folder.Path() / "trace.csv"));
+
+    const int body = replay.ByName("Player/Mannequin/Model/Armature/Body#SkinnedMeshRenderer");
+    const int face = replay.ByName("Player/Mannequin/Model/Armature/Face#SkinnedMeshRenderer");
+    ASSERT_GE(body, 0);
+    ASSERT_GE(face, 0);
+    EXPECT_EQ(replay.ByRole("avatar"), body);
+    const tinygltf::Mesh& faceMesh =
+        model.meshes[static_cast<std::size_t>(model.nodes[static_cast<std::size_t>(face)].mesh)];
+    ASSERT_EQ(faceMesh.primitives[0].targets.size(), 3u);
+    EXPECT_EQ(faceMesh.extras.Get("targetNames").Get(0).Get<std::string>(), "Blink");
+
+    // The face stays on the head and the soles on the floor, standing, at the jump's top and
+    // in the crouch.
+    const std::size_t faceVertices =
+        model.accessors[static_cast<std::size_t>(faceMesh.primitives[0].attributes.at("POSITION"))]
+            .count;
+    for (std::size_t frame : {200u, 1214u, 1950u}) {
+        SCOPED_TRACE(::testing::Message() << "frame " << frame + 1);
+        const glm::vec3 head = trace.At(frame, "head");
+        for (std::size_t vertex = 0; vertex < faceVertices; ++vertex) {
+            EXPECT_LT(glm::length(SkinnedVertex(model, replay, face, vertex, frame) - head), 0.2f);
+        }
+    }
+    const std::size_t bodyVertices =
+        model
+            .accessors[static_cast<std::size_t>(
+                model
+                    .meshes[static_cast<std::size_t>(
+                        model.nodes[static_cast<std::size_t>(body)].mesh)]
+                    .primitives[0]
+                    .attributes.at("POSITION"))]
+            .count;
+    float lowest = 1e9f;
+    for (std::size_t vertex = 0; vertex < bodyVertices; ++vertex) {
+        lowest = std::min(lowest, SkinnedVertex(model, replay, body, vertex, 200).y);
+    }
+    EXPECT_NEAR(lowest, 0.0f, 0.03f) << "the soles on the floor";
 }
 
 TEST(ReplayTracks, KeepsTheWorldPoseOfAnObjectThatChangesParentAndHidesOneThatIsGone) {

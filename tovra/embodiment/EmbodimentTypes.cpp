@@ -2,6 +2,7 @@
 
 #include "tovra/embodiment/MotionXRJump.h"
 #include "tovra/embodiment/TestDisplay.h"
+#include "tovra/embodiment/TovraAvatar.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/embodiment/TovraInteraction.h"
@@ -22,6 +23,10 @@ void RegisterEmbodimentTypes(scenefile::TypeRegistry& registry) {
     registry.Register<TovraIK>("TovraIK").Description(
         "The full-body IK of the player's model: arms and legs reach their targets and the head "
         "follows the headset; calibrates the model to the player's height 2 s after start.");
+    registry.Register<TovraAvatar>("TovraAvatar")
+        .Description(
+            "Dresses the player rig in a humanoid model from a .glb, .gltf or .vrm file at "
+            "creation, in place of its mannequin, with the IK rig made again for it.");
     registry.Register<TestDisplay>("TestDisplay")
         .Description(
             "The calibration panel: shows the measured height, character height and arm length, "

@@ -12,15 +12,17 @@ void ConditionXRButton::DescribeSettings(engine::SettingsVisitor& settings) {
 }
 
 bool ConditionXRButton::Run(characters::Args& args) {
-    readingScene_ = controller_reading::SceneOf(args);
+    readingArgs_ = &args;
     const bool status = GetButtonStatus();
-    readingScene_ = nullptr;
+    readingArgs_ = nullptr;
     return status;
 }
 
 bool ConditionXRButton::ReadButton() {
     if (inputDevices.empty()) {
-        controller_reading::FetchDevices(readingScene_, controller, inputDevices);
+        engine::Scene* scene =
+            readingArgs_ != nullptr ? controller_reading::SceneOf(*readingArgs_) : nullptr;
+        controller_reading::FetchDevices(scene, controller, inputDevices);
         if (inputDevices.empty()) {
             return false;
         }

@@ -33,8 +33,8 @@ protected:
     bool ReadButton();
 
 private:
-    // The scene of the Run in progress.
-    engine::Scene* readingScene_ = nullptr;
+    // The arguments of the Run in progress, whose scene's devices a fetch lists.
+    const characters::Args* readingArgs_ = nullptr;
 };
 
 }  // namespace tovra

@@ -1,4 +1,4 @@
-// The owner's input sources found through its settings: every slot, in records and lists too,
+// The owner's input slots found through its settings: every slot, in records and lists too,
 // reaches start-up, polling, disable and disposal; other owned objects are not looked into.
 
 #include "tovra/platform/characters/OwnedInputs.h"
@@ -60,7 +60,7 @@ struct Sticks {
     void DescribeSettings(engine::SettingsVisitor& settings) { settings("stick", stick); }
 };
 
-// An owned object that is not a source; what it holds is its own to serve.
+// An owned object that is not a slot; what it holds is its own to serve.
 class Helper : public engine::Reflectable {
 public:
     characters::InputPropertyButton button;
@@ -88,39 +88,48 @@ public:
     }
 };
 
-TEST(OwnedInputs, EverySlotOfTheOwnerIsServedInItsOrderAndNothingElse) {
+class OwnedInputsTest : public ::testing::Test {
+protected:
     engine::Scene scene;
     Journal journal;
     Owner owner;
+    characters::OwnedInputs inputs;
+};
+
+TEST_F(OwnedInputsTest, EverySlotOfTheOwnerIsServedInItsOrderAndNothingElse) {
     owner.jump.SetSource(std::make_unique<SpyButton>(journal, "jump"));
     owner.trigger.SetSource(std::make_unique<SpyFloat>(journal, "trigger"));
     owner.sticks.stick.SetSource(std::make_unique<SpyVector>(journal, "stick"));
     owner.extras.emplace_back(std::make_unique<SpyButton>(journal, "extra"));
     owner.helper->button.SetSource(std::make_unique<SpyButton>(journal, "helper's"));
 
-    characters::OwnedInputs::Start(owner, {&scene});
+    inputs.Start(owner, {&scene});
     EXPECT_EQ(journal, (Journal{"jump start", "trigger start", "stick start", "extra start"}));
     EXPECT_EQ(owner.jump.Source()->Scene(), &scene);
     journal.clear();
-    characters::OwnedInputs::Update(owner, {&scene});
-    characters::OwnedInputs::Disable(owner);
-    characters::OwnedInputs::Dispose(owner);
+    inputs.Update();
+    inputs.Disable();
+    inputs.Dispose();
     EXPECT_EQ(journal,
               (Journal{"jump update", "trigger update", "stick update", "extra update",
                        "jump disable", "trigger disable", "stick disable", "extra disable",
                        "jump dispose", "trigger dispose", "stick dispose", "extra dispose"}));
     EXPECT_EQ(owner.jump.Source()->Scene(), nullptr);
+    journal.clear();
+    inputs.Update();
+    EXPECT_TRUE(journal.empty()) << "nothing is served once disposed";
 }
 
-TEST(OwnedInputs, ASourcePutInASlotAfterStartUpIsStartedBeforeItsFirstPoll) {
-    engine::Scene scene;
-    Journal journal;
-    Owner owner;
-    characters::OwnedInputs::Start(owner, {&scene});
-    owner.jump.SetSource(std::make_unique<SpyButton>(journal, "jump"));
-    characters::OwnedInputs::Update(owner, {&scene});
-    characters::OwnedInputs::Update(owner, {&scene});
-    EXPECT_EQ(journal, (Journal{"jump start", "jump update", "jump update"}));
+TEST_F(OwnedInputsTest, ASourcePutInASlotAfterStartUpIsStartedBeforeItsFirstPoll) {
+    inputs.Start(owner, {&scene});
+    owner.jump = characters::InputPropertyButton(std::make_unique<SpyButton>(journal, "jump"));
+    // A list that grows after start-up moves its slots; they are found where they are now.
+    owner.extras.resize(3);
+    owner.extras[2].SetSource(std::make_unique<SpyButton>(journal, "third"));
+    inputs.Update();
+    inputs.Update();
+    EXPECT_EQ(journal, (Journal{"jump start", "jump update", "third start", "third update",
+                                "jump update", "third update"}));
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/EditorCommands.h"
 #include "tovra/embodiment/EmbodimentTypes.h"
-#include "tovra/PlayerRigBuilder.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/interaction/HandTypes.h"
 #include "tovra/platform/animation/MultiParentConstraint.h"
 #include "tovra/platform/animation/RegisterAnimationTypes.h"
 #include "tovra/platform/animation/RigBuilder.h"
+#include "tovra/platform/animation/SkinnedMeshRenderer.h"
 #include "tovra/platform/animation/TwoBoneIKConstraint.h"
 #include "tovra/platform/characters/RegisterCharacterTypes.h"
 #include "tovra/platform/engine/Log.h"
@@ -66,6 +67,35 @@ TEST(RigSceneFile, TheGeneratedRigIsStoredWithTheSceneAndBindsAgainOnLoad) {
     EXPECT_EQ(ik->generatedRig.Get(), rig);
     // Writing the loaded scene again gives the same file.
     EXPECT_EQ(scenefile::SceneWriter(Registry()).Write(loaded), text);
+}
+
+TEST(RigSceneFile, AWornAvatarIsStoredAsItsFileAndWornAgainOnLoadOnceOnly) {
+    engine::LogCapture log;
+    std::string text;
+    {
+        engine::Scene scene;
+        tovra::PlayerRigOptions options;
+        options.avatarFile = std::string(TOVRA_TEST_AVATAR_DIR) + "/tovra-avatar-vrm0.vrm";
+        tovra::PlayerRigBuilder::Build(scene, std::move(options));
+        text = scenefile::SceneWriter(Registry()).Write(scene);
+    }
+    engine::Scene loaded;
+    scenefile::LoadResult result =
+        scenefile::SceneLoader(Registry()).Load(loaded, text, "rig.json");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front().ToString();
+    engine::Transform& mannequin = loaded.Find("Player/Mannequin")->GetTransform();
+    ASSERT_EQ(mannequin.ChildCount(), 1u) << "the stored model was replaced, not doubled";
+    engine::GameObject* face = loaded.Find("Player/Mannequin/Model/Armature/Face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_GT(face->GetComponent<animation::SkinnedMeshRenderer>()->SharedMesh()->VertexCount(), 0)
+        << "the geometry comes from the file again";
+    auto* ik = loaded.Find("Player")->GetComponent<tovra::TovraIK>();
+    ASSERT_TRUE(ik->generatedRig);
+    EXPECT_TRUE(ik->generatedRig->GetTransform().IsChildOf(mannequin));
+    EXPECT_EQ(scenefile::SceneWriter(Registry()).Write(loaded), text);
+    for (const engine::LogLine& line : log.lines) {
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+    }
 }
 
 TEST(RigSceneFile, EditorCommandsClearAndGenerateTheRigByName) {

@@ -17,8 +17,8 @@
 #include "tovra/platform/characters/InputValueVector2Base.h"
 #include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/OwnedObjectVisitor.h"
 #include "tovra/platform/engine/Scene.h"
-#include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
@@ -64,22 +64,11 @@ public:
 };
 
 // Puts a counting source of the slot's kind into every input slot of a unit's settings.
-class SlotFiller : public engine::SettingsVisitor {
+class SlotFiller : public engine::OwnedObjectVisitor {
 public:
     std::vector<std::unique_ptr<Counts>> counts;
     std::vector<std::string> names;
 
-    void Value(const char*, bool&) override {}
-    void Value(const char*, int&) override {}
-    void Value(const char*, float&) override {}
-    void Value(const char*, std::string&) override {}
-    void Value(const char*, engine::Vector2&) override {}
-    void Value(const char*, engine::Vector3&) override {}
-    void Value(const char*, engine::Quaternion&) override {}
-    void Value(const char*, engine::Color&) override {}
-    void Value(const char*, engine::LayerMask&) override {}
-    void EnumValue(const char*, int&, const engine::EnumDescription&) override {}
-    void Reference(const char*, engine::ReferenceAccess&) override {}
     void OwnedObject(const char*, engine::ObjectSlotAccess& slot) override {
         const std::type_info& base = slot.BaseType();
         auto made = std::make_unique<Counts>();
@@ -101,7 +90,6 @@ public:
         }
         record.Describe(*this);
     }
-    void List(const char*, engine::ListAccess&) override {}
 
 private:
     std::string slotName_;

@@ -28,6 +28,11 @@ export class WorldDrawing {
         }
         this.byRole.get(tovra.role).push(object);
       }
+      if (object.isSkinnedMesh) {
+        // An avatar's body is placed by its bones, away from the bounds it was bound in, which
+        // would have three.js cull it once the player walks off.
+        object.frustumCulled = false;
+      }
       if (object.isLine) {
         // Rays stay visible from any distance and over what they pass.
         object.material.depthTest = false;
