@@ -18,16 +18,12 @@
 
 namespace {
 
+using simtest::Column;
 using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 // One run of the embedded default with every extra output, shared by the tests below.
@@ -131,26 +127,6 @@ TEST(Observability, InputEventsOfListenedSourcesNameWhereTheSourceSits) {
         heave = heave || input.find("/player/heaveUpInput") != std::string::npos;
     }
     EXPECT_TRUE(heave);
-}
-
-std::vector<std::string> Column(const std::string& csv, const std::string& name) {
-    std::istringstream in(csv);
-    std::string line;
-    std::getline(in, line);
-    std::size_t index = 0;
-    std::istringstream header(line);
-    for (std::string cell; std::getline(header, cell, ',') && cell != name;) {
-        ++index;
-    }
-    std::vector<std::string> values;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string cell;
-        for (std::size_t i = 0; i <= index && std::getline(row, cell, ','); ++i) {
-        }
-        values.push_back(cell);
-    }
-    return values;
 }
 
 TEST(Observability, TheTraceHoldsTheBodyTheDragAndTheDirections) {
