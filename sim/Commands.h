@@ -44,6 +44,8 @@ struct RunCommandOptions {
     std::optional<std::chrono::steady_clock::time_point> started;
     // Also write viewer.html into the output folder (the default run does).
     bool writeViewer = false;
+    bool bones = false;
+    std::optional<std::string> dumpScene;
 };
 
 // The editor commands by subcommand name: "add-ik" is "Add IK Script", and so on.
