@@ -88,7 +88,7 @@ struct LoadedTour {
                  .empty()) {
             return false;
         }
-        sim::RunContext context{*scene, events, *driver, nullptr};
+        sim::RunContext context{*scene, events, *driver, nullptr, {}};
         if (bindings.bindScene) {
             bindings.bindScene(context);
         }
