@@ -65,6 +65,7 @@ public:
 
     std::string ToString() const override { return "Rigidbody"; }
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     // ---- settings ----------------------------------------------------------------------
     std::unique_ptr<physics::PhysicsMaterial> m_Material;
