@@ -18,6 +18,7 @@
 #include "sim/ActionPerformer.h"
 #include "sim/DeviceDriver.h"
 #include "sim/FileError.h"
+#include "sim/FrameObserver.h"
 #include "sim/MapShape.h"
 #include "sim/PathTraceSource.h"
 #include "sim/ReplayTracks.h"
@@ -47,6 +48,8 @@ struct RunContext {
     // Set to sample the player for the trace; left empty, plain objects are traced by path
     // (Bindings::tracePaths).
     std::unique_ptr<TraceSource> traceSource;
+    // Watchers run after every frame; they go before the scene does.
+    std::vector<std::unique_ptr<FrameObserver>> observers;
 };
 
 // What the command line passes along with an editor command.
@@ -70,6 +73,8 @@ struct Bindings {
         loadScene;
     // Writes a scene back as scene-file text; false with the reason in `error`.
     std::function<bool(engine::Scene& scene, std::string& text, std::string& error)> writeScene;
+    // The same with every component's and unit's run-time state (--dump-scene).
+    std::function<bool(engine::Scene& scene, std::string& text, std::string& error)> dumpScene;
 
     // The simulated devices the recording drives, made before the scene is loaded into the
     // (empty) `scene`. Haptic impulses the scene sends to them are recorded in `events`. Empty: a

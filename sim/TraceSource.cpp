@@ -23,6 +23,10 @@ const char* TraceSample::NonFiniteValue() const {
         {Finite(headPosition), "head position"},
         {Finite(leftHandPosition), "left hand position"},
         {Finite(rightHandPosition), "right hand position"},
+        {std::isfinite(bodyHeight) && std::isfinite(bodyYaw), "body collider"},
+        {std::isfinite(drag), "drag"},
+        {Finite(moveDirection), "move direction"},
+        {Finite(inputDirection), "input direction"},
     };
     for (const auto& [finite, name] : values) {
         if (!finite) {

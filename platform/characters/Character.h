@@ -106,6 +106,7 @@ public:
     void DescribeSettings(engine::SettingsVisitor& settings) override;
     // Each unit's, after the name of its slot.
     void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     // Scene setting: whether this is the player's character.
     bool isPlayer = false;

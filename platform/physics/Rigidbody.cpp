@@ -263,4 +263,9 @@ void Rigidbody::OnDisable() {
     }
 }
 
+void Rigidbody::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("velocity", Velocity(), {"m/s", "Linear velocity."});
+    state.Report("angularVelocity", AngularVelocity(), {"rad/s", "Turning speed about each axis."});
+}
+
 }  // namespace physics

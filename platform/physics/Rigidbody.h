@@ -110,6 +110,7 @@ public:
     const std::vector<Collider*>& Triggers() const { return triggers_; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     void OnEnable() override;
     void OnDisable() override;

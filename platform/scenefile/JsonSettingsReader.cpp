@@ -35,6 +35,8 @@ void JsonSettingsReader::ReadObject(const json& object, const std::string& point
         return;
     }
     frames_.back().declared->push_back("type");
+    // Run-time state a dump wrote beside the settings is not read back.
+    frames_.back().declared->push_back("state");
     if (!typeChecked) {
         auto type = object.find("type");
         if (type != object.end()) {
@@ -469,6 +471,8 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
         return;
     }
     frames_.back().declared->push_back("type");
+    // Run-time state a dump wrote beside the settings is not read back.
+    frames_.back().declared->push_back("state");
     value->DescribeSettings(*this);
     PopObject();
 }

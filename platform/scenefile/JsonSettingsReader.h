@@ -8,7 +8,8 @@
 // [r, g, b(, a)]; LayerMask as a bit mask or a list of layer numbers; enums by value name
 // (or number); references as object-path text or null; polymorphic objects as
 // {"type": ..., settings} or null; records as objects; lists as arrays. Keys a class does not
-// declare are errors; keys it does not find keep their defaults.
+// declare are errors, except "state" beside a "type" (run-time state that a dump of a running
+// scene writes), which is passed over; keys it does not find keep their defaults.
 
 #include <memory>
 #include <nlohmann/json.hpp>

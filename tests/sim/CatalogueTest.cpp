@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "SimFixture.h"
 #include "sim/Bindings.h"
 #include "sim/Commands.h"
 #include "tovra/platform/scenefile/TypeCatalogue.h"
@@ -16,12 +17,7 @@ namespace {
 using scenefile::SettingDescription;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 void CollectUndescribed(const std::vector<SettingDescription>& settings, const std::string& prefix,

@@ -43,6 +43,7 @@
 
 namespace {
 
+using simtest::Column;
 using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
@@ -53,29 +54,6 @@ const sim::Bindings& Defaults() {
 sim::RunInputs EmbeddedInputs() {
     return sim::RunInputs{std::string(sim::EmbeddedDefault::PlaygroundScene()), "playground.json",
                           std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"};
-}
-
-std::vector<std::string> Column(const std::string& csv, const std::string& name) {
-    std::istringstream in(csv);
-    std::string line;
-    std::getline(in, line);
-    std::size_t index = 0;
-    {
-        std::istringstream header(line);
-        std::string cell;
-        while (std::getline(header, cell, ',') && cell != name) {
-            ++index;
-        }
-    }
-    std::vector<std::string> values;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string cell;
-        for (std::size_t i = 0; i <= index && std::getline(row, cell, ','); ++i) {
-        }
-        values.push_back(cell);
-    }
-    return values;
 }
 
 TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {

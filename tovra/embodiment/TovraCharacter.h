@@ -56,6 +56,7 @@ public:
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
     void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     bool isPlayer = true;
     engine::Ref<xr::ActionBasedController> leftHand;
