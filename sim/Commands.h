@@ -77,7 +77,13 @@ public:
     explicit Commands(const Bindings& bindings) : bindings_(bindings) {}
 
     int Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const;
-    int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const;
+    // Errors fail a file; the configuration warnings of a file that loads fail it only when
+    // `strict`.
+    int Check(const std::vector<std::string>& files, bool strict, std::ostream& out,
+              std::ostream& err) const;
+    int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const {
+        return Check(files, false, out, err);
+    }
     // Every registered type, or the ones named, as text or as JSON.
     int Catalogue(const std::vector<std::string>& names, bool json, std::ostream& out,
                   std::ostream& err) const;

@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkFiles;
     auto* check = app.add_subcommand("check", "Validate scene and recording files");
     check->add_option("FILE", checkFiles, "Scene or recording files")->required();
+    bool strict = false;
+    check->add_flag("--strict", strict,
+                    "Fail on configuration warnings too (what a run would log about the set-up)");
 
     auto* catalogue = app.add_subcommand(
         "catalogue",
@@ -178,7 +181,7 @@ int main(int argc, char** argv) {
     const sim::Commands commands(bindings);
 
     if (*check) {
-        return commands.Check(checkFiles, std::cout, std::cerr);
+        return commands.Check(checkFiles, strict, std::cout, std::cerr);
     }
     if (*catalogue) {
         return commands.Catalogue(catalogueNames, catalogueJson, std::cout, std::cerr);

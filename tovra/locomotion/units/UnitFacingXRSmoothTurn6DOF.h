@@ -48,6 +48,7 @@ public:
     std::string ToString() const override { return "Input Direction"; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void DescribeOperations(engine::OperationVisitor& operations) override;
 
     characters::InputPropertyVector2 m_Input;

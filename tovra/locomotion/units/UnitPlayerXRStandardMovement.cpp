@@ -5,11 +5,23 @@
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoMotion[] =
+    "UnitPlayerXRStandardMovement: the scene must give the character a motion unit; without one "
+    "the unit does not walk, jump or crouch";
+constexpr char kNoDirectionController[] =
+    "UnitPlayerXRStandardMovement: the scene must set directionController; the stick does not "
+    "move the character";
+
+}  // namespace
 
 UnitPlayerXRStandardMovement::UnitPlayerXRStandardMovement()
     : movementInput(InputValueXRControllerJoystick::Create()),
@@ -19,9 +31,7 @@ UnitPlayerXRStandardMovement::UnitPlayerXRStandardMovement()
 void UnitPlayerXRStandardMovement::ReportNoMotion() {
     if (!reportedNoMotion_) {
         reportedNoMotion_ = true;
-        engine::Log::Warning(
-            "UnitPlayerXRStandardMovement: the scene must give the character a motion unit; "
-            "without one the unit does not walk, jump or crouch");
+        engine::Log::Warning(kNoMotion);
     }
 }
 
@@ -31,6 +41,16 @@ void UnitPlayerXRStandardMovement::OnStartup(characters::Character& character) {
         baseHeight = motion->Height();
     } else {
         ReportNoMotion();
+    }
+}
+
+void UnitPlayerXRStandardMovement::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    if (Character() != nullptr && Character()->Motion() == nullptr) {
+        problems.Add(kNoMotion);
+    }
+    if (!directionController) {
+        problems.Add(kNoDirectionController);
     }
 }
 
@@ -60,9 +80,7 @@ engine::Vector3 UnitPlayerXRStandardMovement::GetMoveDirection(engine::Vector3 i
         // Without a reference frame the stick means nothing: the character is asked to rest.
         if (!reportedNoDirectionController_) {
             reportedNoDirectionController_ = true;
-            engine::Log::Warning(
-                "UnitPlayerXRStandardMovement: the scene must set directionController; the "
-                "stick does not move the character");
+            engine::Log::Warning(kNoDirectionController);
         }
         return engine::Vector3(0.0f);
     }

@@ -37,6 +37,7 @@ public:
     std::string ToString() const override { return "Directional"; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     characters::InputPropertyVector2 movementInput;
     characters::InputPropertyButton jumpInput;
