@@ -73,7 +73,13 @@ public:
             return dynamic_cast<const T*>(&instance) != nullptr;
         };
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-            info.create = [] { return std::unique_ptr<engine::Reflectable>(new T()); };
+            info.create = [] {
+                T* made = new T();
+                if constexpr (std::is_base_of_v<engine::Component, T>) {
+                    engine::Component::TakePassesOfClass<T>(*made);
+                }
+                return std::unique_ptr<engine::Reflectable>(made);
+            };
         }
         return Add(std::move(info));
     }
