@@ -92,6 +92,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         runOptions.dumpScene = *options.dumpScene;
     }
     runOptions.progress = options.quiet ? nullptr : options.progress;
+    runOptions.started = options.started;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);
     if (!result.errors.empty()) {

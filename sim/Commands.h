@@ -4,6 +4,7 @@
 // or a failed run, kExitBadCommandLine) and prints to the streams it is given; main only
 // parses the command line.
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -39,6 +40,8 @@ struct RunCommandOptions {
     std::FILE* progress = nullptr;
     // No summary table either.
     bool quiet = false;
+    // When the program started, for the run's wall time; the run's own start when unset.
+    std::optional<std::chrono::steady_clock::time_point> started;
     // Also write viewer.html into the output folder (the default run does).
     bool writeViewer = false;
     bool bones = false;

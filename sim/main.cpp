@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -68,6 +69,8 @@ bool AnyGiven(const std::vector<CLI::Option*>& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A run's wall time is counted from here: starting the program is part of what it costs.
+    const auto started = std::chrono::steady_clock::now();
     CLI::App app{
         "tovra-sim: replays recorded headset and controller input against a scene and "
         "writes a trace, an event log, a summary, pictures and replay.glb (a glTF animation).\n"
@@ -220,5 +223,6 @@ int main(int argc, char** argv) {
     if (isatty(fileno(stdout))) {
         runOptions.progress = stdout;
     }
+    runOptions.started = started;
     return commands.Run(runOptions, std::cout, std::cerr);
 }
