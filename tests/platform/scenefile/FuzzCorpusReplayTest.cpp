@@ -1,33 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "fuzz/SceneLoaderFuzzTypes.h"
+#include "tests/support/FuzzCorpus.h"
 
 namespace {
 
-std::filesystem::path CorpusFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/scene_loader";
-}
-
 // Every input the fuzz target keeps, through the same check the fuzzer makes: a failed load
-// leaves nothing behind, a successful one writes text that loads and writes back the same.
+// leaves nothing behind and names real places, a successful one writes text that loads and
+// writes back the same.
 TEST(FuzzCorpusReplayTest, EveryCorpusFileHoldsTheLoaderChecks) {
     scenefile::TypeRegistry registry;
     scene_fuzz::RegisterFuzzTypes(registry);
     int files = 0;
     int loaded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        EXPECT_EQ(scene_fuzz::CheckSceneText(registry, text.str()), "") << entry.path();
-
+    for (const test_support::CorpusFile& file : test_support::FuzzCorpus("scene_loader")) {
+        EXPECT_EQ(scene_fuzz::CheckSceneText(registry, file.text), "") << file.path;
         engine::Scene scene;
         scene_fuzz::QuietLog quiet;
-        loaded += scenefile::SceneLoader(registry).Load(scene, text.str()).Ok() ? 1 : 0;
+        loaded += scenefile::SceneLoader(registry).Load(scene, file.text).Ok() ? 1 : 0;
         ++files;
     }
     // The corpus covers both roads.
