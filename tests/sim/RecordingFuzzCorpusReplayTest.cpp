@@ -3,35 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "fuzz/RecordingLoaderFuzzCheck.h"
+#include "tests/support/FuzzCorpusFile.h"
 
 namespace {
-
-std::filesystem::path CorpusFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/recording_loader";
-}
 
 TEST(RecordingFuzzCorpus, EveryFileHoldsTheLoadersContract) {
     scenefile::TypeRegistry registry;
     recording_fuzz::RegisterFuzzTypes(registry);
-    int files = 0;
-    int loaded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        EXPECT_EQ(recording_fuzz::CheckRecordingText(registry, text.str()), "") << entry.path();
+    const auto corpus = testing_support::ReadFuzzCorpus("recording_loader");
+    std::size_t loaded = 0;
+    for (const testing_support::FuzzCorpusFile& file : corpus) {
+        EXPECT_EQ(recording_fuzz::CheckRecordingText(registry, file.text), "") << file.path;
         sim::FileErrors errors;
-        loaded += sim::RecordingLoader(&registry).Load(text.str(), "f.json", errors) ? 1 : 0;
-        ++files;
+        loaded += sim::RecordingLoader(&registry).Load(file.text, "f.json", errors) ? 1 : 0;
     }
     // Good recordings and bad ones both.
-    EXPECT_GT(files, loaded);
-    EXPECT_GT(loaded, 0);
+    EXPECT_GT(corpus.size(), loaded);
+    EXPECT_GT(loaded, 0u);
 }
 
 }  // namespace

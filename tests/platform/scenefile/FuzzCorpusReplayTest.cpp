@@ -1,38 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "fuzz/SceneLoaderFuzzTypes.h"
+#include "tests/support/FuzzCorpusFile.h"
 
 namespace {
-
-std::filesystem::path CorpusFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "../../../fuzz/corpus/scene_loader";
-}
 
 // Every input the fuzz target keeps, through the same check the fuzzer makes: a failed load
 // leaves nothing behind, a successful one writes text that loads and writes back the same.
 TEST(FuzzCorpusReplayTest, EveryCorpusFileHoldsTheLoaderChecks) {
     scenefile::TypeRegistry registry;
     scene_fuzz::RegisterFuzzTypes(registry);
-    int files = 0;
-    int loaded = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CorpusFolder())) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        EXPECT_EQ(scene_fuzz::CheckSceneText(registry, text.str()), "") << entry.path();
+    const auto corpus = testing_support::ReadFuzzCorpus("scene_loader");
+    std::size_t loaded = 0;
+    for (const testing_support::FuzzCorpusFile& file : corpus) {
+        EXPECT_EQ(scene_fuzz::CheckSceneText(registry, file.text), "") << file.path;
 
         engine::Scene scene;
         scene_fuzz::QuietLog quiet;
-        loaded += scenefile::SceneLoader(registry).Load(scene, text.str()).Ok() ? 1 : 0;
-        ++files;
+        loaded += scenefile::SceneLoader(registry).Load(scene, file.text).Ok() ? 1 : 0;
     }
     // The corpus covers both roads.
-    EXPECT_GT(files, loaded);
-    EXPECT_GT(loaded, 0);
+    EXPECT_GT(corpus.size(), loaded);
+    EXPECT_GT(loaded, 0u);
 }
 
 }  // namespace
