@@ -9,21 +9,11 @@
 #include "sim/Bindings.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/Runner.h"
-#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
 
 using simtest::ReadFile;
 using simtest::TemporaryFolder;
-
-const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
-}
 
 sim::RunInputs Tour() {
     sim::RunInputs inputs;
@@ -42,11 +32,11 @@ TEST(AvatarRun, TheTourGivesTheSameFiguresWearingTheTestAvatarAsTheMannequin) {
     TemporaryFolder mannequinRun, avatarRun;
     sim::RunOptions options;
     options.outputFolder = mannequinRun.Path();
-    const sim::RunResult mannequin = sim::Runner(Defaults()).Run(Tour(), options);
+    const sim::RunResult mannequin = sim::Runner(simtest::RealBindings()).Run(Tour(), options);
     ASSERT_TRUE(mannequin.ok) << mannequin.failure;
     options.outputFolder = avatarRun.Path();
     options.avatarFile = AvatarPath("tovra-avatar.vrm");
-    const sim::RunResult avatar = sim::Runner(Defaults()).Run(Tour(), options);
+    const sim::RunResult avatar = sim::Runner(simtest::RealBindings()).Run(Tour(), options);
     ASSERT_TRUE(avatar.errors.empty()) << avatar.errors.front().ToString();
     ASSERT_TRUE(avatar.ok) << avatar.failure;
 
@@ -76,7 +66,7 @@ TEST(AvatarRun, AnAvatarThatCannotBeWornStopsTheRunBeforeAnyOutput) {
     sim::RunOptions options;
     options.outputFolder = folder.Path() / "out";
     options.avatarFile = AvatarPath("tovra-avatar-incomplete.glb");
-    const sim::RunResult result = sim::Runner(Defaults()).Run(Tour(), options);
+    const sim::RunResult result = sim::Runner(simtest::RealBindings()).Run(Tour(), options);
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].file, options.avatarFile);

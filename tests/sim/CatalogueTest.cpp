@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "SimFixture.h"
 #include "sim/Bindings.h"
 #include "sim/Commands.h"
 #include "tovra/platform/scenefile/TypeCatalogue.h"
@@ -14,15 +15,6 @@
 namespace {
 
 using scenefile::SettingDescription;
-
-const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
-}
 
 void CollectUndescribed(const std::vector<SettingDescription>& settings, const std::string& prefix,
                         std::vector<std::string>& missing) {
@@ -36,7 +28,7 @@ void CollectUndescribed(const std::vector<SettingDescription>& settings, const s
 }
 
 TEST(Catalogue, DescribesEveryRegisteredTypeAndSetting) {
-    Defaults();
+    simtest::RealBindings();  // registers every type in the global registry
     const scenefile::TypeCatalogue catalogue(scenefile::TypeRegistry::Global());
     ASSERT_GT(catalogue.Types().size(), 100u);
     std::vector<std::string> missing;
@@ -52,7 +44,7 @@ TEST(Catalogue, DescribesEveryRegisteredTypeAndSetting) {
 }
 
 TEST(Catalogue, ShowsSettingsWithTheirTypesUnitsDefaultsAndDescriptions) {
-    const sim::Commands commands(Defaults());
+    const sim::Commands commands(simtest::RealBindings());
     std::ostringstream out, err;
     ASSERT_EQ(commands.Catalogue({"CapsuleCollider"}, false, out, err), 0) << err.str();
     const std::string text = out.str();
