@@ -4,8 +4,11 @@
 
 #include "scenes/NewScene.h"
 #include "sim/ColliderMap.h"
+#include "sim/InputEventWatcher.h"
 #include "sim/PlayerProbe.h"
+#include "sim/PlayerWatcher.h"
 #include "sim/ReplayScene.h"
+#include "sim/SceneWatcher.h"
 #include "sim/XRDeviceDriver.h"
 #include "tovra/SystemTypes.h"
 #include "tovra/embodiment/EditorCommands.h"
@@ -17,6 +20,7 @@
 #include "tovra/platform/characters/Unit.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/PhysicsWorld.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
 #include "tovra/platform/scenefile/SceneWriter.h"
 #include "tovra/platform/scenefile/SettingsJson.h"
@@ -48,17 +52,29 @@ characters::Unit* UnitInSlot(characters::Character& character, std::string_view 
     return nullptr;
 }
 
-bool ConfigureUnit(engine::GameObject& object, std::string_view slot,
-                   const nlohmann::json& settings, std::string_view operation,
-                   std::string_view argument, std::string& error) {
+// The unit in the slot of the object's character; nullptr with the reason in `error`.
+characters::Unit* UnitOf(engine::GameObject& object, std::string_view slot, std::string& error,
+                         characters::Character** owner = nullptr) {
     auto* character = object.GetComponent<characters::Character>();
     if (character == nullptr) {
         error = fmt::format("\"{}\" has no character", object.Name());
-        return false;
+        return nullptr;
     }
     characters::Unit* unit = UnitInSlot(*character, slot);
     if (unit == nullptr) {
         error = fmt::format("\"{}\" has no {} unit", object.Name(), slot);
+    }
+    if (owner != nullptr) {
+        *owner = character;
+    }
+    return unit;
+}
+
+bool ConfigureUnit(engine::GameObject& object, std::string_view slot,
+                   const nlohmann::json& settings, std::string_view operation,
+                   std::string_view argument, std::string& error) {
+    characters::Unit* unit = UnitOf(object, slot, error);
+    if (unit == nullptr) {
         return false;
     }
     if (settings.is_object() && !settings.empty()) {
@@ -80,14 +96,9 @@ bool ConfigureUnit(engine::GameObject& object, std::string_view slot,
 
 bool EnableUnit(engine::GameObject& object, std::string_view slot, bool enabled,
                 std::string& error) {
-    auto* character = object.GetComponent<characters::Character>();
-    if (character == nullptr) {
-        error = fmt::format("\"{}\" has no character", object.Name());
-        return false;
-    }
-    characters::Unit* unit = UnitInSlot(*character, slot);
+    characters::Character* character = nullptr;
+    characters::Unit* unit = UnitOf(object, slot, error, &character);
     if (unit == nullptr) {
-        error = fmt::format("\"{}\" has no {} unit", object.Name(), slot);
         return false;
     }
     character->SetUnitEnabled(*unit, enabled);
@@ -198,6 +209,10 @@ Bindings DefaultBindings() {
         }
         return errors;
     };
+    bindings.dumpScene = [](engine::Scene& scene, std::string& text, std::string&) {
+        text = scenefile::SceneWriter().WithState().Write(scene);
+        return true;
+    };
     bindings.writeScene = [](engine::Scene& scene, std::string& text, std::string&) {
         text = scenefile::SceneWriter().Write(scene);
         return true;
@@ -209,6 +224,20 @@ Bindings DefaultBindings() {
 
     bindings.bindScene = [](RunContext& context) {
         context.traceSource = PlayerProbe::Attach(context.scene, context.events);
+        context.observers.push_back(std::make_unique<SceneWatcher>(context.scene, context.events));
+        context.observers.push_back(
+            std::make_unique<InputEventWatcher>(context.events, scenefile::TypeRegistry::Global()));
+        if (auto player = PlayerWatcher::Attach(context.scene, context.events)) {
+            context.observers.push_back(std::move(player));
+        }
+    };
+
+    bindings.sceneFault = [](engine::Scene& scene) -> std::string {
+        const physics::PhysicsWorld* world = scene.FindSystem<physics::PhysicsWorld>();
+        if (world == nullptr || world->NonFiniteState().empty()) {
+            return {};
+        }
+        return world->NonFiniteState() + " turned non-finite in a physics step";
     };
 
     bindings.describeReplay = ReplayScene::Describe;

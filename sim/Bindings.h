@@ -18,6 +18,7 @@
 #include "sim/ActionPerformer.h"
 #include "sim/DeviceDriver.h"
 #include "sim/FileError.h"
+#include "sim/FrameObserver.h"
 #include "sim/MapShape.h"
 #include "sim/PathTraceSource.h"
 #include "sim/ReplayTracks.h"
@@ -47,6 +48,8 @@ struct RunContext {
     // Set to sample the player for the trace; left empty, plain objects are traced by path
     // (Bindings::tracePaths).
     std::unique_ptr<TraceSource> traceSource;
+    // Watchers run after every frame; they go before the scene does.
+    std::vector<std::unique_ptr<FrameObserver>> observers;
 };
 
 // What the command line passes along with an editor command.
@@ -70,6 +73,8 @@ struct Bindings {
         loadScene;
     // Writes a scene back as scene-file text; false with the reason in `error`.
     std::function<bool(engine::Scene& scene, std::string& text, std::string& error)> writeScene;
+    // The same with every component's and unit's run-time state (--dump-scene).
+    std::function<bool(engine::Scene& scene, std::string& text, std::string& error)> dumpScene;
 
     // The simulated devices the recording drives, made before the scene is loaded into the
     // (empty) `scene`. Haptic impulses the scene sends to them are recorded in `events`. Empty: a
@@ -91,6 +96,10 @@ struct Bindings {
 
     // The scene's colliders and walls from above, for the map.
     std::function<void(engine::Scene& scene, std::vector<MapShape>& shapes)> mapGeometry;
+
+    // Checked after every frame: what made the scene's state unusable (a rigid body whose
+    // simulated state turned non-finite), or empty while all is well. A run stops on it.
+    std::function<std::string(engine::Scene& scene)> sceneFault;
 
     // Puts a unit (its settings as a scene file writes them) into a character's slot; false
     // with the reason in `error`.

@@ -86,6 +86,10 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
     runOptions.rate = options.rate;
     runOptions.seed = options.seed;
     runOptions.writeViewer = options.writeViewer;
+    runOptions.bones = options.bones;
+    if (options.dumpScene) {
+        runOptions.dumpScene = *options.dumpScene;
+    }
     runOptions.progress = options.quiet ? nullptr : options.progress;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);

@@ -41,6 +41,8 @@ struct RunCommandOptions {
     bool quiet = false;
     // Also write viewer.html into the output folder (the default run does).
     bool writeViewer = false;
+    bool bones = false;
+    std::optional<std::string> dumpScene;
 };
 
 // The editor commands by subcommand name: "add-ik" is "Add IK Script", and so on.

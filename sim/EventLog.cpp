@@ -20,6 +20,18 @@ std::string_view PhaseName(InteractionPhase phase) {
     return "focus";
 }
 
+std::string_view InputPhaseName(InputPhase phase) {
+    switch (phase) {
+        case InputPhase::Start:
+            return "start";
+        case InputPhase::Cancel:
+            return "cancel";
+        case InputPhase::Perform:
+            return "perform";
+    }
+    return "start";
+}
+
 // Appends `,"key":` so each field writer only adds its value.
 void Key(std::string& out, std::string_view key) {
     out += ',';
@@ -98,6 +110,46 @@ struct FieldWriter {
         Key(out, "detail");
         AppendJsonString(out, event.detail);
     }
+    void operator()(const ActiveEvent& event) {
+        Key(out, "object");
+        AppendJsonString(out, event.object);
+        Key(out, "active");
+        out += event.active ? "true" : "false";
+    }
+    void operator()(const TextEvent& event) {
+        Key(out, "object");
+        AppendJsonString(out, event.object);
+        Key(out, "text");
+        AppendJsonString(out, event.text);
+    }
+    void operator()(const RayEvent& event) {
+        Key(out, "hand");
+        AppendJsonString(out, event.hand);
+        Key(out, "ray");
+        AppendJsonString(out, event.ray);
+    }
+    void operator()(const TargetEvent& event) {
+        Key(out, "object");
+        AppendJsonString(out, event.object);
+        Key(out, "priority");
+        if (event.object.empty()) {
+            out += "null";
+        } else {
+            AppendJsonFloat(out, event.priority);
+        }
+    }
+    void operator()(const InputEvent& event) {
+        Key(out, "phase");
+        AppendJsonString(out, InputPhaseName(event.phase));
+        Key(out, "object");
+        AppendJsonString(out, event.object);
+        Key(out, "component");
+        AppendJsonString(out, event.component);
+        Key(out, "setting");
+        AppendJsonString(out, event.setting);
+        Key(out, "source");
+        AppendJsonString(out, event.source);
+    }
 };
 
 struct NameOf {
@@ -114,6 +166,11 @@ struct NameOf {
         return event.connected ? "connect" : "disconnect";
     }
     std::string_view operator()(const ActionEvent&) { return "action"; }
+    std::string_view operator()(const ActiveEvent&) { return "active"; }
+    std::string_view operator()(const TextEvent&) { return "text"; }
+    std::string_view operator()(const RayEvent&) { return "ray"; }
+    std::string_view operator()(const TargetEvent&) { return "target"; }
+    std::string_view operator()(const InputEvent&) { return "input"; }
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // What happened during a run, in order, each stamped with the scene time and frame: the
 // player's landings, jumps, teleports, focus/blur/interact, haptic impulses, snap steps, roll
-// toggles and resets (recorded by whoever binds the player), device connections and recorded
-// actions (the recording player), and every engine log line (LogRecorder). Written out as
+// toggles and resets, ray switches and interaction targets (recorded by whoever binds the
+// player), objects switched on and off, text label changes and input events of listened-to
+// sources (the scene watchers), device connections and recorded actions (the recording
+// player), and every engine log line (LogRecorder). Written out as
 // events.jsonl; counted for the summary; drawn on the map.
 
 #include <cstdint>
@@ -84,9 +86,49 @@ struct ActionEvent {
     std::string detail;
 };
 
+// An object's own active flag changed (seen after a frame).
+struct ActiveEvent {
+    std::string object;
+    bool active = true;
+};
+
+// A text label shows another text (seen after a frame).
+struct TextEvent {
+    std::string object;
+    std::string text;
+};
+
+// Which of a hand's rays is on: "ray" (pointing), "teleport" or "none".
+struct RayEvent {
+    std::string hand;
+    std::string ray;
+};
+
+// The character's interaction unit chose another target (none: an empty object and no
+// priority, written as null).
+struct TargetEvent {
+    std::string object;
+    float priority = 0;
+};
+
+enum class InputPhase { Start, Cancel, Perform };
+
+// A button input source that something listens to raised one of its events.
+struct InputEvent {
+    InputPhase phase = InputPhase::Start;
+    // The object and component holding the source, and where the source sits among the
+    // component's settings (a JSON pointer: "/player/jumpInput").
+    std::string object;
+    std::string component;
+    std::string setting;
+    // The source's registered type.
+    std::string source;
+};
+
 using EventData =
     std::variant<LandingEvent, JumpEvent, TeleportEvent, InteractionEvent, HapticEvent,
-                 SnapStepEvent, RollToggleEvent, ResetEvent, LogEvent, DeviceEvent, ActionEvent>;
+                 SnapStepEvent, RollToggleEvent, ResetEvent, LogEvent, DeviceEvent, ActionEvent,
+                 ActiveEvent, TextEvent, RayEvent, TargetEvent, InputEvent>;
 
 struct Event {
     float time = 0;

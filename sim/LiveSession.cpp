@@ -78,11 +78,12 @@ bool LiveSession::Start(std::string_view sceneText, const std::string& sceneFile
     if (!errors.empty()) {
         return false;
     }
-    RunContext context{*scene_, events_, unusedDriver_, nullptr};
+    RunContext context{*scene_, events_, unusedDriver_, nullptr, {}};
     if (bindings_.bindScene) {
         bindings_.bindScene(context);
     }
     traceSource_ = std::move(context.traceSource);
+    observers_ = std::move(context.observers);
     if (!traceSource_) {
         auto byPath = std::make_unique<PathTraceSource>(bindings_.tracePaths);
         std::vector<std::string> missing;
@@ -139,6 +140,9 @@ void LiveSession::Step(const LiveFrameInput& input) {
     }
     const float frameDelta = static_cast<float>(1.0 / rate_);
     scene_->Step(frameDelta);
+    for (const auto& observer : observers_) {
+        observer->AfterFrame(*scene_);
+    }
     traceSource_->Sample(*scene_, frameDelta, sample_);
     writer_->WriteRow(static_cast<float>(time), static_cast<int>(frame_), sample_);
 }
@@ -254,6 +258,7 @@ void LiveSession::End() {
     ended_ = true;
     // As the runner: the trace source goes before the scene, whose last lines are logged.
     traceSource_.reset();
+    observers_.clear();
     performer_.reset();
     scene_.reset();
     devices_ = nullptr;

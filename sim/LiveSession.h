@@ -107,6 +107,7 @@ private:
     xr::WebXRDeviceBackend* devices_ = nullptr;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<TraceSource> traceSource_;
+    std::vector<std::unique_ptr<FrameObserver>> observers_;
     std::ostringstream trace_;
     std::optional<TraceWriter> writer_;
     TraceSample sample_;

@@ -41,9 +41,13 @@ bool KeepPrevious(const fs::path& entry, const fs::path& kept, std::error_code& 
 
 OutputFolder::~OutputFolder() {
     files_.clear();
+    std::error_code ignored;
     if (!staging_.empty()) {
-        std::error_code ignored;
         fs::remove_all(staging_, ignored);
+    }
+    // A folder this run made and never filled goes with it.
+    if (made_ && committed_.empty()) {
+        fs::remove(folder_, ignored);
     }
     if (lock_ >= 0) {
         ::close(lock_);
@@ -57,7 +61,7 @@ bool OutputFolder::IsLeftover(const std::string& name) {
 bool OutputFolder::Open(const fs::path& folder, std::string& error) {
     folder_ = folder;
     std::error_code made;
-    fs::create_directories(folder_, made);
+    made_ = fs::create_directories(folder_, made);
     if (made) {
         error =
             fmt::format("cannot make the output folder {}: {}", folder_.string(), made.message());

@@ -18,7 +18,8 @@ namespace sim {
 class OutputFolder {
 public:
     OutputFolder() = default;
-    // Gives the folder back; files not committed are removed.
+    // Gives the folder back; files not committed are removed, and the folder too when Open
+    // made it and nothing was committed.
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
@@ -49,6 +50,8 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path staging_;
     int lock_ = -1;
+    // Whether Open made the folder.
+    bool made_ = false;
     std::vector<std::unique_ptr<OutputFile>> files_;
     std::vector<std::filesystem::path> committed_;
     // Whether each final name held an entry before the commit, kept in the staging folder's

@@ -5,10 +5,14 @@
 #include "sim/EventLog.h"
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/XRCharacter.h"
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
+#include "tovra/platform/animation/Animator.h"
+#include "tovra/platform/animation/HumanBodyBones.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/IInteractive.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
 #include "tovra/platform/xr/ActionBasedController.h"
 #include "tovra/platform/xr/TeleportationProvider.h"
@@ -175,15 +179,53 @@ void PlayerProbe::Sample(engine::Scene&, float deltaTime, TraceSample& sample) {
     sample.pitch = euler.x;
     sample.yaw = euler.y;
     sample.roll = euler.z;
+    // The rigid-body driver applies its drag itself; other bodies have their own.
+    if (const auto* driver =
+            dynamic_cast<const tovra::UnitDriverRigidbodyXR*>(character->Driver())) {
+        sample.drag = driver->AppliedDrag();
+    } else if (physics::Rigidbody* body = body_.Get()) {
+        sample.drag = body->Drag();
+    }
+    if (const characters::UnitMotion* motion = character->Motion()) {
+        sample.moveDirection = motion->MoveDirection();
+    }
+    if (const characters::UnitPlayer* player = character->Player()) {
+        sample.inputDirection = player->InputDirection();
+    }
     if (tovra::TovraCharacter* rig = rig_.Get()) {
         if (rig->head) {
             sample.headPosition = rig->head->Position();
+        }
+        if (const engine::Transform* body = rig->bodyCollider.Get()) {
+            sample.bodyYaw = body->EulerAngles().y;
+            if (const auto* capsule =
+                    body->GetGameObject().GetComponent<physics::CapsuleCollider>()) {
+                sample.bodyHeight = capsule->Height();
+            }
         }
         if (rig->leftHand) {
             sample.leftHandPosition = rig->leftHand->GetTransform().Position();
         }
         if (rig->rightHand) {
             sample.rightHandPosition = rig->rightHand->GetTransform().Position();
+        }
+    }
+}
+
+void PlayerProbe::SampleBones(std::vector<BonePose>& bones) {
+    bones.clear();
+    const characters::Character* character = character_.Get();
+    const characters::UnitAnimation* animation =
+        character != nullptr ? character->Animation() : nullptr;
+    const animation::Animator* model = animation != nullptr ? animation->Animator() : nullptr;
+    if (model == nullptr) {
+        return;
+    }
+    for (int i = 0; i < animation::kHumanBoneCount; ++i) {
+        const auto bone = static_cast<animation::HumanBodyBones>(i);
+        if (const engine::Transform* transform = model->GetBoneTransform(bone)) {
+            bones.push_back(BonePose{animation::DescribeEnum(bone).NameOf(i), transform->Position(),
+                                     transform->Rotation()});
         }
     }
 }

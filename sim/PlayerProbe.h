@@ -1,6 +1,8 @@
 #pragma once
 // Watches the scene's player for a run: samples the trace from the player rig and its
-// character (root, body velocity, feet, grounded, motion height, facing, head and hands) and
+// character (root, body velocity, feet, grounded, motion height, facing, head and hands, the
+// body collider's height and yaw, the body's drag, the motion unit's move direction and the
+// player unit's input direction) and the model's humanoid bones, and
 // records the player's landings, jumps, focus/blur/interact and teleports in the event log.
 // Made by the player binding once the scene is loaded; destroyed before the scene, when it
 // takes its handlers off the player's events.
@@ -49,6 +51,7 @@ public:
     PlayerProbe& operator=(const PlayerProbe&) = delete;
 
     void Sample(engine::Scene& scene, float deltaTime, TraceSample& sample) override;
+    void SampleBones(std::vector<BonePose>& bones) override;
 
 private:
     void OnLand(float verticalSpeed);

@@ -2,7 +2,25 @@
 
 #include "sim/EventLog.h"
 
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "tovra/platform/engine/Log.h"
+
 namespace sim {
+
+namespace {
+
+bool Finite(const Pose& pose) {
+    return std::isfinite(pose.position.x) && std::isfinite(pose.position.y) &&
+           std::isfinite(pose.position.z) && std::isfinite(pose.rotation.x) &&
+           std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z) &&
+           std::isfinite(pose.rotation.w);
+}
+
+}  // namespace
 
 RecordingPlayer::RecordingPlayer(const Recording& recording, DeviceDriver& driver,
                                  ActionSink* actions, EventLog* events)
@@ -19,6 +37,18 @@ void RecordingPlayer::Advance(double time) {
             actions_->Perform(action);
         }
     }
+}
+
+// A value that is not finite never reaches a device; it keeps what it had, and the first such
+// value of each device is logged.
+void RecordingPlayer::Refuse(Device device, const char* what, double time) {
+    if (std::exchange(refused_[Index(device)], true)) {
+        return;
+    }
+    engine::Log::Warning(fmt::format(
+        "Recording: the {1} device's {0} at {2} s is not finite and was not set; the device "
+        "keeps its last value",
+        what, DeviceName(device), time));
 }
 
 void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, double time) {
@@ -42,7 +72,11 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
     // from the recorded state and a driver never holds a stale value.
     if (!track.poses.Empty()) {
         const Pose pose = track.poses.Evaluate(time);
-        driver_.SetPose(device, pose.position, pose.rotation);
+        if (Finite(pose)) {
+            driver_.SetPose(device, pose.position, pose.rotation);
+        } else {
+            Refuse(device, "pose", time);
+        }
     }
     if (device == Device::Head) {
         return;
@@ -53,13 +87,24 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
             case xr::FeatureType::Bool:
                 driver_.SetButton(device, {usage}, track.buttons[i].Evaluate(time, false));
                 break;
-            case xr::FeatureType::Float:
-                driver_.SetAxis(device, {usage}, track.axes[i].Evaluate(time, 0.0f));
+            case xr::FeatureType::Float: {
+                const float value = track.axes[i].Evaluate(time, 0.0f);
+                if (std::isfinite(value)) {
+                    driver_.SetAxis(device, {usage}, value);
+                } else {
+                    Refuse(device, "axis value", time);
+                }
                 break;
-            case xr::FeatureType::Vector2:
-                driver_.SetStick(device, {usage},
-                                 track.sticks[i].Evaluate(time, engine::Vector2(0, 0)));
+            }
+            case xr::FeatureType::Vector2: {
+                const engine::Vector2 value = track.sticks[i].Evaluate(time, engine::Vector2(0, 0));
+                if (std::isfinite(value.x) && std::isfinite(value.y)) {
+                    driver_.SetStick(device, {usage}, value);
+                } else {
+                    Refuse(device, "stick value", time);
+                }
                 break;
+            }
             default:
                 // The pose is set above, from the pose track.
                 break;

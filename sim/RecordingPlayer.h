@@ -2,7 +2,8 @@
 // Plays a recording into the simulated devices: each frame, before the scene steps, the runner
 // calls Advance with the frame's time; the player connects and disconnects devices as the
 // recording says, sets the pose, buttons and axes of every connected device, and hands the
-// actions that fell due to an ActionSink.
+// actions that fell due to an ActionSink. A value that is not finite is never set on a device
+// (one warning per device says so).
 
 #include <array>
 #include <cstddef>
@@ -32,12 +33,14 @@ public:
 
 private:
     void DriveDevice(Device device, const DeviceTrack& track, double time);
+    void Refuse(Device device, const char* what, double time);
 
     const Recording& recording_;
     DeviceDriver& driver_;
     ActionSink* actions_;
     EventLog* events_;
     std::array<bool, kDeviceCount> connected_{};
+    std::array<bool, kDeviceCount> refused_{};
     std::size_t nextAction_ = 0;
 };
 

@@ -10,9 +10,11 @@
 #include <fmt/format.h>
 
 #include "sim/ActionPerformer.h"
+#include "sim/BoneTraceWriter.h"
 #include "sim/DebugLineRecorder.h"
 #include "sim/DeviceStateTable.h"
 #include "sim/EventLog.h"
+#include "sim/FloatText.h"
 #include "sim/LogRecorder.h"
 #include "sim/MapPicture.h"
 #include "sim/OutputFile.h"
@@ -51,6 +53,20 @@ const std::vector<std::string>& OutputFileNames() {
 
 namespace {
 
+// Why the run cannot go on after a frame: a state that is no longer finite makes every row
+// after it meaningless (and the summary and pictures with it).
+std::string StateFault(const Bindings& bindings, engine::Scene& scene, const TraceSample& sample) {
+    if (bindings.sceneFault) {
+        if (std::string fault = bindings.sceneFault(scene); !fault.empty()) {
+            return fault;
+        }
+    }
+    if (const char* value = sample.NonFiniteValue()) {
+        return fmt::format("the player's {} is not finite", value);
+    }
+    return {};
+}
+
 // Without a binding of its own, replay.glb follows the traced objects.
 void DescribeTracedObjects(engine::Scene& scene, const TracePaths& paths, ReplayTracks& tracks) {
     const std::pair<const std::string*, const char*> traced[] = {{&paths.root, "root"},
@@ -73,9 +89,11 @@ struct Session {
     std::unique_ptr<DeviceDriver> driver;
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<TraceSource> traceSource;
+    std::vector<std::unique_ptr<FrameObserver>> observers;
 
     ~Session() {
         traceSource.reset();
+        observers.clear();
         scene.reset();
         driver.reset();
     }
@@ -168,17 +186,30 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         result.failure = traceFile.Error();
         return result;
     }
+    OutputFile* bonesFile = nullptr;
+    if (options.bones) {
+        bonesFile = folder.Add("bones.csv", result.failure);
+        if (bonesFile == nullptr) {
+            return result;
+        }
+        if (!bonesFile->Open()) {
+            result.failure = bonesFile->Error();
+            return result;
+        }
+    }
+    std::string dumpText;
 
     const auto frames =
         static_cast<long long>(std::ceil(recording->duration * options.rate - 1e-9));
     Progress progress(options.progress, options.progress != nullptr, recording->duration);
     long long frame = 0;
     try {
-        RunContext context{scene, session.events, *session.driver, nullptr};
+        RunContext context{scene, session.events, *session.driver, nullptr, {}};
         if (bindings_.bindScene) {
             bindings_.bindScene(context);
         }
         session.traceSource = std::move(context.traceSource);
+        session.observers = std::move(context.observers);
         if (!session.traceSource) {
             auto byPath = std::make_unique<PathTraceSource>(bindings_.tracePaths);
             std::vector<std::string> missing;
@@ -203,6 +234,11 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             UnitActions{bindings_.setUnit, bindings_.configureUnit, bindings_.enableUnit});
         RecordingPlayer player(*recording, *session.driver, &performer, &session.events);
         TraceWriter writer(traceFile.Stream());
+        std::optional<BoneTraceWriter> boneWriter;
+        if (bonesFile != nullptr) {
+            boneWriter.emplace(bonesFile->Stream());
+        }
+        std::vector<BonePose> bones;
         TraceHistory history(static_cast<std::size_t>(frames));
         TraceSample sample;
 
@@ -217,8 +253,21 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             for (std::size_t i = eventsBefore; i < events.size(); ++i) {
                 teleported = teleported || std::holds_alternative<TeleportEvent>(events[i].data);
             }
+            for (const auto& observer : session.observers) {
+                observer->AfterFrame(scene);
+            }
             session.traceSource->Sample(scene, frameDelta, sample);
+            if (const std::string fault = StateFault(bindings_, scene, sample); !fault.empty()) {
+                progress.Finish();
+                result.failure = fmt::format("the run stopped at frame {} ({} s): {}", frame,
+                                             static_cast<float>(time), fault);
+                return result;
+            }
             writer.WriteRow(static_cast<float>(time), static_cast<int>(frame), sample);
+            if (boneWriter) {
+                session.traceSource->SampleBones(bones);
+                boneWriter->WriteFrame(static_cast<float>(time), static_cast<int>(frame), bones);
+            }
             history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
             replay.Sample();
             progress.Update(time, frame);
@@ -228,12 +277,29 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         progress.Finish();
 
+        if (options.dumpScene) {
+            std::string error;
+            if (!bindings_.dumpScene || !bindings_.dumpScene(scene, dumpText, error)) {
+                result.failure =
+                    bindings_.dumpScene ? error : "this build cannot write scene files";
+                return result;
+            }
+            dumpText =
+                fmt::format(
+                    "// {} after the last frame (frame {}, {} s) of {}, as --dump-scene "
+                    "writes it:\n// every setting, and each component's run-time state under "
+                    "\"state\" (not read when the file is loaded).\n",
+                    inputs.sceneFile, frames, FloatText(static_cast<float>(frames / options.rate)),
+                    inputs.recordingFile) +
+                dumpText;
+        }
         std::vector<MapShape> shapes;
         if (bindings_.mapGeometry) {
             bindings_.mapGeometry(scene, shapes);
         }
         // Lines the scene writes while it is taken down belong to the run too.
         session.traceSource.reset();
+        session.observers.clear();
         session.scene.reset();
 
         result.summary = Summary::From(history, session.events);
@@ -297,6 +363,12 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         return result;
     }
     result.outputs = folder.Committed();
+    if (options.dumpScene) {
+        if (!OutputFile::WriteAtomically(*options.dumpScene, dumpText, result.failure)) {
+            return result;
+        }
+        result.outputs.push_back(*options.dumpScene);
+    }
     result.ok = true;
     return result;
 }

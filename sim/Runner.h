@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct RunOptions {
     std::uint32_t seed = 1;
     // Also write viewer.html (when this build has the viewer page).
     bool writeViewer = false;
+    // Also write bones.csv, the player model's humanoid bones frame by frame.
+    bool bones = false;
+    // Also write the scene as it stands after the last frame, with every component's run-time
+    // state, as a scene file here (once the run's outputs are in place).
+    std::optional<std::filesystem::path> dumpScene;
     // Where the progress line goes; nullptr for none.
     std::FILE* progress = nullptr;
     // A humanoid model file the player wears instead of the scene's model; empty for none.

@@ -3,6 +3,9 @@
 // the player to the run (sim/Bindings.cpp) supplies one; PathTraceSource reads plain scene
 // objects when nothing better is bound.
 
+#include <string_view>
+#include <vector>
+
 #include "tovra/platform/engine/Maths.h"
 
 namespace engine {
@@ -26,6 +29,26 @@ struct TraceSample {
     engine::Vector3 headPosition{0, 0, 0};
     engine::Vector3 leftHandPosition{0, 0, 0};
     engine::Vector3 rightHandPosition{0, 0, 0};
+    // The body collider's height (m) and its yaw (degrees, as the other angles).
+    float bodyHeight = 0;
+    float bodyYaw = 0;
+    // The drag slowing the body (1/s): the rigid-body driver's own (its motion unit's
+    // deceleration while the controls ask for less than the body's speed), or the body's.
+    float drag = 0;
+    // The motion unit's move direction (its movement this frame, m/s) and the player unit's
+    // input direction (what the controls ask for).
+    engine::Vector3 moveDirection{0, 0, 0};
+    engine::Vector3 inputDirection{0, 0, 0};
+
+    // The first value that is not finite ("root position"), or nullptr when all are.
+    const char* NonFiniteValue() const;
+};
+
+// One humanoid bone of the player's model after a frame, in world space.
+struct BonePose {
+    std::string_view bone;
+    engine::Vector3 position{0, 0, 0};
+    engine::Quaternion rotation{1, 0, 0, 0};
 };
 
 class TraceSource {
@@ -33,6 +56,8 @@ public:
     virtual ~TraceSource() = default;
     // Called once a frame, after the scene stepped. `deltaTime` is the frame's length.
     virtual void Sample(engine::Scene& scene, float deltaTime, TraceSample& sample) = 0;
+    // Every humanoid bone of the player's model, after Sample; none when there is no model.
+    virtual void SampleBones(std::vector<BonePose>& bones) { bones.clear(); }
 };
 
 }  // namespace sim

@@ -37,6 +37,14 @@ void AppendRow(std::string& out, float time, int frame, const TraceSample& sampl
     AppendVector(out, sample.headPosition);
     AppendVector(out, sample.leftHandPosition);
     AppendVector(out, sample.rightHandPosition);
+    out += ',';
+    AppendFloat(out, sample.bodyHeight);
+    out += ',';
+    AppendFloat(out, sample.bodyYaw);
+    out += ',';
+    AppendFloat(out, sample.drag);
+    AppendVector(out, sample.moveDirection);
+    AppendVector(out, sample.inputDirection);
     out += '\n';
 }
 
@@ -50,7 +58,8 @@ TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
 std::string_view TraceWriter::Header() {
     return "time,frame,root_x,root_y,root_z,velocity_x,velocity_y,velocity_z,feet_y,grounded,"
            "motion_height,yaw,pitch,roll,head_x,head_y,head_z,left_x,left_y,left_z,right_x,"
-           "right_y,right_z\n";
+           "right_y,right_z,body_height,body_yaw,drag,move_x,move_y,move_z,input_x,input_y,"
+           "input_z\n";
 }
 
 std::string TraceWriter::Row(float time, int frame, const TraceSample& sample) {

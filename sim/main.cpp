@@ -25,6 +25,7 @@ struct RunArguments {
     sim::RunCommandOptions options;
     std::string scene;
     std::string input;
+    std::string dumpScene;
 };
 
 std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) {
@@ -47,6 +48,11 @@ std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) 
         app.add_option("--seed", options.seed, "Seed of the scene's random-number generator")
             ->capture_default_str(),
         app.add_flag("--quiet", options.quiet, "No progress line and no summary table"),
+        app.add_flag("--bones", options.bones,
+                     "Also write bones.csv: every humanoid bone of the player's model, each frame"),
+        app.add_option("--dump-scene", arguments.dumpScene,
+                       "Also write the scene as it stands after the last frame, with every "
+                       "component's run-time state, to this file"),
     };
 }
 
@@ -156,8 +162,8 @@ int main(int argc, char** argv) {
     }
     CLI::App* chosen = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
     if (chosen != nullptr && chosen != run && AnyGiven(topLevelRunOptions)) {
-        std::cerr << "tovra-sim: the run options (--scene, --input, --out, --rate, --seed, "
-                     "--quiet) do not go with "
+        std::cerr << "tovra-sim: the run options (--scene, --input, --avatar, --out, --rate, --seed, "
+                     "--quiet, --bones, --dump-scene) do not go with "
                   << chosen->get_name() << "\nRun with --help for more information.\n";
         return sim::kExitBadCommandLine;
     }
@@ -204,6 +210,9 @@ int main(int argc, char** argv) {
     }
     if (!runArguments.input.empty()) {
         runOptions.input = runArguments.input;
+    }
+    if (!runArguments.dumpScene.empty()) {
+        runOptions.dumpScene = runArguments.dumpScene;
     }
     if (isatty(fileno(stdout))) {
         runOptions.progress = stdout;

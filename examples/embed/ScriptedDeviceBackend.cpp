@@ -7,8 +7,8 @@ namespace {
 using Characteristics = xr::InputDeviceCharacteristics;
 
 constexpr Characteristics kTracked = Characteristics::TrackedDevice;
-constexpr Characteristics kHand = Characteristics::TrackedDevice | Characteristics::HeldInHand |
-                                  Characteristics::Controller;
+constexpr Characteristics kHand =
+    Characteristics::TrackedDevice | Characteristics::HeldInHand | Characteristics::Controller;
 
 }  // namespace
 

@@ -33,7 +33,8 @@ void BuildFloor(engine::Scene& scene) {
 tovra::PlayerRig BuildPlayer(engine::Scene& scene) {
     auto walking = std::make_unique<tovra::UnitPlayerXRStandardMovement>();
     walking->movementInput = tovra::InputValueXRControllerJoystick::Create();
-    auto* stick = dynamic_cast<tovra::InputValueXRControllerJoystick*>(walking->movementInput.Source());
+    auto* stick =
+        dynamic_cast<tovra::InputValueXRControllerJoystick*>(walking->movementInput.Source());
     stick->controller = tovra::WhichController::Left;
     tovra::UnitPlayerXRStandardMovement* walker = walking.get();
 

@@ -338,4 +338,11 @@ void Animator::DescribeSettings(engine::SettingsVisitor& settings) {
     settings("applyRootMotion", applyRootMotion);
 }
 
+void Animator::DescribeState(engine::SettingsVisitor& state) {
+    const AnimationClip* clip = CurrentClip();
+    state.Report("clip", clip != nullptr ? clip->name : std::string(), "The clip playing.");
+    state.Report("playing", IsPlaying(), "Whether it plays.");
+    state.Report("playbackTime", playbackTime_, {"s", "Where in the clip it is."});
+}
+
 }  // namespace animation

@@ -57,6 +57,7 @@ public:
     void Start() override;
     void AnimationUpdate() override;
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     // One frame of the animator's work, also callable without a scene step (benchmarks).
     void Evaluate(float deltaTime);

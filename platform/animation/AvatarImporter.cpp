@@ -1,5 +1,6 @@
 #include "tovra/platform/animation/AvatarImporter.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -21,14 +22,52 @@ namespace animation {
 
 namespace {
 
+// The farthest a vertex, or a blend shape's move of one, may lie from the model's origin (m):
+// a humanoid spans a few metres, and numbers this large would overflow once scaled and skinned.
+constexpr float kFarthest = 1e4f;
+
 // Everything learned from the file before a single object is made.
 struct Prepared {
     GltfNodeTree tree;
     HumanoidBoneMap bones;
     std::vector<GltfSkinnedMesh> meshes;
     AvatarRestPose pose;
+    // Each mesh in the normalised rest pose, which becomes its bind pose.
+    std::vector<GltfPosedMesh> posed;
     std::vector<std::string> notes;
 };
+
+bool InRange(const std::vector<engine::Vector3>& points) {
+    for (const engine::Vector3& point : points) {
+        // Written so that NaN fails too.
+        if (!(std::abs(point.x) <= kFarthest && std::abs(point.y) <= kFarthest &&
+              std::abs(point.z) <= kFarthest)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PoseMeshes(Prepared& prepared, const std::string& file, scenefile::LoadError& error) {
+    prepared.posed.resize(prepared.meshes.size());
+    for (std::size_t i = 0; i < prepared.meshes.size(); ++i) {
+        GltfPosedMesh& posed = prepared.posed[i];
+        bool inRange = GltfMeshReader::Pose(prepared.meshes[i], prepared.pose.World(), posed) &&
+                       InRange(posed.positions) && InRange(posed.normals);
+        for (std::size_t shape = 0; inRange && shape < posed.shapePositions.size(); ++shape) {
+            inRange = InRange(posed.shapePositions[shape]) &&
+                      (shape >= posed.shapeNormals.size() || InRange(posed.shapeNormals[shape]));
+        }
+        if (!inRange) {
+            error = {file, fmt::format("/nodes/{}", prepared.meshes[i].node),
+                     fmt::format("its mesh reaches farther than {} m from the model, or to "
+                                 "numbers that are not finite",
+                                 kFarthest)};
+            return false;
+        }
+    }
+    return true;
+}
 
 bool Prepare(const tinygltf::Model& model, const std::string& file,
              const AvatarImportOptions& options, Prepared& prepared, scenefile::LoadError& error) {
@@ -36,7 +75,8 @@ bool Prepare(const tinygltf::Model& model, const std::string& file,
            prepared.bones.Build(model, prepared.tree, file, options.boneMapFile, error) &&
            GltfMeshReader::Read(model, prepared.tree, file, prepared.meshes, prepared.notes,
                                 error) &&
-           prepared.pose.Normalise(prepared.tree, prepared.bones, prepared.meshes, file, error);
+           prepared.pose.Normalise(prepared.tree, prepared.bones, prepared.meshes, file, error) &&
+           PoseMeshes(prepared, file, error);
 }
 
 // A node's name as an object's: paths split names at '/', and siblings need names of their own
@@ -53,10 +93,8 @@ std::string ObjectName(const std::string& nodeName, int node,
     return name;
 }
 
-void AddRenderer(const GltfSkinnedMesh& source, const Prepared& prepared,
+void AddRenderer(const GltfSkinnedMesh& source, GltfPosedMesh& posed, const Prepared& prepared,
                  const std::vector<engine::Transform*>& objects, AvatarImport& result) {
-    GltfPosedMesh posed;
-    GltfMeshReader::Pose(source, prepared.pose.World(), posed);
     auto mesh = std::make_shared<Mesh>();
     mesh->name = source.name;
     mesh->blendShapes = source.shapeNames;
@@ -82,7 +120,7 @@ void AddRenderer(const GltfSkinnedMesh& source, const Prepared& prepared,
     result.renderers.push_back(&renderer);
 }
 
-AvatarImport Build(engine::Scene& scene, const tinygltf::Model& model, const Prepared& prepared,
+AvatarImport Build(engine::Scene& scene, const tinygltf::Model& model, Prepared& prepared,
                    const AvatarImportOptions& options) {
     AvatarImport result;
     auto batch = scene.BatchCreation();
@@ -110,8 +148,8 @@ AvatarImport Build(engine::Scene& scene, const tinygltf::Model& model, const Pre
                                     objects[static_cast<std::size_t>(node)]);
         }
     }
-    for (const GltfSkinnedMesh& mesh : prepared.meshes) {
-        AddRenderer(mesh, prepared, objects, result);
+    for (std::size_t i = 0; i < prepared.meshes.size(); ++i) {
+        AddRenderer(prepared.meshes[i], prepared.posed[i], prepared, objects, result);
     }
     result.model = &animator;
     result.notes = prepared.pose.Notes();

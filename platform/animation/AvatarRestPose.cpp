@@ -24,6 +24,12 @@ constexpr float kEyeOverNeckTop = 1.06f;
 constexpr float kEyeInHead = 0.45f;
 // Arms, hands and turns closer than this to what is wanted are left alone (degrees).
 constexpr float kLevelEnough = 1.0f;
+// The eye heights (m) of models that can be worn: the rig scales a model by the player's height
+// over its own, which must stay a sane number.
+constexpr float kSmallestEyeHeight = 0.01f;
+constexpr float kLargestEyeHeight = 100.0f;
+// How far from its origin a bone of a normalised model may stand (m).
+constexpr float kFarthest = 1e4f;
 
 float DegreesBetween(engine::Vector3 a, engine::Vector3 b) {
     const float lengths = glm::length(a) * glm::length(b);
@@ -185,6 +191,13 @@ bool AvatarRestPose::Normalise(const GltfNodeTree& tree, const HumanoidBoneMap& 
         scale = 0.01f;
         notes_.push_back("scaled it from centimetres to metres");
     }
+    if (!(eyeHeight * scale >= kSmallestEyeHeight && eyeHeight * scale <= kLargestEyeHeight)) {
+        error = {file, fmt::format("/nodes/{}", head),
+                 fmt::format("has its eyes {} m above its soles; a humanoid from {} m to {} m to "
+                             "the eyes can be worn",
+                             eyeHeight * scale, kSmallestEyeHeight, kLargestEyeHeight)};
+        return false;
+    }
     const engine::Vector3 hipsAt = rotation * Position(hips);
     const engine::Vector3 shift(-hipsAt.x * scale, -ground * scale, -hipsAt.z * scale);
     const engine::Matrix4 place = glm::translate(engine::Matrix4(1.0f), shift) *
@@ -204,6 +217,16 @@ bool AvatarRestPose::Normalise(const GltfNodeTree& tree, const HumanoidBoneMap& 
 
     if (!ArmsOut(tree, bones, file, error)) {
         return false;
+    }
+    for (int node : tree.Order()) {
+        const engine::Vector3 at = Position(node);
+        // Written so that NaN fails too.
+        if (!(std::abs(at.x) <= kFarthest && std::abs(at.y) <= kFarthest &&
+              std::abs(at.z) <= kFarthest)) {
+            error = {file, fmt::format("/nodes/{}", node),
+                     fmt::format("stands farther than {} m from the model's origin", kFarthest)};
+            return false;
+        }
     }
     bool rotated = false;
     for (int node : tree.Order()) {
@@ -264,11 +287,9 @@ bool AvatarRestPose::ArmsOut(const GltfNodeTree& tree, const HumanoidBoneMap& bo
                 glm::translate(engine::Matrix4(1.0f), pivot) *
                 glm::mat4_cast(TwoBoneIKSolver::FromToRotation(along, arm.out)) *
                 glm::translate(engine::Matrix4(1.0f), -pivot);
-            for (int node : tree.Order()) {
-                if (tree.IsAtOrBelow(node, joint)) {
-                    world_[static_cast<std::size_t>(node)] =
-                        turn * world_[static_cast<std::size_t>(node)];
-                }
+            for (int node : tree.Subtree(joint)) {
+                world_[static_cast<std::size_t>(node)] =
+                    turn * world_[static_cast<std::size_t>(node)];
             }
         }
     }

@@ -124,6 +124,11 @@ public:
         }
         const std::size_t shapeCount =
             mesh.primitives.empty() ? 0 : mesh.primitives.front().targets.size();
+        if (shapeCount > GltfMeshReader::kMaxBlendShapes) {
+            return Fail(error, meshAt_ + "/primitives/0/targets",
+                        fmt::format("has {} blend shapes; up to {} are read", shapeCount,
+                                    GltfMeshReader::kMaxBlendShapes));
+        }
         out.shapeNames = ShapeNames(mesh, shapeCount);
         out.shapePositions.assign(shapeCount, {});
         out.shapeNormals.assign(shapeCount, {});
@@ -243,12 +248,16 @@ private:
             return false;
         }
         const std::size_t count = floats.size() / 3;
-        if (count > budget_) {
-            return Fail(error, at + "/attributes/POSITION",
-                        fmt::format("the model has more than {} vertices, more than is read",
-                                    GltfMeshReader::kMaxVertices));
+        // Each blend shape holds an offset a vertex: shapes count against the budget too.
+        const std::size_t cost = count * (1 + shapeCount);
+        if (cost > budget_) {
+            return Fail(
+                error, at + "/attributes/POSITION",
+                fmt::format("the model has more than {} vertices (blend shapes counted), more "
+                            "than is read",
+                            GltfMeshReader::kMaxVertices));
         }
-        budget_ -= count;
+        budget_ -= cost;
         const auto first = static_cast<std::uint32_t>(out.positions.size());
         std::vector<engine::Vector3> positions = ToVectors(floats);
         out.positions.insert(out.positions.end(), positions.begin(), positions.end());

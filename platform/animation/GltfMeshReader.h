@@ -49,8 +49,10 @@ struct GltfPosedMesh {
 
 class GltfMeshReader {
 public:
-    // The most vertices read from one model, all meshes together.
-    static constexpr std::size_t kMaxVertices = 1u << 22;
+    // The most vertices read from one model, all meshes together, each blend shape's offsets
+    // counting as vertices too.
+    static constexpr std::size_t kMaxVertices = 1u << 23;
+    static constexpr std::size_t kMaxBlendShapes = 1024;
 
     // False with the reason in `error`.
     static bool Read(const tinygltf::Model& model, const GltfNodeTree& tree,

@@ -126,6 +126,19 @@ bool GltfNodeTree::IsAtOrBelow(int node, int ancestor) const {
     return false;
 }
 
+std::vector<int> GltfNodeTree::Subtree(int ancestor) const {
+    std::vector<int> nodes;
+    std::vector<char> below(parents_.size(), 0);
+    for (int node : order_) {
+        const int parent = Parent(node);
+        if (node == ancestor || (parent >= 0 && below[static_cast<std::size_t>(parent)] != 0)) {
+            below[static_cast<std::size_t>(node)] = 1;
+            nodes.push_back(node);
+        }
+    }
+    return nodes;
+}
+
 bool GltfNodeTree::Build(const tinygltf::Model& model, const std::string& file,
                          scenefile::LoadError& error) {
     const std::size_t count = model.nodes.size();
@@ -138,6 +151,7 @@ bool GltfNodeTree::Build(const tinygltf::Model& model, const std::string& file,
     inScene_.assign(count, 0);
     order_.clear();
     world_.assign(count, engine::Matrix4(1.0f));
+    depth_.assign(count, 0);
 
     std::vector<char> isChild(count, 0);
     for (std::size_t n = 0; n < count; ++n) {
@@ -226,6 +240,13 @@ bool GltfNodeTree::Build(const tinygltf::Model& model, const std::string& file,
             const int parent = parents_[index];
             world_[index] =
                 parent >= 0 ? world_[static_cast<std::size_t>(parent)] * engineLocal : engineLocal;
+            depth_[index] = parent >= 0 ? depth_[static_cast<std::size_t>(parent)] + 1 : 1;
+            if (depth_[index] > kMaxDepth) {
+                error = {file, fmt::format("/nodes/{}", node),
+                         fmt::format("lies deeper than {} levels in the node hierarchy",
+                                     kMaxDepth)};
+                return false;
+            }
             if (!Finite(world_[index])) {
                 error = {file, fmt::format("/nodes/{}", node),
                          "its place in the model is out of range (its transforms multiply to "

@@ -3,8 +3,8 @@
 // shows, each one's parent, a parents-first order, and each node's rest matrix in the engine's
 // axes. glTF's axes (+y up, the model facing +z, its left at +x) become the engine's (x right,
 // y up, z forward) by mirroring x, so a model facing +z keeps facing +z with its left at -x.
-// Children out of range, a node with two parents, cycles and non-finite or degenerate
-// transforms are refused with their JSON pointer.
+// Children out of range, a node with two parents, cycles, nesting deeper than a scene file's and
+// non-finite or degenerate transforms are refused with their JSON pointer.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ namespace animation {
 class GltfNodeTree {
 public:
     static constexpr std::size_t kMaxNodes = 65536;
+    // As deep as a scene file's objects may nest.
+    static constexpr int kMaxDepth = 256;
 
     // False with the reason in `error`.
     bool Build(const tinygltf::Model& model, const std::string& file, scenefile::LoadError& error);
@@ -33,6 +35,8 @@ public:
     int Parent(int node) const { return parents_[static_cast<std::size_t>(node)]; }
     // Whether `node` is `ancestor` or lies below it.
     bool IsAtOrBelow(int node, int ancestor) const;
+    // The scene's nodes at or below `ancestor`, parents first.
+    std::vector<int> Subtree(int ancestor) const;
     // The node's rest matrix in the model's space, in the engine's axes.
     const engine::Matrix4& World(int node) const { return world_[static_cast<std::size_t>(node)]; }
     engine::Vector3 Position(int node) const { return engine::Vector3(World(node)[3]); }
@@ -45,6 +49,7 @@ private:
     std::vector<int> parents_;
     std::vector<char> inScene_;
     std::vector<int> order_;
+    std::vector<int> depth_;
     std::vector<engine::Matrix4> world_;
 };
 

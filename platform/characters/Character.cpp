@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "tovra/platform/characters/IInteractive.h"
 #include "tovra/platform/characters/InteractionMode.h"
 #include "tovra/platform/characters/UnitDriverTransform.h"
 #include "tovra/platform/characters/UnitFacingDirection.h"
@@ -273,6 +274,16 @@ void Character::DescribeSettings(engine::SettingsVisitor& settings) {
              "The driver unit: moves the body (a rigid body, or the transform).");
     settings("facing", m_UnitFacing, "The facing unit: turns the character.");
     settings("animation", m_UnitAnimation, "The animation unit: the model and its animator.");
+}
+
+void Character::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("isPlayerCharacter", started_ && PlayerCharacter(GetScene()) == this,
+                 "Whether this is the scene's player character.");
+    state.Report("isDead", isDead_, "Whether the character is dead.");
+    state.Report("target", engine::Ref<IInteractive>(m_CharacterInteraction.Target()),
+                 "The interactive its interaction unit chose.");
+    state.Report("targetPriority", m_CharacterInteraction.TargetPriority(),
+                 "The priority it was chosen with.");
 }
 
 }  // namespace characters

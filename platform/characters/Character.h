@@ -104,6 +104,7 @@ public:
     bool IsStarted() const { return started_; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     // Scene setting: whether this is the player's character.
     bool isPlayer = false;

@@ -16,6 +16,7 @@ void CharacterInteraction::OnStartup(Character& character) {
 void CharacterInteraction::OnDispose(Character& character) {
     (void)character;
     target_.Reset();
+    targetPriority_ = 0.0f;
 }
 
 void CharacterInteraction::OnUpdate() {
@@ -23,13 +24,13 @@ void CharacterInteraction::OnUpdate() {
         return;
     }
     IInteractive* best = nullptr;
+    float bestPriority = 0.0f;
     UnitMotion* motion = character_->Motion();
     InteractiveRegistry* registry = character_->GetScene().FindSystem<InteractiveRegistry>();
     if (motion != nullptr && registry != nullptr) {
         engine::Vector3 origin = character_->GetTransform().Position();
         float radius = motion->InteractionRadius();
         characters::InteractionMode* mode = motion->InteractionMode();
-        float bestPriority = 0.0f;
         const std::vector<IInteractive*>& candidates = registry->Interactives();
         // By index: a mode may enable or disable interactives while it is asked.
         for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -51,6 +52,7 @@ void CharacterInteraction::OnUpdate() {
         }
     }
     IInteractive* previous = target_.Get();
+    targetPriority_ = bestPriority;
     if (best == previous) {
         return;
     }

@@ -26,6 +26,8 @@ public:
 
     Character* GetCharacter() const { return character_; }
     IInteractive* Target() const { return target_.Get(); }
+    // The priority the target was chosen with this frame (0 without a target).
+    float TargetPriority() const { return targetPriority_; }
 
     // Uses the current target: raises EventInteract, then calls its Interact with the
     // character. Returns false when there is no target.
@@ -40,6 +42,7 @@ public:
 private:
     Character* character_ = nullptr;
     engine::Ref<IInteractive> target_;
+    float targetPriority_ = 0.0f;
 };
 
 }  // namespace characters

@@ -1,6 +1,7 @@
 #include "tovra/platform/characters/Unit.h"
 
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace characters {
 
@@ -22,6 +23,10 @@ void Unit::OnDisable() {
 
 void Unit::UpdateOwnedInputs() {
     ownedInputs_.Update();
+}
+
+void Unit::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("enabled", enabled_, "False while the unit is switched off.");
 }
 
 }  // namespace characters

@@ -49,6 +49,9 @@ public:
     // character switches it (Character::SetUnitEnabled).
     bool Enabled() const { return enabled_; }
 
+    // Whether the unit runs; derived units call this first from their own DescribeState.
+    void DescribeState(engine::SettingsVisitor& state) override;
+
 protected:
     // Polls every input source in the unit's slots once (a source put there after start-up is
     // started first).

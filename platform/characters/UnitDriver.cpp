@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace characters {
@@ -81,6 +82,11 @@ void UnitDriver::AddScale(engine::Vector3 scale) {
         engine::Transform& root = Character()->GetTransform();
         root.SetLocalScale(root.LocalScale() + scale);
     }
+}
+
+void UnitDriver::DescribeState(engine::SettingsVisitor& state) {
+    Unit::DescribeState(state);
+    state.Report("grounded", IsGrounded(), "Whether the body stands on the ground.");
 }
 
 }  // namespace characters

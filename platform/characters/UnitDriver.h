@@ -27,6 +27,9 @@ public:
     virtual engine::Vector3 LocalMoveDirection() const;
     virtual float SkinWidth() const { return 0.0f; }
     virtual bool IsGrounded() const { return true; }
+
+    // Derived drivers call this first from their own DescribeState.
+    void DescribeState(engine::SettingsVisitor& state) override;
     virtual engine::Vector3 FloorNormal() const { return engine::maths::kUp; }
     virtual bool Collision() const { return true; }
     virtual void SetCollision(bool enabled) { (void)enabled; }

@@ -130,4 +130,9 @@ void UnitMotion::DescribeSettings(engine::SettingsVisitor& settings) {
              "How the interactives within reach are ranked; by distance when null.");
 }
 
+void UnitMotion::DescribeState(engine::SettingsVisitor& state) {
+    Unit::DescribeState(state);
+    state.Report("moveDirection", moveDirection_, {"m/s", "The movement of this frame."});
+}
+
 }  // namespace characters

@@ -110,6 +110,7 @@ public:
 
     // Derived units call this first from their own DescribeSettings.
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
 private:
     bool Accept(int priority);

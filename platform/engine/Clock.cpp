@@ -1,8 +1,23 @@
 #include "tovra/platform/engine/Clock.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "tovra/platform/engine/Log.h"
 
 namespace engine {
+
+void Clock::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        // Every clock reading and every step after it would be lost.
+        Log::Warning(fmt::format("Clock refused a time scale that is not finite ({}); it stays {}",
+                                 scale, timeScale_));
+        return;
+    }
+    timeScale_ = scale < 0.0f ? 0.0 : scale;
+}
 
 void Clock::BeginFrame(double wallDelta) {
     wallDelta = std::max(0.0, wallDelta);

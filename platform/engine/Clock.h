@@ -24,7 +24,8 @@ public:
     double PreciseTime() const { return inFixedStep_ ? fixedTime_ : time_; }
     double PreciseUnscaledTime() const { return unscaledTime_; }
 
-    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0 : scale; }
+    // Below 0 reads as 0; a scale that is not finite is refused with a warning.
+    void SetTimeScale(float scale);
     void SetFixedDeltaTime(float delta) { fixedDelta_ = delta > 1e-5f ? delta : 1e-5; }
     void SetMaximumDeltaTime(float delta) { maximumDelta_ = delta; }
 

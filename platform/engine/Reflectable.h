@@ -17,6 +17,10 @@ public:
     // Declares every setting once, by its stored name: `settings("m_Speed", m_Speed);`.
     virtual void DescribeSettings(SettingsVisitor& settings) { (void)settings; }
 
+    // Reports run-time state that is not a setting, read-only, for tools that show what a
+    // running scene holds (the simulator's --dump-scene): `state.Report("grounded", grounded_)`.
+    virtual void DescribeState(SettingsVisitor& state) { (void)state; }
+
     // Declares the operations callable by name: `operations("ToggleNoclip", ...)`.
     virtual void DescribeOperations(OperationVisitor& operations) { (void)operations; }
 

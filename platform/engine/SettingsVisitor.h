@@ -135,6 +135,14 @@ public:
         FormerKey(name, apply);
     }
 
+    // A value of run-time state, given by copy (DescribeState): what the visitor does with it
+    // stays with the copy.
+    template <class T>
+    void Report(const char* name, T value, const SettingInfo& info = SettingInfo("")) {
+        Annotate(info);
+        (*this)(name, value);
+    }
+
     template <class T>
     void operator()(const char* name, T& value, const SettingInfo& info) {
         Annotate(info);

@@ -1,14 +1,62 @@
 #include "tovra/platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 
 namespace engine {
 
 namespace {
+
 std::uint64_t g_transformEpoch = 0;
+
+bool Finite(Vector3 value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+bool Finite(Quaternion value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
+           std::isfinite(value.w);
+}
+
+// NaN without the sign fmt would give it, which means nothing here.
+std::string Text(float value) {
+    return std::isnan(value) ? std::string("nan") : fmt::format("{}", value);
+}
+
+std::string Text(Vector3 value) {
+    return fmt::format("({}, {}, {})", Text(value.x), Text(value.y), Text(value.z));
+}
+
+std::string Text(Quaternion value) {
+    return fmt::format("({}, {}, {}, {})", Text(value.x), Text(value.y), Text(value.z),
+                       Text(value.w));
+}
+
+}  // namespace
+
+// A NaN or infinity in a transform spreads to the world pose of everything below it and from
+// there into physics; it is refused where it comes in, whoever sets it (a device pose, a unit,
+// an operation called by name), with one warning per transform.
+template <class Value>
+bool Transform::Accepts(Value value, const char* what) {
+    if (Finite(value)) {
+        return true;
+    }
+    if (!refusedNonFinite_) {
+        refusedNonFinite_ = true;
+        const Scene& scene = owner_.GetScene();
+        Log::Warning(fmt::format(
+            "Transform of '{0}' refused a {1} that is not finite, {2}, at {3} s; it keeps its "
+            "last pose",
+            scene.PathOf(owner_), what, Text(value), scene.GetClock().Time()));
+    }
+    return false;
 }
 
 void Transform::Touch() {
@@ -43,23 +91,37 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
+    if (!Accepts(position, "position")) {
+        return;
+    }
     localPosition_ = position;
     Touch();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    localRotation_ = glm::normalize(rotation);
+    const Quaternion normalised = glm::normalize(rotation);
+    if (!Accepts(normalised, "rotation")) {
+        return;
+    }
+    localRotation_ = normalised;
     Touch();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+    if (!Accepts(scale, "scale")) {
+        return;
+    }
     localScale_ = scale;
     Touch();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+    const Quaternion normalised = glm::normalize(rotation);
+    if (!Accepts(position, "position") || !Accepts(normalised, "rotation")) {
+        return;
+    }
     localPosition_ = position;
-    localRotation_ = glm::normalize(rotation);
+    localRotation_ = normalised;
     Touch();
 }
 

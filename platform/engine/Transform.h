@@ -1,7 +1,8 @@
 #pragma once
 // A scene object's place: local position, rotation and scale under its parent, the ordered
 // children, world pose, direction mapping and rotation about a point. World values are cached
-// and recomputed when the transform or an ancestor changes.
+// and recomputed when the transform or an ancestor changes. A value that is not finite is
+// refused with a warning, once per transform, and the pose stays as it was.
 
 #include <cstdint>
 #include <string_view>
@@ -78,6 +79,8 @@ private:
     void MarkWorldDirty();
     void UpdateWorld() const;
     void Touch();
+    template <class Value>
+    bool Accepts(Value value, const char* what);
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -86,6 +89,7 @@ private:
     Quaternion localRotation_ = maths::Identity();
     Vector3 localScale_{1.0f};
     std::uint64_t changeStamp_ = 0;
+    bool refusedNonFinite_ = false;
 
     mutable bool worldDirty_ = true;
     mutable Matrix4 localToWorld_{1.0f};

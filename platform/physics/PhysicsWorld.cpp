@@ -24,6 +24,15 @@ using engine::Vector3;
 
 namespace {
 
+bool Finite(Vector3 value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+}
+
+bool Finite(Quaternion value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
+           std::isfinite(value.w);
+}
+
 // Room for the contact manifolds and pair algorithms of a few thousand touching pairs; Bullet
 // falls back to the heap beyond these, which the hot path must not do.
 constexpr int kPoolSize = 8192;
@@ -735,6 +744,23 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     body.previousRotation_ = body.currentRotation_;
     body.currentPosition_ = FromBullet(frame.getOrigin());
     body.currentRotation_ = glm::normalize(FromBullet(frame.getRotation()));
+    if (!Finite(body.currentPosition_) || !Finite(body.currentRotation_) ||
+        !Finite(FromBullet(body.body_->getLinearVelocity()))) {
+        // Overflowing contacts or forces; nothing after this step can be trusted.
+        body.currentPosition_ = body.previousPosition_;
+        body.currentRotation_ = body.previousRotation_;
+        if (nonFiniteState_.empty()) {
+            const engine::Scene& scene = GetScene();
+            nonFiniteState_ =
+                fmt::format("Rigidbody on '{0}' at {1} s", scene.PathOf(body.GetGameObject()),
+                            scene.GetClock().Time());
+            engine::Log::Error(
+                fmt::format("{0} turned non-finite in a physics step; its "
+                            "transform keeps its last finite pose",
+                            nonFiniteState_));
+        }
+        return;
+    }
     bool moved = body.currentPosition_ != body.previousPosition_ ||
                  body.currentRotation_ != body.previousRotation_;
     if (!moved && !body.showingBlend_) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tovra/platform/engine/LayerMask.h"
@@ -70,6 +71,11 @@ public:
     // One simulation step of `delta` seconds (the frame loop calls it through FixedStep).
     void Simulate(float delta);
 
+    // What made the simulation unusable: the first body whose simulated pose or velocity
+    // stopped being finite in a step ("Rigidbody on 'Player' at 12.3 s"); empty while every
+    // body stays finite. Such a body leaves its transform at its last finite pose.
+    const std::string& NonFiniteState() const { return nonFiniteState_; }
+
     std::size_t BodyCount() const { return bodies_.size(); }
     std::size_t ColliderCount() const { return colliders_.size(); }
 
@@ -119,6 +125,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::string nonFiniteState_;
 };
 
 }  // namespace physics

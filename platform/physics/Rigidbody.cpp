@@ -45,18 +45,23 @@ namespace {
 // Smallest mass a body takes; zero or negative masses would make the solver divide by zero.
 constexpr float kSmallestMass = 1e-7f;
 
+}  // namespace
+
 // A NaN or infinity handed to Bullet spreads to the body's pose and bounds, after which Bullet
-// drops the body from the simulation; such values are refused with a line in the log.
-bool Finite(const Rigidbody& body, Vector3 value, const char* what) {
+// drops the body from the simulation; such values are refused, and the first of each kind is
+// logged (code that produces one usually does so every step).
+bool Rigidbody::AcceptsFinite(Vector3 value, const char* what) {
     if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) {
         return true;
     }
-    engine::Log::Warning(fmt::format("Rigidbody on '{0}' ignored a {1} that is not finite",
-                                     body.GetGameObject().Name(), what));
+    if (std::find(refusedKinds_.begin(), refusedKinds_.end(), what) == refusedKinds_.end()) {
+        refusedKinds_.push_back(what);
+        engine::Log::Warning(
+            fmt::format("Rigidbody on '{0}' ignored a {1} that is not finite at {2} s",
+                        GetGameObject().Name(), what, GetClock().Time()));
+    }
     return false;
 }
-
-}  // namespace
 
 Rigidbody::Rigidbody() = default;
 
@@ -67,7 +72,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-    if (!Finite(*this, velocity, "velocity")) {
+    if (!AcceptsFinite(velocity, "velocity")) {
         return;
     }
     if (world_ != nullptr) {
@@ -82,7 +87,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
-    if (!Finite(*this, velocity, "angular velocity")) {
+    if (!AcceptsFinite(velocity, "angular velocity")) {
         return;
     }
     if (world_ != nullptr) {
@@ -146,7 +151,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (isKinematic_ || !Finite(*this, force, "force")) {
+    if (isKinematic_ || !AcceptsFinite(force, "force")) {
         return;
     }
     switch (mode) {
@@ -166,7 +171,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::Translate(Vector3 offset) {
-    if (!Finite(*this, offset, "move")) {
+    if (!AcceptsFinite(offset, "move")) {
         return;
     }
     if (world_ == nullptr) {
@@ -256,6 +261,11 @@ void Rigidbody::OnDisable() {
     if (world_ != nullptr) {
         world_->RemoveBody(*this);
     }
+}
+
+void Rigidbody::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("velocity", Velocity(), {"m/s", "Linear velocity."});
+    state.Report("angularVelocity", AngularVelocity(), {"rad/s", "Turning speed about each axis."});
 }
 
 }  // namespace physics

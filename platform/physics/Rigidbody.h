@@ -110,6 +110,7 @@ public:
     const std::vector<Collider*>& Triggers() const { return triggers_; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -120,6 +121,8 @@ private:
 
     // Where Bullet's body stands when the body's frame is at this pose.
     btTransform BulletPose(engine::Vector3 position, engine::Quaternion rotation) const;
+    // False for a value that is not finite, with a warning the first time for each `what`.
+    bool AcceptsFinite(engine::Vector3 value, const char* what);
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -168,6 +171,8 @@ private:
     bool structureDirty_ = false;
     // A collider moved or resized: mass properties must be worked out again.
     bool massDirty_ = true;
+    // What kinds of value that are not finite were refused and logged already.
+    std::vector<const char*> refusedKinds_;
 };
 
 }  // namespace physics

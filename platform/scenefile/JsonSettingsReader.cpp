@@ -35,6 +35,8 @@ void JsonSettingsReader::ReadObject(const json& object, const std::string& point
         return;
     }
     frames_.back().declared->push_back("type");
+    // Run-time state a dump wrote beside the settings is not read back.
+    frames_.back().declared->push_back("state");
     if (!typeChecked) {
         auto type = object.find("type");
         if (type != object.end()) {
@@ -280,13 +282,6 @@ void JsonSettingsReader::Value(const char* name, engine::Quaternion& value) {
     if (!ReadNumbers(found, numbers, 3, 3, count)) {
         return;
     }
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!std::isfinite(numbers[i])) {
-            Error(found.pointer + "/" + std::to_string(i),
-                  "expected a finite angle, got " + found.value->at(i).dump());
-            return;
-        }
-    }
     value = engine::maths::Euler(numbers[0], numbers[1], numbers[2]);
 }
 
@@ -476,6 +471,8 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
         return;
     }
     frames_.back().declared->push_back("type");
+    // Run-time state a dump wrote beside the settings is not read back.
+    frames_.back().declared->push_back("state");
     value->DescribeSettings(*this);
     PopObject();
 }

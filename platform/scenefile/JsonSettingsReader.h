@@ -2,12 +2,14 @@
 // Fills a Reflectable's declared settings from a JSON object, reporting every problem with its
 // JSON pointer instead of stopping at the first. Used by the scene loader and by ReadSettings.
 //
-// Forms: bool; int (integral); float (integers accepted; "NaN", "Infinity", "-Infinity");
+// Forms: bool; int (integral); float (integers accepted; finite only, so the writer's "NaN",
+// "Infinity" and "-Infinity" are refused);
 // string; Vector2/Vector3 [x, y(, z)]; Quaternion as Euler degrees [x, y, z]; Color
 // [r, g, b(, a)]; LayerMask as a bit mask or a list of layer numbers; enums by value name
 // (or number); references as object-path text or null; polymorphic objects as
 // {"type": ..., settings} or null; records as objects; lists as arrays. Keys a class does not
-// declare are errors; keys it does not find keep their defaults.
+// declare are errors, except "state" beside a "type" (run-time state that a dump of a running
+// scene writes), which is passed over; keys it does not find keep their defaults.
 
 #include <memory>
 #include <nlohmann/json.hpp>

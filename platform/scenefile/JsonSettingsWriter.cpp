@@ -48,6 +48,15 @@ ordered_json JsonSettingsWriter::WriteObject(engine::Reflectable& source, bool w
     stack_.push_back(&object);
     source.DescribeSettings(*this);
     stack_.pop_back();
+    if (writesState_ && withType) {
+        ordered_json state = ordered_json::object();
+        stack_.push_back(&state);
+        source.DescribeState(*this);
+        stack_.pop_back();
+        if (!state.empty()) {
+            object["state"] = std::move(state);
+        }
+    }
     return object;
 }
 

@@ -26,6 +26,10 @@ public:
     // source's settings as an object; with withType, its registered "type" first.
     nlohmann::ordered_json WriteObject(engine::Reflectable& source, bool withType);
 
+    // Also write each component's and polymorphic value's run-time state (DescribeState) under
+    // "state", which the loader passes over.
+    void SetWritesState(bool writes) { writesState_ = writes; }
+
     // The stored text of a reference to target: "Path/To/Object" or "Path#Type" (null: none).
     nlohmann::ordered_json ReferenceText(const engine::Object* target) const;
 
@@ -56,6 +60,7 @@ private:
     const TypeRegistry& registry_;
     std::vector<const engine::GameObject*> roots_;
     std::vector<nlohmann::ordered_json*> stack_;
+    bool writesState_ = false;
 };
 
 }  // namespace scenefile

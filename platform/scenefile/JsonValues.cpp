@@ -64,18 +64,12 @@ nlohmann::ordered_json FromFloat(float value) {
 
 bool ToFloat(const nlohmann::json& value, float& result, std::string& error) {
     if (value.is_string()) {
+        // What the writer gives values that are not finite. Read back, they would reach
+        // transforms, bodies and devices; a file must say what it means in numbers.
         const std::string& text = value.get_ref<const std::string&>();
-        if (text == "NaN") {
-            result = NAN;
-            return true;
-        }
-        if (text == "Infinity") {
-            result = INFINITY;
-            return true;
-        }
-        if (text == "-Infinity") {
-            result = -INFINITY;
-            return true;
+        if (text == "NaN" || text == "Infinity" || text == "-Infinity") {
+            error = "expected a finite number, got \"" + text + "\"";
+            return false;
         }
         error = "expected a number, got the string \"" + text + "\"";
         return false;

@@ -22,8 +22,8 @@ std::string EscapePointerToken(std::string_view key);
 // "NaN", "Infinity" and "-Infinity", which JSON has no numbers for.
 nlohmann::ordered_json FromFloat(float value);
 
-// A JSON number (or one of the strings above) to a float; false with error set when the value
-// is not a number or lies outside the float range.
+// A JSON number to a float; false with error set when the value is not a number (the strings
+// above are refused as not finite) or lies outside the float range.
 bool ToFloat(const nlohmann::json& value, float& result, std::string& error);
 
 // Comment lines to write before values, by the JSON pointer of the value ("" is the whole

@@ -176,21 +176,14 @@ private:
         }
     }
 
-    // Poses feed every world-space computation after them: no infinities or NaNs.
+    // Poses feed every world-space computation after them; the reader refuses what is not a
+    // finite number.
     bool ReadFinite(const json& data, const std::string& pointer, engine::Vector3& value) {
         std::size_t before = errors_.size();
         engine::Vector3 read = value;
         values_.ReadValue(data, pointer, read);
         if (errors_.size() != before) {
             return false;
-        }
-        for (int i = 0; i < 3; ++i) {
-            if (!std::isfinite(read[i])) {
-                Error(
-                    pointer + "/" + std::to_string(i),
-                    "expected a finite number, got " + data.at(static_cast<std::size_t>(i)).dump());
-                return false;
-            }
         }
         value = read;
         return true;

@@ -59,6 +59,12 @@ ordered_json ObjectOfSettings(const std::vector<SettingDescription>& settings,
     for (const SettingDescription& setting : settings) {
         properties[setting.name] = SceneSchema::ValueSchema(setting);
     }
+    if (!typeName.empty()) {
+        properties["state"] = {{"type", "object"},
+                               {"description",
+                                "Run-time state, as tovra-sim run --dump-scene writes it; not read "
+                                "when the file is loaded."}};
+    }
     return ordered_json{
         {"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
 }

@@ -78,8 +78,10 @@ ordered_json WriteObject(const engine::GameObject& object, JsonSettingsWriter& s
 }
 
 std::string WriteRoots(const std::vector<const engine::GameObject*>& roots,
-                       const TypeRegistry& registry, const SceneComments& comments) {
+                       const TypeRegistry& registry, const SceneComments& comments,
+                       bool writesState) {
     JsonSettingsWriter settings(registry, roots);
+    settings.SetWritesState(writesState);
     jv::Comments placed;
     if (!comments.header.empty()) {
         placed[""] = comments.header;
@@ -106,11 +108,11 @@ std::string SceneWriter::Write(const engine::Scene& scene, const SceneComments& 
             roots.push_back(&root->GetGameObject());
         }
     }
-    return WriteRoots(roots, registry_, comments);
+    return WriteRoots(roots, registry_, comments, writesState_);
 }
 
 std::string SceneWriter::Write(const engine::GameObject& object) const {
-    return WriteRoots({&object}, registry_, {});
+    return WriteRoots({&object}, registry_, {}, writesState_);
 }
 
 bool SceneWriter::WriteFile(const engine::Scene& scene, const std::string& path) const {

@@ -29,6 +29,13 @@ public:
     explicit SceneWriter(const TypeRegistry& registry = TypeRegistry::Global());
 
     std::string Write(const engine::Scene& scene, const SceneComments& comments = {}) const;
+    // Also writes the run-time state of every component and unit (see Reflectable::
+    // DescribeState) under "state", for tools that show what a running scene holds; the loader
+    // passes "state" over, so the file loads as the scene's settings.
+    SceneWriter& WithState(bool writes = true) {
+        writesState_ = writes;
+        return *this;
+    }
     // object and its children as the file's only root; references to objects inside it are
     // written relative to it, others by their scene path.
     std::string Write(const engine::GameObject& object) const;
@@ -38,6 +45,7 @@ public:
 
 private:
     const TypeRegistry& registry_;
+    bool writesState_ = false;
 };
 
 }  // namespace scenefile

@@ -83,4 +83,11 @@ bool ActionBasedController::SendHapticImpulse(float amplitude, float duration) {
     return Device().SendHapticImpulse(0, amplitude, duration);
 }
 
+void ActionBasedController::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("selectActive", select_.active, "Whether its select input is held.");
+    state.Report("activateActive", activate_.active, "Whether its activate input is held.");
+    state.Report("uiPressActive", uiPress_.active, "Whether its UI press input is held.");
+    state.Report("teleportActive", teleport_.active, "Whether its teleport input is held.");
+}
+
 }  // namespace xr

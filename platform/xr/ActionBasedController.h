@@ -31,6 +31,7 @@ public:
 
     int ExecutionOrder() const override { return kExecutionOrder; }
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     void OnEnable() override;
     void Update() override;

@@ -70,4 +70,22 @@ bool XRBaseInteractor::IsSelecting(const XRBaseInteractable& interactable) const
     return std::find(selected_.begin(), selected_.end(), &interactable) != selected_.end();
 }
 
+namespace {
+
+std::vector<engine::Ref<XRBaseInteractable>> References(
+    const std::vector<XRBaseInteractable*>& interactables) {
+    std::vector<engine::Ref<XRBaseInteractable>> references;
+    for (XRBaseInteractable* interactable : interactables) {
+        references.emplace_back(interactable);
+    }
+    return references;
+}
+
+}  // namespace
+
+void XRBaseInteractor::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("hovered", References(hovered_), "The interactables it hovers.");
+    state.Report("selected", References(selected_), "The interactables it selects.");
+}
+
 }  // namespace xr

@@ -30,6 +30,7 @@ public:
     SelectExitEvent selectExited;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     void OnEnable() override;
     void Start() override;

@@ -15,6 +15,10 @@ namespace {
 using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
+const sim::Bindings& Defaults() {
+    return simtest::RealBindings();
+}
+
 sim::RunInputs Tour() {
     sim::RunInputs inputs;
     inputs.sceneText = std::string(sim::EmbeddedDefault::PlaygroundScene());
@@ -32,11 +36,11 @@ TEST(AvatarRun, TheTourGivesTheSameFiguresWearingTheTestAvatarAsTheMannequin) {
     TemporaryFolder mannequinRun, avatarRun;
     sim::RunOptions options;
     options.outputFolder = mannequinRun.Path();
-    const sim::RunResult mannequin = sim::Runner(simtest::RealBindings()).Run(Tour(), options);
+    const sim::RunResult mannequin = sim::Runner(Defaults()).Run(Tour(), options);
     ASSERT_TRUE(mannequin.ok) << mannequin.failure;
     options.outputFolder = avatarRun.Path();
     options.avatarFile = AvatarPath("tovra-avatar.vrm");
-    const sim::RunResult avatar = sim::Runner(simtest::RealBindings()).Run(Tour(), options);
+    const sim::RunResult avatar = sim::Runner(Defaults()).Run(Tour(), options);
     ASSERT_TRUE(avatar.errors.empty()) << avatar.errors.front().ToString();
     ASSERT_TRUE(avatar.ok) << avatar.failure;
 
@@ -66,7 +70,7 @@ TEST(AvatarRun, AnAvatarThatCannotBeWornStopsTheRunBeforeAnyOutput) {
     sim::RunOptions options;
     options.outputFolder = folder.Path() / "out";
     options.avatarFile = AvatarPath("tovra-avatar-incomplete.glb");
-    const sim::RunResult result = sim::Runner(simtest::RealBindings()).Run(Tour(), options);
+    const sim::RunResult result = sim::Runner(Defaults()).Run(Tour(), options);
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].file, options.avatarFile);

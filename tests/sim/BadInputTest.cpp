@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "SimFixture.h"
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -138,6 +141,92 @@ TEST(BadInput, DuplicateKeysAndNumbersOutOfRangeAreRefusedWithLineColumnAndPoint
         EXPECT_EQ(checked.status, 1);
         EXPECT_EQ(checked.out, "");
         EXPECT_EQ(checked.err, path + test.error + "\n");
+    }
+}
+
+// What a run writes to its log, one text a line.
+std::vector<std::string> Warnings(const std::filesystem::path& events) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(simtest::ReadFile(events));
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.at("event").get<std::string>() == "log" &&
+            event.at("level").get<std::string>() != "info") {
+            warnings.push_back(event.at("text").get<std::string>());
+        }
+    }
+    return warnings;
+}
+
+struct NonFiniteCase {
+    const char* what;
+    const char* recording;
+    // Exit 0 with these warnings and errors in the log, or exit 1 with this message.
+    std::vector<std::string> warnings;
+    std::string failure;
+};
+
+TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
+    const NonFiniteCase cases[] = {
+        {"head keys at the edge of the float range, whose difference overflows",
+         R"({"duration": 5, "devices": {"head": {"poses": [
+              {"time": 0, "position": [3e38, 0, 0], "rotation": [0, 0, 0]},
+              {"time": 5, "position": [-3e38, 0, 0], "rotation": [0, 0, 0]}]}}})",
+         {"Transform of 'Player/Mannequin/Model/Hips/Spine/Chest/UpperChest/Neck/Head' refused "
+          "a position that is not finite, (nan, nan, nan), at 3.488889 s; it keeps its last "
+          "pose"},
+         ""},
+        {"a motion gravity and jump whose forces overflow",
+         R"({"duration": 3, "devices": {"head": {}, "right": {"inputs": {"primaryButton": [
+              {"time": 1, "value": true}, {"time": 1.2, "value": false}]}}},
+            "actions": [{"time": 0.5, "action": "configureUnit", "object": "Player",
+              "slot": "motion",
+              "settings": {"m_Jump": {"m_JumpForce": 1e30}, "m_GravityUpwards": -3.4e38}}]})",
+         {"Rigidbody on 'Player' ignored a force that is not finite at 0.5 s",
+          "Transform of 'Player/Mannequin/Model/Hips/Spine/Chest/UpperChest/Neck/Head' refused "
+          "a position that is not finite, (nan, nan, nan), at 2.0111113 s; it keeps its last "
+          "pose"},
+         ""},
+        {"a recorded setting that is not a finite number",
+         R"({"duration": 1, "actions": [{"time": 0.5, "action": "configureUnit",
+              "object": "Player", "slot": "motion", "settings": {"m_GravityDownwards": "NaN"}}]})",
+         {"Recording action /actions/0 (configureUnit) not applied: /settings/m_GravityDownwards: "
+          "expected a finite number, got \"NaN\""},
+         ""},
+        {"a jump whose body's state overflows in the physics step",
+         R"({"duration": 3, "devices": {"head": {}, "right": {"inputs": {"primaryButton": [
+              {"time": 1, "value": true}, {"time": 1.2, "value": false}]}}},
+            "actions": [{"time": 0.5, "action": "configureUnit", "object": "Player",
+              "slot": "motion", "settings": {"m_Jump": {"m_JumpForce": 3.4e38}}}]})",
+         {},
+         "tovra-sim: the run stopped at frame 181 (2.011111 s): Rigidbody on 'Player' at "
+         "2.0111113 s turned non-finite in a physics step\n"},
+    };
+    for (const NonFiniteCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        sim::RunCommandOptions options;
+        options.input = WriteInto(folder, "r.json", test.recording);
+        options.out = (folder.Path() / "out").string();
+        options.quiet = true;
+        std::ostringstream out, err;
+        const int status = sim::Commands(simtest::RealBindings()).Run(options, out, err);
+        if (!test.failure.empty()) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err.str(), test.failure);
+            EXPECT_FALSE(std::filesystem::exists(options.out));
+            continue;
+        }
+        EXPECT_EQ(status, 0) << err.str();
+        for (const char* name : {"trace.csv", "summary.json", "map.svg", "profile.svg"}) {
+            const std::string text = simtest::ReadFile(folder.Path() / "out" / name);
+            EXPECT_EQ(text.find("nan"), std::string::npos) << name;
+            if (name[0] == 't' || name[0] == 's') {
+                EXPECT_EQ(text.find("inf"), std::string::npos) << name;
+                EXPECT_EQ(text.find("null"), std::string::npos) << name;
+            }
+        }
+        EXPECT_EQ(Warnings(folder.Path() / "out" / "events.jsonl"), test.warnings);
     }
 }
 

@@ -16,6 +16,10 @@ namespace {
 
 using scenefile::SettingDescription;
 
+const sim::Bindings& Defaults() {
+    return simtest::RealBindings();
+}
+
 void CollectUndescribed(const std::vector<SettingDescription>& settings, const std::string& prefix,
                         std::vector<std::string>& missing) {
     for (const SettingDescription& setting : settings) {
@@ -28,7 +32,7 @@ void CollectUndescribed(const std::vector<SettingDescription>& settings, const s
 }
 
 TEST(Catalogue, DescribesEveryRegisteredTypeAndSetting) {
-    simtest::RealBindings();  // registers every type in the global registry
+    Defaults();
     const scenefile::TypeCatalogue catalogue(scenefile::TypeRegistry::Global());
     ASSERT_GT(catalogue.Types().size(), 100u);
     std::vector<std::string> missing;
@@ -44,7 +48,7 @@ TEST(Catalogue, DescribesEveryRegisteredTypeAndSetting) {
 }
 
 TEST(Catalogue, ShowsSettingsWithTheirTypesUnitsDefaultsAndDescriptions) {
-    const sim::Commands commands(simtest::RealBindings());
+    const sim::Commands commands(Defaults());
     std::ostringstream out, err;
     ASSERT_EQ(commands.Catalogue({"CapsuleCollider"}, false, out, err), 0) << err.str();
     const std::string text = out.str();

@@ -30,10 +30,12 @@
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/platform/characters/Interactive.h"
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/physics/BoxCollider.h"
 #include "tovra/platform/physics/CapsuleCollider.h"
 #include "tovra/platform/physics/Rigidbody.h"
+#include "tovra/platform/physics/SphereCollider.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 #include "tovra/platform/xr/ActionBasedController.h"
 #include "tovra/platform/xr/InputDevices.h"
@@ -41,6 +43,7 @@
 
 namespace {
 
+using simtest::Column;
 using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
@@ -51,29 +54,6 @@ const sim::Bindings& Defaults() {
 sim::RunInputs EmbeddedInputs() {
     return sim::RunInputs{std::string(sim::EmbeddedDefault::PlaygroundScene()), "playground.json",
                           std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"};
-}
-
-std::vector<std::string> Column(const std::string& csv, const std::string& name) {
-    std::istringstream in(csv);
-    std::string line;
-    std::getline(in, line);
-    std::size_t index = 0;
-    {
-        std::istringstream header(line);
-        std::string cell;
-        while (std::getline(header, cell, ',') && cell != name) {
-            ++index;
-        }
-    }
-    std::vector<std::string> values;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string cell;
-        for (std::size_t i = 0; i <= index && std::getline(row, cell, ','); ++i) {
-        }
-        values.push_back(cell);
-    }
-    return values;
 }
 
 TEST(EmbeddedDefault, RunsCleanlyAndTheSameTwice) {
@@ -425,6 +405,22 @@ TEST(PlayerProbe, RecordsThePlayersEventsAndTracesItsRig) {
     // Once the probe is gone, the player's events reach it no more.
     rig.character->OnJump(5);
     EXPECT_EQ(events.Events().size(), 4u);
+}
+
+TEST(Bindings, SceneFaultNamesABodyWhoseStateTurnedNonFinite) {
+    engine::Scene scene;
+    engine::LogCapture quiet;
+    EXPECT_EQ(Defaults().sceneFault(scene), "");
+    engine::GameObject& comet = scene.CreateObject("Comet");
+    comet.AddComponent<physics::SphereCollider>();
+    auto& body = comet.AddComponent<physics::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity(engine::Vector3(0, 0, -3e38f));
+    for (int step = 0; step < 80; ++step) {
+        scene.Step(0.02f);
+    }
+    EXPECT_EQ(Defaults().sceneFault(scene),
+              "Rigidbody on 'Comet' at 1.14 s turned non-finite in a physics step");
 }
 
 TEST(ColliderMap, DrawsStaticCollidersFromAboveAndLeavesBodiesOut) {

@@ -39,7 +39,7 @@ TEST(TraceWriter, WritesAHeaderAndOneRowAFrame) {
     writer.WriteRow(1.0f / 90.0f, 1, sample);
     const std::string expected =
         std::string(sim::TraceWriter::Header()) +
-        "0.011111111,1,1.5,0,-2,0.1,0,0,0,1,1.7,90,0,0,1.5,1.7,-2,0,0,0,0,0,0\n";
+        "0.011111111,1,1.5,0,-2,0.1,0,0,0,1,1.7,90,0,0,1.5,1.7,-2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
     EXPECT_EQ(out.str(), expected);
     EXPECT_EQ(writer.Sha256Hex(), sim::Sha256::Of(expected));
     // As many columns in each row as in the header.

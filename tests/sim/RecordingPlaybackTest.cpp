@@ -8,6 +8,7 @@
 #include "sim/Recording.h"
 #include "sim/RecordingLoader.h"
 #include "sim/RecordingPlayer.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace {
 
@@ -149,6 +150,34 @@ TEST(RecordingPlayer, DrivesConnectedDevicesAndReportsConnectionEdges) {
                          R"({"time":0,"frame":0,"event":"disconnect","device":"left"})",
                          R"({"time":0,"frame":0,"event":"connect","device":"left"})",
                      }));
+}
+
+TEST(RecordingPlayer, NeverSetsAValueThatIsNotFiniteAndLogsTheFirstOfEachDevice) {
+    // Made in code: the loader and the blend never give such values, the player still checks.
+    sim::Recording recording;
+    recording.duration = 3;
+    sim::DeviceTrack& head = recording.Track(Device::Head);
+    head.present = true;
+    head.poses.keys = {{0, {Vector3(0, 1.6f, 0), engine::maths::Identity()}},
+                       {1, {Vector3(0, 1.6f, 0), engine::maths::Identity()}},
+                       {2, {Vector3(NAN, 1.6f, 0), engine::maths::Identity()}}};
+    sim::DeviceTrack& left = recording.Track(Device::LeftHand);
+    left.present = true;
+    left.axes[sim::Index(xr::FeatureUsage::Trigger)].keys = {{0, 0.5f}, {2, INFINITY}};
+    sim::DeviceStateTable devices;
+    sim::RecordingPlayer player(recording, devices);
+    engine::LogCapture log;
+    for (double time : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5}) {
+        player.Advance(time);
+    }
+    EXPECT_EQ(devices.State(Device::Head).position, Vector3(0, 1.6f, 0));
+    EXPECT_EQ(devices.State(Device::LeftHand).axes[sim::Index(xr::FeatureUsage::Trigger)], 0.5f);
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "Recording: the head device's pose at 1.5 s is not finite and was not set; the "
+                  "device keeps its last value",
+                  "Recording: the left device's axis value at 2 s is not finite and was not set; "
+                  "the device keeps its last value"}));
 }
 
 TEST(RecordingPlayer, PerformsEachActionOnceWhenItsTimeComes) {

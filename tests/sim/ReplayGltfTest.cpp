@@ -150,7 +150,10 @@ struct TraceRows {
         while (std::getline(in, line)) {
             std::vector<float>& row = rows.emplace_back();
             for (std::istringstream cells(line); std::getline(cells, cell, ',');) {
-                row.push_back(cell == "true" ? 1.0f : cell == "false" ? 0.0f : std::stof(cell));
+                // strtof, not stof: the trace's directions ease into subnormal floats.
+                row.push_back(cell == "true"    ? 1.0f
+                              : cell == "false" ? 0.0f
+                                                : std::strtof(cell.c_str(), nullptr));
             }
         }
     }

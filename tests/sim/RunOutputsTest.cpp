@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -220,6 +221,35 @@ TEST_F(RunOutputs, AKilledRunLeavesOnlyHiddenFilesAndTheNextRunClearsThem) {
     std::string message;
     EXPECT_EQ(Run(bindings, &message), 0) << message;
     EXPECT_EQ(folder.Listing(), OutputNames());
+}
+
+// Stands in for a scene whose state stops being finite part way through a run.
+class BreakingTraceSource : public sim::TraceSource {
+public:
+    explicit BreakingTraceSource(int frame) : frame_(frame) {}
+    void Sample(engine::Scene&, float, sim::TraceSample& sample) override {
+        sample.rootPosition.y = ++frames_ >= frame_ ? NAN : 0.0f;
+    }
+
+private:
+    int frame_;
+    int frames_ = 0;
+};
+
+TEST_F(RunOutputs, ARunWhoseStateTurnsNonFiniteStopsAndKeepsThePreviousOutputs) {
+    ASSERT_EQ(Run(bindings), 0);
+    const std::map<std::string, std::string> before = Contents();
+    sim::Bindings breaking = bindings;
+    breaking.bindScene = [bind = bindings.bindScene](sim::RunContext& context) {
+        bind(context);
+        context.traceSource = std::make_unique<BreakingTraceSource>(100);
+    };
+    std::string message;
+    EXPECT_EQ(Run(breaking, &message), 1);
+    EXPECT_EQ(message,
+              "tovra-sim: the run stopped at frame 100 (1.1111112 s): the player's root position "
+              "is not finite\n");
+    EXPECT_EQ(Contents(), before);
 }
 
 }  // namespace

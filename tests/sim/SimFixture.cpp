@@ -103,6 +103,29 @@ sim::Bindings WalkerBindings() {
     return bindings;
 }
 
+std::vector<std::string> Column(const std::string& csv, const std::string& name) {
+    std::istringstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::size_t index = 0;
+    {
+        std::istringstream header(line);
+        std::string cell;
+        while (std::getline(header, cell, ',') && cell != name) {
+            ++index;
+        }
+    }
+    std::vector<std::string> values;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string cell;
+        for (std::size_t i = 0; i <= index && std::getline(row, cell, ','); ++i) {
+        }
+        values.push_back(cell);
+    }
+    return values;
+}
+
 const sim::Bindings& RealBindings() {
     static const sim::Bindings bindings = [] {
         sim::Bindings made = sim::DefaultBindings();

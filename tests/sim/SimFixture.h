@@ -59,4 +59,7 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 
+// The cells of a CSV text's column, by its header name, a row after the header each.
+std::vector<std::string> Column(const std::string& csv, const std::string& name);
+
 }  // namespace simtest

@@ -48,9 +48,10 @@ public:
         errors =
             bindings.loadScene(sim::EmbeddedDefault::PlaygroundScene(), "playground.json", *scene_);
         EXPECT_TRUE(errors.empty());
-        sim::RunContext context{*scene_, events_, *driver_, nullptr};
+        sim::RunContext context{*scene_, events_, *driver_, nullptr, {}};
         bindings.bindScene(context);
         traceSource_ = std::move(context.traceSource);
+        observers_ = std::move(context.observers);
         EXPECT_NE(traceSource_, nullptr);
         performer_.emplace(
             *scene_, scenefile::TypeRegistry::Global(), events_,
@@ -62,6 +63,7 @@ public:
     ~SteppedRun() {
         // The scene goes before the devices' driver, as in a run.
         traceSource_.reset();
+        observers_.clear();
         player_.reset();
         performer_.reset();
         scene_.reset();
@@ -78,6 +80,9 @@ public:
         events_.SetStamp(static_cast<float>(time), static_cast<int>(frame_));
         player_->Advance(time);
         scene_->Step(kFrameDelta);
+        for (const auto& observer : observers_) {
+            observer->AfterFrame(*scene_);
+        }
         traceSource_->Sample(*scene_, kFrameDelta, sample_);
         writer_.WriteRow(static_cast<float>(time), static_cast<int>(frame_), sample_);
         birds_ += Birds() + '\n';
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<sim::DeviceDriver> driver_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<sim::TraceSource> traceSource_;
+    std::vector<std::unique_ptr<sim::FrameObserver>> observers_;
     std::optional<sim::ActionPerformer> performer_;
     std::optional<sim::RecordingPlayer> player_;
     std::ostringstream trace_;

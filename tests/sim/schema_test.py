@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The JSON Schemas that `tovra-sim schema` writes, checked with an independent validator
-(Debian's python3-jsonschema): they accept the playground, the tour and the worked example of
-sim/RECORDING.md, and they reject broken files that `tovra-sim check` rejects too.
+(Debian's python3-jsonschema): they accept the playground, the tour, the worked example of
+sim/RECORDING.md and the scene a run dumps at its end, and they reject broken files that
+`tovra-sim check` rejects too.
 
 Usage: schema_test.py TOVRA_SIM SOURCE_DIR PLAYGROUND_JSON
 """
@@ -44,9 +45,15 @@ def main():
     playground = load_jsonc(pathlib.Path(playground_path).read_text())
     tour = load_jsonc((source / "scenes" / "tour.json").read_text())
     example = load_jsonc(worked_example(source / "sim" / "RECORDING.md"))
+    with tempfile.TemporaryDirectory() as folder:
+        dump_path = pathlib.Path(folder) / "end.json"
+        subprocess.run([tovra_sim, "--quiet", "--out", str(pathlib.Path(folder) / "run"),
+                        "--dump-scene", str(dump_path)], check=True, capture_output=True)
+        dump = load_jsonc(dump_path.read_text())
     for name, validator, document in [("playground", scene_schema, playground),
                                       ("tour", recording_schema, tour),
-                                      ("worked example", recording_schema, example)]:
+                                      ("worked example", recording_schema, example),
+                                      ("the tour's --dump-scene", scene_schema, dump)]:
         for error in errors_of(validator, document):
             failures.append(f"{name}: {list(error.path)}: {error.message[:300]}")
 

@@ -148,4 +148,9 @@ void TovraCharacter::DescribeSettings(engine::SettingsVisitor& settings) {
     settings("interactionMode", interactionMode, "How the hands rank what they reach.");
 }
 
+void TovraCharacter::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("isPlayerInstance", PlayerInstance(GetScene()) == this,
+                 "Whether this is the scene's player rig.");
+}
+
 }  // namespace tovra

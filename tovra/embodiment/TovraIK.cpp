@@ -228,4 +228,11 @@ void TovraIK::DescribeSettings(engine::SettingsVisitor& settings) {
          "The model's height below the head: half the character height less the measured height."});
 }
 
+void TovraIK::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("hasModel", hasModel, "Whether it found the model to place.");
+    state.Report("model", myAnim, "The model's animator.");
+    state.Report("modelScale", myAnim ? myAnim->GetTransform().LocalScale() : engine::Vector3(0.0f),
+                 "The model's scale after calibration (the measured height x the default).");
+}
+
 }  // namespace tovra

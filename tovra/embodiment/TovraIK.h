@@ -41,6 +41,7 @@ public:
     void ClearIKRig();
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
 
     engine::Ref<TovraCharacter> control;
     engine::Ref<characters::Character> character;

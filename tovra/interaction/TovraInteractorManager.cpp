@@ -269,4 +269,9 @@ void TovraInteractorManager::OnDirectHoverExited(const xr::HoverExitEventArgs& a
     Blur(CheckTargetForInteractable(ObjectOf(args)), InteractorKind::Direct);
 }
 
+void TovraInteractorManager::DescribeState(engine::SettingsVisitor& state) {
+    state.Report("queuedDeactivateTeleport", queuedDeactivateTeleport,
+                 "Whether the teleport ray goes off after this frame's interaction pass.");
+}
+
 }  // namespace tovra

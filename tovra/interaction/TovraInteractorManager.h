@@ -43,6 +43,7 @@ public:
     engine::Ref<XRCharacter> character;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
     void DescribeOperations(engine::OperationVisitor& operations) override;
 
     void OnEnable() override;

@@ -297,8 +297,30 @@ TEST(AvatarImporter, BrokenOrHostileFilesAreRefusedSayingWhereAndWhat) {
          "/nodes/2/children/1", "node 1 already has the parent 0"},
         {"scene-root-is-a-child", [](nlohmann::json& d) { d["nodes"][5]["children"].push_back(0); },
          "/scenes/0/nodes/0", "node 0 is a root of the scene and a child of node 5"},
+        {"nested-too-deep",
+         [](nlohmann::json& d) {
+             int parent = 0;
+             for (int i = 0; i < 300; ++i) {
+                 d["nodes"].push_back({{"name", "link"}});
+                 const int node = static_cast<int>(d["nodes"].size()) - 1;
+                 d["nodes"][static_cast<std::size_t>(parent)]["children"].push_back(node);
+                 parent = node;
+             }
+         },
+         "/nodes/312", "lies deeper than 256 levels in the node hierarchy"},
         {"huge-translation", [](nlohmann::json& d) { d["nodes"][3]["translation"][0] = 1e35; },
          "/nodes/3/translation", "holds a number that is not finite or is out of range"},
+        {"a-giant",
+         [](nlohmann::json& d) {
+             d["nodes"][0]["scale"] = {1e20, 1e20, 1e20};
+         },
+         "/nodes/6",
+         "has its eyes 1.6000002e+19 m above its soles; a humanoid from 0.01 m to 100 m"},
+        {"a-speck",
+         [](nlohmann::json& d) {
+             d["nodes"][0]["scale"] = {1e-6, 1e-6, 1e-6};
+         },
+         "/nodes/6", "has its eyes 0.00016000004 m above its soles"},
         {"zero-rotation",
          [](nlohmann::json& d) {
              d["nodes"][3]["rotation"] = {0, 0, 0, 0};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/AllocationCounter.h"
+#include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 
 namespace {
@@ -175,6 +177,17 @@ TEST_F(FrameLoopTest, TimeScaleScalesGameTimeButNotUnscaledTime) {
     scene.Step(0.1f);
     EXPECT_NEAR(clock.Time(), 0.5f, 1e-5f);
     EXPECT_NEAR(clock.DeltaTime(), 0.0f, 1e-7f);
+
+    // A scale that is not finite would make every later reading NaN or infinite.
+    engine::LogCapture log;
+    clock.SetTimeScale(2.0f);
+    clock.SetTimeScale(std::nanf(""));
+    clock.SetTimeScale(INFINITY);
+    scene.Step(0.1f);
+    EXPECT_NEAR(clock.Time(), 0.7f, 1e-5f);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Clock refused a time scale that is not finite (nan); it stays 2",
+                               "Clock refused a time scale that is not finite (inf); it stays 2"}));
 }
 
 // Records which scene is current in its frame pass, and can step a second scene from there.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
+#include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 
 namespace {
@@ -45,6 +49,55 @@ TEST_F(TransformTest, WorldSettersWriteTheLocalValuesThatGiveThem) {
     ExpectNear(child.Position(), {5, 1, 2});
     ExpectNear(child.Forward(), {1, 0, 0});
     ExpectNear(child.LocalEulerAngles(), {0, 270, 0}, 1e-3f);
+}
+
+TEST_F(TransformTest, ValuesThatAreNotFiniteAreRefusedWithOneWarningPerTransform) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        std::function<void(engine::Transform&)> set;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"local position",
+         [&](auto& t) {
+             t.SetLocalPosition({nan, 0, 0});
+         },
+         "refused a position that is not finite, (nan, 0, 0)"},
+        {"world position",
+         [](auto& t) {
+             t.SetPosition({0, INFINITY, 0});
+         },
+         "refused a position that is not finite, (nan, inf, nan)"},
+        {"rotation", [](auto& t) { t.SetLocalRotation(engine::Quaternion(1, INFINITY, 0, 0)); },
+         "refused a rotation that is not finite, (nan, 0, 0, 0)"},
+        {"scale",
+         [](auto& t) {
+             t.SetLocalScale({1, 1, -INFINITY});
+         },
+         "refused a scale that is not finite, (1, 1, -inf)"},
+        {"position and rotation",
+         [&](auto& t) {
+             t.SetPositionAndRotation({1, 2, 3}, engine::Quaternion(nan, 0, 0, 1));
+         },
+         "refused a rotation that is not finite, (nan, nan, nan, nan)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        engine::Scene scene;
+        engine::Transform& parent = scene.CreateObject("Rig").GetTransform();
+        engine::Transform& head = scene.CreateObject("Head", &parent).GetTransform();
+        head.SetLocalPosition({0, 1.7f, 0});
+        head.SetLocalRotation(maths::Euler(0, 30, 0));
+        const engine::Matrix4 before = head.LocalToWorld();
+        engine::LogCapture log;
+        test.set(head);
+        test.set(head);
+        EXPECT_EQ(head.LocalToWorld(), before);
+        EXPECT_EQ(head.LocalScale(), Vector3(1, 1, 1));
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{"Transform of 'Rig/Head' " + test.warning +
+                                                        ", at 0 s; it keeps its last pose"});
+    }
 }
 
 TEST_F(TransformTest, DirectionMappingIgnoresPositionAndScale) {

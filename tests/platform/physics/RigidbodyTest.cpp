@@ -296,6 +296,8 @@ TEST(RigidbodyTest, MistakesAreRefusedWithALogLine) {
     body.SetVelocity(Vector3(std::nanf(""), 0, 0));
     body.AddForce(Vector3(0, INFINITY, 0), ForceMode::Impulse);
     test.Step();
+    // Code that makes one such value usually makes one every step: logged once.
+    body.SetVelocity(Vector3(0, 0, -INFINITY));
     EXPECT_NEAR(body.GetTransform().Position().x, 0.02f, 1e-6f);
     EXPECT_EQ(body.GetTransform().Position().y, 10.0f);
 
@@ -304,9 +306,26 @@ TEST(RigidbodyTest, MistakesAreRefusedWithALogLine) {
     EXPECT_EQ(body.Colliders().size(), 1u);
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{
-                  "Rigidbody on 'Ball' ignored a velocity that is not finite",
-                  "Rigidbody on 'Ball' ignored a force that is not finite",
+                  "Rigidbody on 'Ball' ignored a velocity that is not finite at 0 s",
+                  "Rigidbody on 'Ball' ignored a force that is not finite at 0 s",
                   "'Ball' has more than one Rigidbody; only the first holds its colliders"}));
+}
+
+TEST(RigidbodyTest, ABodyWhoseStateOverflowsKeepsItsLastFinitePoseAndIsReportedOnce) {
+    engine::LogCapture log;
+    PhysicsTestScene test;
+    Rigidbody& body = test.SphereBody("Comet", Vector3(0, 1, 0), 0.5f);
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3(3e38f, 0, 0));
+    EXPECT_EQ(test.world.NonFiniteState(), "");
+    // 0.02 s a step at 3e38 m/s passes the largest float after about 57 steps.
+    test.Step(80);
+    const Vector3 position = body.GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(position.x) && position.x > 3e38f) << position.x;
+    EXPECT_EQ(test.world.NonFiniteState(), "Rigidbody on 'Comet' at 1.14 s");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Rigidbody on 'Comet' at 1.14 s turned non-finite in a physics "
+                               "step; its transform keeps its last finite pose"}));
 }
 
 TEST(RigidbodyTest, TwoWorldsSteppedAlikeGiveIdenticalPoses) {

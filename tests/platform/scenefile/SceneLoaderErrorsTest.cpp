@@ -148,8 +148,15 @@ const ErrorCase kCases[] = {
     {"poses must be finite",
      R"({"objects": [{"name": "A", "transform": {"position": [0, "NaN", 0], "scale": [1, 1, "-Infinity"], "rotation": [0, "Infinity", 0]}}]})",
      {"scene.json: /objects/0/transform/position/1: expected a finite number, got \"NaN\"",
-      "scene.json: /objects/0/transform/rotation/1: expected a finite angle, got \"Infinity\"",
+      "scene.json: /objects/0/transform/rotation/1: expected a finite number, got \"Infinity\"",
       "scene.json: /objects/0/transform/scale/2: expected a finite number, got \"-Infinity\""}},
+    {"settings must be finite",
+     R"(mover:"m_Speed": "NaN", "m_Offset": [0, "Infinity", 0], "m_Tint": [1, 1, 1, "-Infinity"])",
+     {"scene.json: /objects/0/components/0/m_Speed: expected a finite number, got \"NaN\"",
+      "scene.json: /objects/0/components/0/m_Offset/1: expected a finite number, got "
+      "\"Infinity\"",
+      "scene.json: /objects/0/components/0/m_Tint/3: expected a finite number, got "
+      "\"-Infinity\""}},
     {"object without a name, deep in the tree",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"active": true}]}]}]})",
      {"scene.json: /objects/0/children/0/children/0: expected a \"name\", got an object without "

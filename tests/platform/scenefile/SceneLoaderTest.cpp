@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include "tests/platform/scenefile/SceneTestTypes.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/SceneLoader.h"
@@ -47,7 +49,7 @@ constexpr const char* kFullScene = R"({
         "m_Slot": {"type": "SpeedUnit", "speed": 9},
         "m_Path": [{"position": [1, 0, 0], "wait": 2}, {"position": [0, 0, 5]}],
         "m_Units": [{"type": "SpeedUnit"}, null, {"type": "TargetUnit", "target": null}],
-        "m_Weights": [0.5, 1, "Infinity"]}
+        "m_Weights": [0.5, 1, 3.4028235e38]}
      ],
      "children": [{"name": "Hand", "active": false}]},
     {"name": "World", "children": [
@@ -118,7 +120,7 @@ TEST_F(SceneLoaderTest, LoadsEverySettingKindAndResolvesReferences) {
     EXPECT_NE(dynamic_cast<SpeedUnit*>(mover->m_Units[0].get()), nullptr);
     EXPECT_EQ(mover->m_Units[1], nullptr);
     EXPECT_NE(dynamic_cast<TargetUnit*>(mover->m_Units[2].get()), nullptr);
-    EXPECT_EQ(mover->m_Weights, (std::vector<float>{0.5f, 1.0f, INFINITY}));
+    EXPECT_EQ(mover->m_Weights, (std::vector<float>{0.5f, 1.0f, FLT_MAX}));
 
     // Awoken once the whole file was in place, not while it was read.
     EXPECT_EQ(Mover::awakened, 1);

@@ -297,6 +297,7 @@ void UnitDriverRigidbodyXR::UpdateTranslation(characters::UnitMotion& motion) {
     bool useAcceleration = motion.UseAcceleration();
     float drag =
         movementLength <= glm::length(steered) && useAcceleration ? motion.Deceleration() : 0.0f;
+    appliedDrag_ = drag;
     // The drag slows the steered velocity only, so the driver applies it itself: a falling or
     // jumping body keeps the vertical speed that gravity gives it.
     m_Rigidbody->SetDrag(0.0f);
@@ -462,6 +463,17 @@ void UnitDriverRigidbodyXR::DescribeSettings(engine::SettingsVisitor& settings) 
              "sets it.");
     settings("bodyCollider", bodyCollider,
              "The capsule fitted under the tracked head every frame.");
+}
+
+void UnitDriverRigidbodyXR::DescribeState(engine::SettingsVisitor& state) {
+    characters::UnitDriver::DescribeState(state);
+    state.Report("rigidbody", m_Rigidbody, "The body the driver made.");
+    state.Report("appliedDrag", appliedDrag_, {"1/s", "The drag that slowed the body last step."});
+    state.Report("lastVerticalSpeed", m_LastVerticalSpeed,
+                 {"m/s", "Vertical speed at the last step."});
+    state.Report("floorNormal", m_FloorNormal.Current(), "The smoothed normal of the ground.");
+    state.Report("groundTime", m_GroundTime, {"s", "When the body last stood on the ground."});
+    state.Report("jumpTime", m_JumpTime, {"s", "When the body last jumped."});
 }
 
 }  // namespace tovra

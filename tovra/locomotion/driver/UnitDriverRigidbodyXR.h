@@ -65,6 +65,11 @@ public:
 
     std::string ToString() const override { return "Rigidbody"; }
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeState(engine::SettingsVisitor& state) override;
+    // The drag (1/s) that slowed the body's steered velocity in the last step: the motion
+    // unit's deceleration while the movement asked for is slower than the body, else 0. The
+    // driver applies it itself, so the rigid body's own drag stays 0.
+    float AppliedDrag() const { return appliedDrag_; }
 
     // ---- settings ----------------------------------------------------------------------
     std::unique_ptr<physics::PhysicsMaterial> m_Material;
@@ -115,6 +120,7 @@ private:
 
     bool reportedNoHead_ = false;
     bool reportedNoOrigin_ = false;
+    float appliedDrag_ = 0.0f;
 };
 
 }  // namespace tovra

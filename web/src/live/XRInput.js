@@ -1,6 +1,7 @@
 // Reads an XR frame into the live module's input buffer (layout in sim/LiveModule.cpp): the
 // viewer pose, and each controller's target ray, grip and gamepad. Controllers come and go with
-// the session's input-source changes; only tracked pointers held in a hand count.
+// the session's input-source changes (only tracked pointers held in a hand count); a device
+// whose pose is lost for a frame keeps its last one rather than going away.
 
 const kMaxButtons = 8;
 const kMaxAxes = 4;
@@ -8,14 +9,11 @@ const kButtonsAt = 17;
 const kAxesAt = kButtonsAt + 1 + 3 * kMaxButtons;
 const kSlots = { left: 1, right: 2 };
 
-function writePose(buffer, at, pose) {
-  const { position: p, orientation: o } = pose.transform;
-  buffer.set([p.x, p.y, p.z, o.x, o.y, o.z, o.w], at);
-}
-
 export class XRInput {
   constructor(session) {
     this.sources = new Map();
+    // The last poses seen, by 'viewer', 'left', 'right' (and 'left-grip', 'right-grip').
+    this.last = new Map();
     for (const source of session.inputSources) {
       this.add(source);
     }
@@ -23,6 +21,8 @@ export class XRInput {
       for (const source of event.removed) {
         if (this.sources.get(source.handedness) === source) {
           this.sources.delete(source.handedness);
+          this.last.delete(source.handedness);
+          this.last.delete(`${source.handedness}-grip`);
         }
       }
       for (const source of event.added) {
@@ -34,7 +34,18 @@ export class XRInput {
   add(source) {
     if (source.targetRayMode === 'tracked-pointer' && source.handedness in kSlots) {
       this.sources.set(source.handedness, source);
+      this.last.delete(source.handedness);
+      this.last.delete(`${source.handedness}-grip`);
     }
+  }
+
+  // This frame's pose, or the last one seen under `key`; null before the first.
+  pose(key, pose) {
+    if (pose) {
+      const { position: p, orientation: o } = pose.transform;
+      this.last.set(key, [p.x, p.y, p.z, o.x, o.y, o.z, o.w]);
+    }
+    return this.last.get(key) ?? null;
   }
 
   source(handedness) {
@@ -43,24 +54,29 @@ export class XRInput {
 
   write(frame, space, buffer, stride) {
     buffer.fill(0);
-    const viewer = frame.getViewerPose(space);
+    const viewer = this.pose('viewer', frame.getViewerPose(space));
     if (viewer) {
       buffer[0] = 1;
-      writePose(buffer, 1, viewer);
+      buffer.set(viewer, 1);
     }
     for (const [handedness, slot] of Object.entries(kSlots)) {
       const source = this.sources.get(handedness);
+      if (!source) {
+        continue;
+      }
       const block = slot * stride;
-      const ray = source ? frame.getPose(source.targetRaySpace, space) : null;
+      const ray = this.pose(handedness, frame.getPose(source.targetRaySpace, space));
       if (!ray) {
         continue;
       }
       buffer[block] = 1;
-      writePose(buffer, block + 1, ray);
-      const grip = source.gripSpace ? frame.getPose(source.gripSpace, space) : null;
+      buffer.set(ray, block + 1);
+      const grip = source.gripSpace
+        ? this.pose(`${handedness}-grip`, frame.getPose(source.gripSpace, space))
+        : null;
       if (grip) {
         buffer[block + 8] = 1;
-        writePose(buffer, block + 9, grip);
+        buffer.set(grip, block + 9);
       }
       const gamepad = source.gamepad;
       if (!gamepad) {

@@ -1,0 +1,47 @@
+#pragma once
+// Watches the scene's player rig after each frame for what a test of the player wants to see
+// change: which ray of each hand is on ("ray" events: the pointing ray, the teleport ray or
+// none; the first frame gives each hand's starting state) and the target the character's
+// interaction unit chose with its priority ("target" events, whenever the target changes).
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "sim/FrameObserver.h"
+#include "tovra/platform/engine/Object.h"
+
+namespace characters {
+class Character;
+class IInteractive;
+}  // namespace characters
+namespace tovra {
+class TovraCharacter;
+}
+
+namespace sim {
+
+class EventLog;
+
+class PlayerWatcher : public FrameObserver {
+public:
+    // nullptr when the scene has no player rig with a character.
+    static std::unique_ptr<PlayerWatcher> Attach(engine::Scene& scene, EventLog& events);
+
+    PlayerWatcher(EventLog& events, tovra::TovraCharacter& rig, characters::Character& character);
+
+    void AfterFrame(engine::Scene& scene) override;
+
+private:
+    void WatchRays();
+    void WatchTarget(engine::Scene& scene);
+
+    EventLog& events_;
+    engine::Ref<tovra::TovraCharacter> rig_;
+    engine::Ref<characters::Character> character_;
+    // Left, right; empty until the first frame.
+    std::array<std::string, 2> rays_;
+    const characters::IInteractive* target_ = nullptr;
+};
+
+}  // namespace sim
