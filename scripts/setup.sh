@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config clang libclang-rt-14-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev libfontconfig-dev libpng-dev
   libtinygltf-dev chromium emscripten python3-jsonschema
 )
 sources_folder=build/sources

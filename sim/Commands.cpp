@@ -7,6 +7,7 @@
 #include <fmt/ostream.h>
 
 #include "sim/CataloguePrinter.h"
+#include "sim/ConfigurationCheck.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/EventLog.h"
 #include "sim/JsonComments.h"
@@ -91,6 +92,7 @@ int Commands::Run(const RunCommandOptions& options, std::ostream& out, std::ostr
         runOptions.dumpScene = *options.dumpScene;
     }
     runOptions.progress = options.quiet ? nullptr : options.progress;
+    runOptions.started = options.started;
 
     const RunResult result = Runner(bindings_).Run(inputs, runOptions);
     if (!result.errors.empty()) {
@@ -128,12 +130,13 @@ int Commands::View(const std::string& runFolder, std::ostream& out, std::ostream
     return kExitOk;
 }
 
-int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
+int Commands::Check(const std::vector<std::string>& files, bool strict, std::ostream& out,
                     std::ostream& err) const {
     const scenefile::TypeRegistry& registry = scenefile::TypeRegistry::Global();
     bool allValid = true;
     for (const std::string& file : files) {
         FileErrors errors;
+        FileErrors warnings;
         std::string text;
         std::optional<nlohmann::json> document;
         if (ReadTextFile(file, text, errors)) {
@@ -150,15 +153,22 @@ int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
                         FileError{file, "", "cannot be checked: this build has no scene loader"});
                 } else {
                     // Lines the scene's components write while loading are not the file's
-                    // errors; keep them off the terminal.
+                    // errors; keep them off the terminal. What they would say about the set-up
+                    // is asked of them below.
                     EventLog ignored;
                     LogRecorder quiet(ignored);
                     engine::Scene probe;
                     FileErrors sceneErrors = bindings_.loadScene(text, file, probe);
                     errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
+                    if (sceneErrors.empty()) {
+                        warnings = ConfigurationCheck::ForScene(file, probe, registry);
+                    }
                 }
             } else if (recording) {
-                RecordingLoader(&registry).LoadDocument(*document, file, errors);
+                if (std::optional<Recording> loaded =
+                        RecordingLoader(&registry).LoadDocument(*document, file, errors)) {
+                    warnings = ConfigurationCheck::ForRecording(file, *loaded, registry);
+                }
             } else {
                 errors.push_back(FileError{
                     file, "",
@@ -166,11 +176,21 @@ int Commands::Check(const std::vector<std::string>& files, std::ostream& out,
                     "with \"duration\")"});
             }
         }
-        if (errors.empty()) {
-            out << file << ": valid\n";
-        } else {
+        for (const FileError& warning : warnings) {
+            err << ConfigurationCheck::ToString(warning) << '\n';
+        }
+        if (!errors.empty()) {
             allValid = false;
             PrintErrors(errors, err);
+        } else if (warnings.empty()) {
+            out << file << ": valid\n";
+        } else if (strict) {
+            allValid = false;
+            err << fmt::format("{}: not valid with --strict: {} {}\n", file, warnings.size(),
+                               warnings.size() == 1 ? "warning" : "warnings");
+        } else {
+            out << fmt::format("{}: valid, with {} {}\n", file, warnings.size(),
+                               warnings.size() == 1 ? "warning" : "warnings");
         }
     }
     return allValid ? kExitOk : kExitBadFiles;

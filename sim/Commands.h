@@ -4,6 +4,7 @@
 // or a failed run, kExitBadCommandLine) and prints to the streams it is given; main only
 // parses the command line.
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -39,6 +40,8 @@ struct RunCommandOptions {
     std::FILE* progress = nullptr;
     // No summary table either.
     bool quiet = false;
+    // When the program started, for the run's wall time; the run's own start when unset.
+    std::optional<std::chrono::steady_clock::time_point> started;
     // Also write viewer.html into the output folder (the default run does).
     bool writeViewer = false;
     bool bones = false;
@@ -74,7 +77,13 @@ public:
     explicit Commands(const Bindings& bindings) : bindings_(bindings) {}
 
     int Run(const RunCommandOptions& options, std::ostream& out, std::ostream& err) const;
-    int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const;
+    // Errors fail a file; the configuration warnings of a file that loads fail it only when
+    // `strict`.
+    int Check(const std::vector<std::string>& files, bool strict, std::ostream& out,
+              std::ostream& err) const;
+    int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) const {
+        return Check(files, false, out, err);
+    }
     // Every registered type, or the ones named, as text or as JSON.
     int Catalogue(const std::vector<std::string>& names, bool json, std::ostream& out,
                   std::ostream& err) const;

@@ -147,6 +147,9 @@ public:
         frame_ = frame;
     }
     void Record(EventData data);
+    // Makes room for `count` events, so that recording them from inside frames does not grow
+    // the log then.
+    void Reserve(std::size_t count) { events_.reserve(count); }
 
     const std::vector<Event>& Events() const { return events_; }
 

@@ -1,5 +1,7 @@
 #include "sim/PngRenderer.h"
 
+#include "sim/PngEncoder.h"
+
 #if TOVRA_PNG_PICTURES
 #include <algorithm>
 #include <cmath>
@@ -98,11 +100,6 @@ struct StaticDataRelease {
     }
 };
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 bool PngRenderer::Available() {
@@ -133,16 +130,16 @@ bool PngRenderer::Render(const Drawing& drawing, std::string& png, std::string& 
     cairo_status_t status = cairo_status(cairo);
     cairo_destroy(cairo);
     png.clear();
-    if (status == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(surface);
-        status = cairo_surface_write_to_png_stream(surface, AppendBytes, &png);
-    }
-    cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
         error = fmt::format("cannot render the picture: {}", cairo_status_to_string(status));
         return false;
     }
-    return true;
+    cairo_surface_flush(surface);
+    bool encoded = PngEncoder::Encode(cairo_image_surface_get_data(surface), width, height,
+                                      cairo_image_surface_get_stride(surface), png, error);
+    cairo_surface_destroy(surface);
+    return encoded;
 }
 
 #else

@@ -53,6 +53,15 @@ const std::vector<std::string>& OutputFileNames() {
 
 namespace {
 
+bool WriteOutput(OutputFile& file, const std::string& contents, std::string& failure) {
+    if (!file.Open()) {
+        failure = file.Error();
+        return false;
+    }
+    file.Write(contents);
+    return true;
+}
+
 // Why the run cannot go on after a frame: a state that is no longer finite makes every row
 // after it meaningless (and the summary and pictures with it).
 std::string StateFault(const Bindings& bindings, engine::Scene& scene, const TraceSample& sample) {
@@ -102,8 +111,10 @@ struct Session {
 }  // namespace
 
 RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const {
-    // Wall time covers loading and the frames: what the simulation costs, not writing files.
-    const auto started = std::chrono::steady_clock::now();
+    // Wall time covers the whole run: loading, the frames, taking the scene down, the pictures
+    // and writing every output (all but their flush to disk, which comes after the summary that
+    // holds the figure); with options.started, the program's start as well.
+    const auto started = options.started.value_or(std::chrono::steady_clock::now());
     RunResult result;
     if (!(options.rate >= kLowestRate && options.rate <= kHighestRate)) {
         result.failure = fmt::format("the frame rate must be from {} to {} Hz, got {}", kLowestRate,
@@ -273,8 +284,6 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             progress.Update(time, frame);
         }
         history.Finish();
-        const double wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         progress.Finish();
 
         if (options.dumpScene) {
@@ -304,7 +313,6 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
 
         result.summary = Summary::From(history, session.events);
         result.summary.simulatedSeconds = static_cast<double>(frames) / options.rate;
-        result.summary.wallSeconds = wallSeconds;
         result.summary.traceSha256 = writer.Sha256Hex();
 
         const std::string title = fmt::format("{} with {}", inputs.sceneFile, inputs.recordingFile);
@@ -323,9 +331,10 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             result.failure = replayError;
             return result;
         }
+        // The summary, which holds the wall time, is made and written last (contents[2]).
         std::vector<std::string> contents = {"",
                                              eventLines.str(),
-                                             result.summary.Json(),
+                                             "",
                                              SvgRenderer::Render(mapDrawing),
                                              SvgRenderer::Render(profileDrawing),
                                              std::move(replayBytes)};
@@ -339,12 +348,17 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             contents.push_back(std::move(mapPng));
             contents.push_back(std::move(profilePng));
         }
+        constexpr std::size_t kSummary = 2;
         for (std::size_t i = 1; i < files.size(); ++i) {
-            if (!files[i]->Open()) {
-                result.failure = files[i]->Error();
+            if (i != kSummary && !WriteOutput(*files[i], contents[i], result.failure)) {
                 return result;
             }
-            files[i]->Write(contents[i]);
+        }
+        result.summary.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        contents[kSummary] = result.summary.Json();
+        if (!WriteOutput(*files[kSummary], contents[kSummary], result.failure)) {
+            return result;
         }
         if (viewerFile != nullptr) {
             if (!viewerFile->Open()) {

@@ -6,6 +6,7 @@
 // writes nothing; a run that fails part way leaves no output of its own behind and the previous
 // run's as they were; a folder another run is writing into is refused (OutputFolder).
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScene;
     // Where the progress line goes; nullptr for none.
     std::FILE* progress = nullptr;
+    // When the run began, for its wall time (tovra-sim gives its own start); Run's call when
+    // unset.
+    std::optional<std::chrono::steady_clock::time_point> started;
     // A humanoid model file the player wears instead of the scene's model; empty for none.
     std::string avatarFile;
 };

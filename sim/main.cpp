@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -68,6 +69,8 @@ bool AnyGiven(const std::vector<CLI::Option*>& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A run's wall time is counted from here: starting the program is part of what it costs.
+    const auto started = std::chrono::steady_clock::now();
     CLI::App app{
         "tovra-sim: replays recorded headset and controller input against a scene and "
         "writes a trace, an event log, a summary, pictures and replay.glb (a glTF animation).\n"
@@ -88,6 +91,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkFiles;
     auto* check = app.add_subcommand("check", "Validate scene and recording files");
     check->add_option("FILE", checkFiles, "Scene or recording files")->required();
+    bool strict = false;
+    check->add_flag("--strict", strict,
+                    "Fail on configuration warnings too (what a run would log about the set-up)");
 
     auto* catalogue = app.add_subcommand(
         "catalogue",
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
     const sim::Commands commands(bindings);
 
     if (*check) {
-        return commands.Check(checkFiles, std::cout, std::cerr);
+        return commands.Check(checkFiles, strict, std::cout, std::cerr);
     }
     if (*catalogue) {
         return commands.Catalogue(catalogueNames, catalogueJson, std::cout, std::cerr);
@@ -217,5 +223,6 @@ int main(int argc, char** argv) {
     if (isatty(fileno(stdout))) {
         runOptions.progress = stdout;
     }
+    runOptions.started = started;
     return commands.Run(runOptions, std::cout, std::cerr);
 }

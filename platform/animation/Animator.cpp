@@ -310,8 +310,9 @@ void Animator::SolveGoal(int goalIndex) {
         return;
     }
     PoseStream& stream = GetScene().System<PoseStream>();
-    for (engine::Transform* bone : bones) {
-        stream.Begin(*bone);
+    PoseStream::Slot* slots = poseSlots_[static_cast<std::size_t>(goalIndex)].data();
+    for (int i = 0; i < 3; ++i) {
+        stream.Begin(*bones[i], &slots[i]);
     }
     if (active) {
         TwoBoneIKGoal solve;
@@ -324,8 +325,8 @@ void Animator::SolveGoal(int goalIndex) {
         solve.hintWeight = 1.0f;
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], solve);
     }
-    for (engine::Transform* bone : bones) {
-        stream.End(*bone);
+    for (int i = 0; i < 3; ++i) {
+        stream.End(*bones[i], &slots[i]);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tovra/platform/animation/AnimatorParameter.h"
 #include "tovra/platform/animation/Avatar.h"
 #include "tovra/platform/animation/AvatarIKGoal.h"
+#include "tovra/platform/animation/PoseStream.h"
 #include "tovra/platform/engine/Component.h"
 
 namespace animation {
@@ -85,6 +86,8 @@ private:
     void SolveGoal(int goalIndex);
 
     std::array<Goal, kAvatarIKGoalCount> goals_;
+    // Each goal's root, mid and tip in the pose stream.
+    std::array<std::array<PoseStream::Slot, 3>, kAvatarIKGoalCount> poseSlots_;
     int currentClip_ = -1;
     float playbackTime_ = 0.0f;
     bool playing_ = false;

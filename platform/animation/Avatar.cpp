@@ -4,7 +4,29 @@
 
 namespace animation {
 
+void Avatar::IndexBones() const {
+    firstEntry_.fill(kUnmapped);
+    for (std::size_t i = humanBones.size(); i-- > 0;) {
+        int bone = static_cast<int>(humanBones[i].bone);
+        if (bone >= 0 && bone < kHumanBoneCount && i < 0x7fff) {
+            firstEntry_[static_cast<std::size_t>(bone)] = static_cast<std::int16_t>(i);
+        }
+    }
+    indexedData_ = humanBones.data();
+    indexedSize_ = humanBones.size();
+}
+
 engine::Transform* Avatar::GetBone(HumanBodyBones bone) const {
+    int index = static_cast<int>(bone);
+    if (index >= 0 && index < kHumanBoneCount) {
+        if (indexedData_ != humanBones.data() || indexedSize_ != humanBones.size()) {
+            IndexBones();
+        }
+        std::int16_t entry = firstEntry_[static_cast<std::size_t>(index)];
+        if (entry != kUnmapped && humanBones[static_cast<std::size_t>(entry)].bone == bone) {
+            return humanBones[static_cast<std::size_t>(entry)].transform.Get();
+        }
+    }
     for (const HumanBone& entry : humanBones) {
         if (entry.bone == bone) {
             return entry.transform.Get();

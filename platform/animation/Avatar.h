@@ -2,6 +2,8 @@
 // A humanoid avatar: the mapping from humanoid bones to the transforms of one model. Animators
 // hold one; bone lookup gives the transform, or none when the model lacks the bone.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "tovra/platform/animation/HumanBone.h"
@@ -20,6 +22,16 @@ public:
     void DescribeSettings(engine::SettingsVisitor& settings) override;
 
     std::vector<HumanBone> humanBones;
+
+private:
+    // Where each bone's first entry was when humanBones last looked this way (its storage and
+    // length): animators look bones up every frame. An entry found there is checked before it
+    // is trusted; a bone not found there is searched for as before.
+    static constexpr std::int16_t kUnmapped = -1;
+    void IndexBones() const;
+    mutable std::array<std::int16_t, kHumanBoneCount> firstEntry_{};
+    mutable const HumanBone* indexedData_ = nullptr;
+    mutable std::size_t indexedSize_ = ~std::size_t(0);  // nothing indexed yet
 };
 
 }  // namespace animation

@@ -20,7 +20,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         return;
     }
     PoseStream& stream = GetScene().System<PoseStream>();
-    stream.Begin(*constrained);
+    stream.Begin(*constrained, &poseSlot_);
 
     if (!offsetsTaken_ || offsets_.size() != data.sourceObjects.size()) {
         offsets_.assign(data.sourceObjects.size(), Offset{});
@@ -43,7 +43,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         }
     }
     if (w <= 0.0f || total <= 0.0f) {
-        stream.End(*constrained);
+        stream.End(*constrained, &poseSlot_);
         return;
     }
 
@@ -113,7 +113,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         }
         constrained->SetLocalPositionAndRotation(newPosition, newRotation);
     }
-    stream.End(*constrained);
+    stream.End(*constrained, &poseSlot_);
 }
 
 void MultiParentConstraint::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tovra/platform/animation/MultiParentConstraintData.h"
+#include "tovra/platform/animation/PoseStream.h"
 #include "tovra/platform/animation/RigConstraint.h"
 
 namespace animation {
@@ -27,6 +28,7 @@ private:
 
     std::vector<Offset> offsets_;
     bool offsetsTaken_ = false;
+    PoseStream::Slot poseSlot_;
 };
 
 }  // namespace animation

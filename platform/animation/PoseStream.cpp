@@ -4,18 +4,33 @@
 
 namespace animation {
 
-PoseStream::Entry* PoseStream::Find(const engine::Transform& bone) {
-    for (Entry& entry : entries_) {
-        if (entry.bone.Get() == &bone) {
-            return &entry;
-        }
+PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
+    if (slot != nullptr && slot->entry < entries_.size() &&
+        entries_[slot->entry].bone.Get() == &bone) {
+        return &entries_[slot->entry];
     }
-    return nullptr;
+    auto found = index_.find(&bone);
+    if (found == index_.end()) {
+        return nullptr;
+    }
+    Entry& entry = entries_[found->second];
+    // A bone destroyed this frame keeps its entry until the frame ends, but is no longer it.
+    if (entry.bone.Get() != &bone) {
+        return nullptr;
+    }
+    if (slot != nullptr) {
+        slot->entry = found->second;
+    }
+    return &entry;
 }
 
-void PoseStream::Begin(engine::Transform& bone) {
-    Entry* entry = Find(bone);
+void PoseStream::Begin(engine::Transform& bone, Slot* slot) {
+    Entry* entry = Find(bone, slot);
     if (entry == nullptr) {
+        index_[&bone] = entries_.size();
+        if (slot != nullptr) {
+            slot->entry = entries_.size();
+        }
         entries_.emplace_back();
         entry = &entries_.back();
         entry->bone.Reset(&bone);
@@ -35,8 +50,8 @@ void PoseStream::Begin(engine::Transform& bone) {
     entry->written = false;
 }
 
-void PoseStream::End(engine::Transform& bone) {
-    if (Entry* entry = Find(bone)) {
+void PoseStream::End(engine::Transform& bone, Slot* slot) {
+    if (Entry* entry = Find(bone, slot)) {
         entry->writtenPosition = bone.LocalPosition();
         entry->writtenRotation = bone.LocalRotation();
         entry->written = true;
@@ -45,7 +60,14 @@ void PoseStream::End(engine::Transform& bone) {
 
 void PoseStream::EndOfFrame() {
     ++frame_;
-    std::erase_if(entries_, [](const Entry& entry) { return entry.bone.Get() == nullptr; });
+    if (std::erase_if(entries_, [](const Entry& entry) { return entry.bone.Get() == nullptr; }) ==
+        0) {
+        return;
+    }
+    index_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        index_[entries_[i].bone.Get()] = i;
+    }
 }
 
 }  // namespace animation

@@ -7,6 +7,7 @@
 // pass left it; later writers in the same frame build on what the earlier ones wrote.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "tovra/platform/engine/Object.h"
@@ -19,8 +20,14 @@ class PoseStream : public engine::SceneSystem {
 public:
     using SceneSystem::SceneSystem;
 
-    void Begin(engine::Transform& bone);
-    void End(engine::Transform& bone);
+    // Where a writer last found a bone's entry: a writer that drives the same bones every frame
+    // keeps one per bone, and the entry is found there without a lookup while it is still it.
+    struct Slot {
+        std::size_t entry = ~std::size_t(0);
+    };
+
+    void Begin(engine::Transform& bone, Slot* slot = nullptr);
+    void End(engine::Transform& bone, Slot* slot = nullptr);
 
     void EndOfFrame() override;
 
@@ -35,9 +42,11 @@ private:
         bool written = false;
     };
 
-    Entry* Find(const engine::Transform& bone);
+    Entry* Find(const engine::Transform& bone, Slot* slot);
 
     std::vector<Entry> entries_;
+    // Where each bone's entry is: every writer of every bone asks, every frame.
+    std::unordered_map<const engine::Transform*, std::size_t> index_;
     std::uint64_t frame_ = 1;
 };
 

@@ -35,8 +35,8 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
     }
 
     PoseStream& stream = GetScene().System<PoseStream>();
-    for (engine::Transform* bone : bones) {
-        stream.Begin(*bone);
+    for (int i = 0; i < 3; ++i) {
+        stream.Begin(*bones[i], &poseSlots_[i]);
     }
     if (!offsetsTaken_) {
         // Offsets are taken from the pose the chain is given, before the constraint moves it.
@@ -66,8 +66,8 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
         }
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], goal);
     }
-    for (engine::Transform* bone : bones) {
-        stream.End(*bone);
+    for (int i = 0; i < 3; ++i) {
+        stream.End(*bones[i], &poseSlots_[i]);
     }
 }
 

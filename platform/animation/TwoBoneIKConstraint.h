@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "tovra/platform/animation/PoseStream.h"
 #include "tovra/platform/animation/RigConstraint.h"
 #include "tovra/platform/animation/TwoBoneIKConstraintData.h"
 
@@ -21,6 +22,7 @@ public:
 
 private:
     bool offsetsTaken_ = false;
+    PoseStream::Slot poseSlots_[3];  // root, mid, tip
     engine::Vector3 positionOffset_{0.0f};
     engine::Quaternion rotationOffset_{1, 0, 0, 0};
 };

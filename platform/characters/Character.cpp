@@ -9,6 +9,7 @@
 #include "tovra/platform/characters/UnitFacingDirection.h"
 #include "tovra/platform/characters/UnitMotionController.h"
 #include "tovra/platform/characters/UnitPlayerIdle.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/LastRegistered.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
@@ -259,6 +260,19 @@ void Character::OnDrawGizmosSelected() {
     }
     if (m_UnitMotion && m_UnitMotion->InteractionMode() != nullptr) {
         m_UnitMotion->InteractionMode()->DrawGizmos(this);
+    }
+}
+
+void Character::DescribeConfigurationProblems(engine::ConfigurationProblems& problems) {
+    const std::pair<const char*, Unit*> units[] = {{"player unit", m_UnitPlayer.get()},
+                                                   {"motion unit", m_UnitMotion.get()},
+                                                   {"driver unit", m_UnitDriver.get()},
+                                                   {"facing unit", m_UnitFacing.get()},
+                                                   {"animation unit", m_UnitAnimation.get()}};
+    for (const auto& [slot, unit] : units) {
+        if (unit != nullptr) {
+            problems.AddFrom(slot, *unit);
+        }
     }
 }
 

@@ -104,6 +104,8 @@ public:
     bool IsStarted() const { return started_; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    // Each unit's, after the name of its slot.
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void DescribeState(engine::SettingsVisitor& state) override;
 
     // Scene setting: whether this is the player's character.

@@ -17,10 +17,6 @@ Clock& Component::GetClock() const {
     return gameObject_->GetScene().GetClock();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && awoken_ && gameObject_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

@@ -31,7 +31,11 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Every pass asks it of every component: it reads its object's kept flag, without a call.
+    bool IsActiveAndEnabled() const {
+        return enabled_ && !destroyed_ && awoken_ && objectActiveInHierarchy_ != nullptr &&
+               *objectActiveInHierarchy_;
+    }
     bool IsDestroyed() const { return destroyed_; }
 
     // Passes run components by this order, then by creation; lower runs first.
@@ -61,7 +65,13 @@ private:
     friend class GameObject;
 
     GameObject* gameObject_ = nullptr;
+    const bool* objectActiveInHierarchy_ = nullptr;  // the object's ActiveInHierarchy()
     std::uint64_t creationIndex_ = 0;
+    // Where the scene last put this component in its pass order and in its lists of components
+    // waiting to join it, so that a removal finds its entry at once.
+    std::size_t passSlot_ = 0;
+    std::size_t pendingSlot_ = 0;
+    std::size_t batchedSlot_ = 0;
     int executionOrder_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

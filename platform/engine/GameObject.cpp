@@ -9,13 +9,16 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* node = &transform_; node != nullptr; node = node->Parent()) {
-        if (!node->GetGameObject().activeSelf_) {
-            return false;
-        }
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.Parent();
+    bool active = activeSelf_ && (parent == nullptr || parent->GetGameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return;  // descendants follow this object's flag, which did not change
     }
-    return true;
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.Children()) {
+        child->GetGameObject().RefreshActiveInHierarchy();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -24,6 +27,7 @@ void GameObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (wasActive != ActiveInHierarchy()) {
         scene_.PropagateActivation(*this, !wasActive);
     }
@@ -32,7 +36,9 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
+    added.objectActiveInHierarchy_ = &activeInHierarchy_;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     scene_.RegisterComponent(added);
     return added;
 }

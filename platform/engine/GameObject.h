@@ -2,6 +2,7 @@
 // A scene object: name, layer, own active flag, a transform and components. The scene owns its
 // objects; an object owns its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ public:
     void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every ancestor active; kept up to date as flags and parents change,
+    // since every pass of every frame asks it of every component.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& GetTransform() { return transform_; }
@@ -91,14 +94,24 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added to this object or destroyed: lookups kept from an
+    // earlier frame are still right while it stays the same.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Scene;
+    friend class Transform;
+
+    // Takes up a change of this object's own flag or of its parent into it and its descendants.
+    void RefreshActiveInHierarchy();
 
     Scene& scene_;
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    std::size_t objectSlot_ = 0;  // where the scene holds this object
+    std::uint64_t componentsVersion_ = 0;
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -60,6 +60,17 @@ inline Vector3 Flatten(Vector3 v) {
 // v / |v| when |v| > epsilon, else zero.
 Vector3 NormalizedOrZero(Vector3 v, float epsilon = 1e-5f);
 
+// glm::translate(I, position) * glm::mat4_cast(rotation) * glm::scale(I, scale), and `parent`
+// times it, with the bits glm gives them: the same operations on four floats at a time.
+// Transforms build these whenever they or an ancestor moved, many times a frame.
+Matrix4 TranslationRotationScale(Vector3 position, Quaternion rotation, Vector3 scale);
+Matrix4 TranslationRotationScale(const Matrix4& parent, Vector3 position, Quaternion rotation,
+                                 Vector3 scale);
+// The last column of those matrices (where they put the origin), without the rest.
+Vector4 TranslationRotationScaleOrigin(Vector3 position, Quaternion rotation, Vector3 scale);
+Vector4 TranslationRotationScaleOrigin(const Matrix4& parent, Vector3 position, Quaternion rotation,
+                                       Vector3 scale);
+
 float Clamp01(float value);
 float Repeat(float value, float length);
 

@@ -9,6 +9,7 @@ namespace engine {
 
 class SettingsVisitor;
 class OperationVisitor;
+class ConfigurationProblems;
 
 class Reflectable {
 public:
@@ -29,6 +30,11 @@ public:
 
     // Whether an operation of that name is declared.
     bool HasOperation(std::string_view name);
+
+    // Adds each set-up problem it can see without running, as the sentence it logs when it
+    // meets the problem at run time (`tovra-sim check` lists them before a run). Called on a
+    // loaded scene whose components have woken.
+    virtual void DescribeConfigurationProblems(ConfigurationProblems& problems) { (void)problems; }
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <exception>
 #include <utility>
 
+#include "tovra/platform/engine/RoutineFramePool.h"
+
 namespace engine {
 
 struct NextFrame {};
@@ -28,6 +30,12 @@ public:
     struct promise_type {
         RoutineWait wait = RoutineWait::None;
         double seconds = 0.0;
+
+        // Frames come from the routine frame pool: a routine started again reuses one.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) {
+            RoutineFramePool::Release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

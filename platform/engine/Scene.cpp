@@ -56,6 +56,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    object.objectSlot_ = objects_.size() - 1;
     roots_.push_back(&object.GetTransform());
     if (parent != nullptr) {
         object.GetTransform().SetParent(parent, false);
@@ -68,8 +69,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 void Scene::RegisterComponent(Component& component) {
     component.creationIndex_ = nextCreationIndex_++;
     component.executionOrder_ = component.ExecutionOrder();
+    component.pendingSlot_ = pendingComponents_.size();
     pendingComponents_.push_back(&component);
     if (batchDepth_ > 0) {
+        component.batchedSlot_ = batchedComponents_.size();
         batchedComponents_.push_back(&component);
         return;
     }
@@ -138,6 +141,7 @@ void Scene::PropagateActivation(GameObject& object, bool active) {
 }
 
 void Scene::OnParentChanged(GameObject& object) {
+    ++hierarchyVersion_;
     Transform* transform = &object.GetTransform();
     auto found = std::find(roots_.begin(), roots_.end(), transform);
     if (transform->Parent() != nullptr) {
@@ -186,6 +190,7 @@ void Scene::MergePendingComponents() {
         }
         return a->creationIndex_ < b->creationIndex_;
     });
+    NumberPassSlots();
 }
 
 void Scene::CompactComponents() {
@@ -194,6 +199,13 @@ void Scene::CompactComponents() {
     }
     std::erase(components_, nullptr);
     componentsNeedCompaction_ = false;
+    NumberPassSlots();
+}
+
+void Scene::NumberPassSlots() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->passSlot_ = i;
+    }
 }
 
 void Scene::RunPendingStarts() {
@@ -279,16 +291,25 @@ void Scene::FlushDeferredDestroys() {
     }
 }
 
-void Scene::ReleaseComponent(Component& component) {
-    for (Component*& entry : components_) {
-        if (entry == &component) {
-            entry = nullptr;
-            componentsNeedCompaction_ = true;
-        }
+namespace {
+
+// Clears the component's entry when the slot still holds it; lists skip empty entries.
+bool ClearSlot(std::vector<Component*>& list, std::size_t slot, const Component& component) {
+    if (slot < list.size() && list[slot] == &component) {
+        list[slot] = nullptr;
+        return true;
     }
-    std::erase(pendingComponents_, &component);
-    std::replace(batchedComponents_.begin(), batchedComponents_.end(), &component,
-                 static_cast<Component*>(nullptr));
+    return false;
+}
+
+}  // namespace
+
+void Scene::ReleaseComponent(Component& component) {
+    if (ClearSlot(components_, component.passSlot_, component)) {
+        componentsNeedCompaction_ = true;
+    }
+    ClearSlot(pendingComponents_, component.pendingSlot_, component);
+    ClearSlot(batchedComponents_, component.batchedSlot_, component);
 }
 
 void Scene::DestroyImmediate(Component& component) {
@@ -301,6 +322,7 @@ void Scene::DestroyImmediate(Component& component) {
         component.OnDestroy();
     }
     component.destroyed_ = true;
+    ++component.GetGameObject().componentsVersion_;
     component.EndLife();
     ReleaseComponent(component);
     GameObject& owner = component.GetGameObject();
@@ -341,10 +363,12 @@ void Scene::DestroyImmediate(GameObject& object) {
         return;
     }
     RunDestroyCallbacks(object);
+    ++hierarchyVersion_;
     Transform& transform = object.GetTransform();
     if (transform.Parent() != nullptr) {
         std::erase(transform.Parent()->children_, &transform);
         transform.parent_ = nullptr;
+        object.RefreshActiveInHierarchy();
     }
     std::erase(roots_, &transform);
 
@@ -353,11 +377,15 @@ void Scene::DestroyImmediate(GameObject& object) {
     for (GameObject* member : tree) {
         member->EndLife();
         member->GetTransform().EndLife();
-        auto found = std::find_if(objects_.begin(), objects_.end(),
-                                  [member](const auto& held) { return held.get() == member; });
-        if (found != objects_.end()) {
-            graveyard_.push_back(std::move(*found));
-            objects_.erase(found);
+        // The order of objects_ means nothing: the last one takes the freed place.
+        std::size_t slot = member->objectSlot_;
+        if (slot < objects_.size() && objects_[slot].get() == member) {
+            graveyard_.push_back(std::move(objects_[slot]));
+            if (slot + 1 != objects_.size()) {
+                objects_[slot] = std::move(objects_.back());
+                objects_[slot]->objectSlot_ = slot;
+            }
+            objects_.pop_back();
         }
     }
 }

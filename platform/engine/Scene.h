@@ -54,6 +54,9 @@ public:
     GameObject* Find(std::string_view path) const;
     std::string PathOf(const GameObject& object) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Changes whenever an object is re-parented or destroyed: what was found by walking the
+    // hierarchy is still right while it stays the same.
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
     // While a creation batch lives, added components wait; when the last batch ends they are
     // awoken and enabled in creation order (as a loaded scene is).
@@ -132,6 +135,7 @@ private:
     void ReleaseComponent(Component& component);
     void FlushDeferredDestroys();
     void CompactComponents();
+    void NumberPassSlots();
 
     // Makes the scene the thread's running one for the guard's life.
     class RunningGuard {
@@ -161,6 +165,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::uint64_t nextCreationIndex_ = 1;
+    std::uint64_t hierarchyVersion_ = 0;
     int batchDepth_ = 0;
     bool componentsNeedCompaction_ = false;
     bool startsPending_ = false;

@@ -65,29 +65,56 @@ void Transform::Touch() {
 }
 
 void Transform::MarkWorldDirty() {
-    if (worldDirty_) {
+    if (rotationDirty_ && originDirty_ && matrixDirty_) {
         return;  // descendants of a dirty transform are dirty already
     }
-    worldDirty_ = true;
+    rotationDirty_ = originDirty_ = matrixDirty_ = true;
     for (Transform* child : children_) {
         child->MarkWorldDirty();
     }
 }
 
-void Transform::UpdateWorld() const {
-    if (!worldDirty_) {
+void Transform::ForgetDirty() {
+    rotationDirty_ = originDirty_ = matrixDirty_ = false;
+}
+
+// World values are worked out separately and only when asked: the rotation from the parent's
+// rotation, the origin (the matrix's last column) from the parent's matrix, the whole matrix
+// when a child or a point needs it. Each is the same expression, with the same bits, as when
+// the whole matrix is built at once; many bones are only ever asked where they are.
+
+void Transform::UpdateRotation() const {
+    if (!rotationDirty_) {
         return;
     }
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    if (parent_ != nullptr) {
-        localToWorld_ = parent_->LocalToWorld() * local;
-        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
-    } else {
-        localToWorld_ = local;
-        worldRotation_ = localRotation_;
+    worldRotation_ =
+        parent_ != nullptr ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+}
+
+void Transform::UpdateOrigin() const {
+    if (!originDirty_) {
+        return;
     }
-    worldDirty_ = false;
+    localToWorld_[3] =
+        parent_ != nullptr
+            ? maths::TranslationRotationScaleOrigin(parent_->LocalToWorld(), localPosition_,
+                                                    localRotation_, localScale_)
+            : maths::TranslationRotationScaleOrigin(localPosition_, localRotation_, localScale_);
+    originDirty_ = false;
+}
+
+void Transform::UpdateMatrix() const {
+    if (!matrixDirty_) {
+        return;
+    }
+    localToWorld_ =
+        parent_ != nullptr
+            ? maths::TranslationRotationScale(parent_->LocalToWorld(), localPosition_,
+                                              localRotation_, localScale_)
+            : maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+    matrixDirty_ = originDirty_ = false;
+    inverseDirty_ = true;
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -112,6 +139,7 @@ void Transform::SetLocalScale(Vector3 scale) {
         return;
     }
     localScale_ = scale;
+    MarkScaleDirty();
     Touch();
 }
 
@@ -126,12 +154,22 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
 }
 
 const Matrix4& Transform::LocalToWorld() const {
-    UpdateWorld();
+    UpdateMatrix();
     return localToWorld_;
 }
 
+const Matrix4& Transform::WorldToLocal() const {
+    UpdateMatrix();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
+
 Vector3 Transform::Position() const {
-    return Vector3(LocalToWorld()[3]);
+    UpdateOrigin();
+    return Vector3(localToWorld_[3]);
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -143,7 +181,7 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    UpdateWorld();
+    UpdateRotation();
     return worldRotation_;
 }
 
@@ -165,11 +203,23 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    Vector3 scale = localScale_;
-    for (Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
-        scale *= ancestor->localScale_;
+    if (scaleDirty_) {
+        Vector3 scale = localScale_;
+        for (Transform* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+            scale *= ancestor->localScale_;
+        }
+        lossyScale_ = scale;
+        scaleDirty_ = false;
     }
-    return scale;
+    return lossyScale_;
+}
+
+void Transform::MarkScaleDirty() {
+    // Scales change seldom; every descendant is marked, kept values or not.
+    scaleDirty_ = true;
+    for (Transform* child : children_) {
+        child->MarkScaleDirty();
+    }
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -214,6 +264,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    MarkScaleDirty();
+    owner_.RefreshActiveInHierarchy();
     owner_.GetScene().OnParentChanged(owner_);
 
     if (worldPositionStays) {
@@ -221,11 +273,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                               parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
-        worldDirty_ = false;  // force the full re-mark below
+        MarkScaleDirty();
+        ForgetDirty();  // force the full re-mark below
         Touch();
         SetPositionAndRotation(worldPosition, worldRotation);
     } else {
-        worldDirty_ = false;
+        ForgetDirty();
         Touch();
     }
     if (wasActive != owner_.ActiveInHierarchy()) {

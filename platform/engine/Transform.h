@@ -57,7 +57,8 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
-    Matrix4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    // Kept until the transform moves: children placed in its space ask it again and again.
+    const Matrix4& WorldToLocal() const;
 
     Transform* Parent() const { return parent_; }
     // Re-parents (nullptr for a root). With worldPositionStays the world pose is kept, else the
@@ -77,7 +78,11 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkWorldDirty();
-    void UpdateWorld() const;
+    void MarkScaleDirty();
+    void ForgetDirty();
+    void UpdateRotation() const;
+    void UpdateOrigin() const;
+    void UpdateMatrix() const;
     void Touch();
     template <class Value>
     bool Accepts(Value value, const char* what);
@@ -91,9 +96,18 @@ private:
     std::uint64_t changeStamp_ = 0;
     bool refusedNonFinite_ = false;
 
-    mutable bool worldDirty_ = true;
+    // What of the world pose is out of date: the rotation, the origin (the matrix's last
+    // column, the world position), the rest of the matrix, and the matrix's inverse.
+    mutable bool rotationDirty_ = true;
+    mutable bool originDirty_ = true;
+    mutable bool matrixDirty_ = true;
+    mutable bool inverseDirty_ = true;
     mutable Matrix4 localToWorld_{1.0f};
     mutable Quaternion worldRotation_ = maths::Identity();
+    mutable Matrix4 worldToLocal_{1.0f};
+    // LossyScale, kept until a scale or a parent in the chain changes.
+    mutable bool scaleDirty_ = true;
+    mutable Vector3 lossyScale_{1.0f};
 };
 
 }  // namespace engine

@@ -89,6 +89,14 @@ private:
     engine::Quaternion poseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vector3 appliedScale_{1.0f};
     std::uint64_t stamp_ = 0;
+    // The body the world last found for this collider, and when (see PhysicsWorld::KnownOwner).
+    struct OwnerFoundAt {
+        std::uint64_t hierarchy = 0;
+        std::uint64_t bodies = 0;
+        bool found = false;
+    };
+    OwnerFoundAt ownerFoundAt_;
+    Rigidbody* foundOwner_ = nullptr;
 };
 
 }  // namespace physics

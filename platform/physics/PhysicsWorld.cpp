@@ -33,9 +33,14 @@ bool Finite(Quaternion value) {
            std::isfinite(value.w);
 }
 
-// Room for the contact manifolds and pair algorithms of a few thousand touching pairs; Bullet
-// falls back to the heap beyond these, which the hot path must not do.
-constexpr int kPoolSize = 8192;
+// Bullet keeps the contact manifolds and pair algorithms of touching pairs in pools made with
+// the world, and falls back to the heap beyond them, which the hot path must not do. Filling
+// the pools costs time and memory at start-up, so they are sized from the scene the world is
+// made for: eight pairs for each of its colliders and bodies, never fewer than a thousand (for
+// scenes built piece by piece after the world exists) nor more than 8,192.
+constexpr int kFewestPoolEntries = 1024;
+constexpr int kMostPoolEntries = 8192;
+constexpr int kPoolEntriesPerPart = 8;
 // Rays longer than this are cut: single precision cannot place hits further away.
 constexpr float kLongestRay = 1e6f;
 
@@ -211,12 +216,33 @@ private:
     const btCollisionObject& self_;
 };
 
+void CountParts(const engine::Transform& node, int& parts) {
+    for (const auto& component : node.GetGameObject().Components()) {
+        if (dynamic_cast<const Collider*>(component.get()) != nullptr ||
+            dynamic_cast<const Rigidbody*>(component.get()) != nullptr) {
+            ++parts;
+        }
+    }
+    for (const engine::Transform* child : node.Children()) {
+        CountParts(*child, parts);
+    }
+}
+
+int PoolEntriesFor(const engine::Scene& scene) {
+    int parts = 0;
+    for (const engine::Transform* root : scene.RootTransforms()) {
+        CountParts(*root, parts);
+    }
+    return std::clamp(parts * kPoolEntriesPerPart, kFewestPoolEntries, kMostPoolEntries);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    const int poolEntries = PoolEntriesFor(scene);
+    info.m_defaultMaxPersistentManifoldPoolSize = poolEntries;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = poolEntries;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     pairs_ = std::make_unique<detail::DeterministicPairCache>();
@@ -277,6 +303,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body.pendingForce_ = body.pendingAcceleration_ = Vector3(0.0f);
     body.pendingImpulse_ = body.pendingVelocityChange_ = Vector3(0.0f);
     bodies_.push_back(&body);
+    ++bodiesVersion_;
     TeleportBody(body);
     body.structureDirty_ = true;
     body.massDirty_ = true;
@@ -309,6 +336,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         world_->removeRigidBody(&rigid);
     }
     std::erase(bodies_, &body);
+    ++bodiesVersion_;
     body.world_ = nullptr;
     // Its colliders go to the next body up, or become static.
     while (!body.solids_.empty()) {
@@ -467,8 +495,20 @@ void PhysicsWorld::Detach(Collider& collider) {
     collider.attached_ = nullptr;
 }
 
+Rigidbody* PhysicsWorld::KnownOwner(Collider& collider) const {
+    // The owner changes only with the hierarchy or this world's bodies: a collider that moves
+    // every step keeps the one found before.
+    const std::uint64_t hierarchy = GetScene().HierarchyVersion();
+    if (collider.ownerFoundAt_.hierarchy != hierarchy ||
+        collider.ownerFoundAt_.bodies != bodiesVersion_ || !collider.ownerFoundAt_.found) {
+        collider.foundOwner_ = FindOwner(collider);
+        collider.ownerFoundAt_ = {hierarchy, bodiesVersion_, true};
+    }
+    return collider.foundOwner_;
+}
+
 void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
-    Rigidbody* owner = FindOwner(collider);
+    Rigidbody* owner = KnownOwner(collider);
     if (owner != collider.attached_) {
         Attach(collider, owner);
         return;

@@ -9,6 +9,7 @@
 // allocate (one exception: Bullet allocates when a body of several colliders first touches
 // something new), and the same scene stepped alike gives the same poses bit for bit.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -97,6 +98,7 @@ private:
     void ColliderTriggerChanged(Collider& collider);
 
     Rigidbody* FindOwner(const Collider& collider) const;
+    Rigidbody* KnownOwner(Collider& collider) const;
     void ClaimColliders(engine::Transform& node);
     void Attach(Collider& collider, Rigidbody* body);
     void Detach(Collider& collider);
@@ -125,6 +127,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::uint64_t bodiesVersion_ = 0;  // changes whenever a body joins or leaves
     std::string nonFiniteState_;
 };
 

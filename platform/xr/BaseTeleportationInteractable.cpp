@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
@@ -11,6 +12,12 @@
 #include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace xr {
+
+namespace {
+
+constexpr char kNoProvider[] = "no TeleportationProvider in the scene";
+
+}  // namespace
 
 void BaseTeleportationInteractable::DescribeSettings(engine::SettingsVisitor& settings) {
     XRBaseInteractable::DescribeSettings(settings);
@@ -70,6 +77,14 @@ TeleportationProvider* BaseTeleportationInteractable::FindProvider(
     return TeleportationProvider::FindIn(GetScene());
 }
 
+void BaseTeleportationInteractable::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    // An interactor may hold one above it; without one anywhere, no teleport here can happen.
+    if (!m_TeleportationProvider && TeleportationProvider::FindIn(GetScene()) == nullptr) {
+        problems.Add(kNoProvider);
+    }
+}
+
 void BaseTeleportationInteractable::SendTeleportRequest(XRBaseInteractor& interactor) {
     auto* ray = dynamic_cast<IXRRayProvider*>(&interactor);
     physics::RaycastHit hit;
@@ -86,8 +101,8 @@ void BaseTeleportationInteractable::SendTeleportRequest(XRBaseInteractor& intera
     request.requestTime = GetClock().PreciseTime();
     TeleportationProvider* provider = FindProvider(interactor);
     if (provider == nullptr) {
-        engine::Log::Warning(fmt::format("Teleport '{0}': no TeleportationProvider in the scene",
-                                         GetGameObject().Name()));
+        engine::Log::Warning(
+            fmt::format("Teleport '{0}': {1}", GetGameObject().Name(), kNoProvider));
         return;
     }
     if (!provider->QueueTeleportRequest(request)) {

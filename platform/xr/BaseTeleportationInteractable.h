@@ -32,6 +32,7 @@ public:
     engine::Event<const TeleportingEventArgs&> teleporting;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     bool IsHoverableBy(const XRBaseInteractor& interactor) const override;
 

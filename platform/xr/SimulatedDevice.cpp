@@ -6,6 +6,9 @@ SimulatedDevice::SimulatedDevice(std::uint64_t id, std::string name,
                                  InputDeviceCharacteristics characteristics)
     : id_(id), name_(std::move(name)), characteristics_(characteristics) {
     axes_.fill(engine::Vector2(0.0f));
+    // The record grows with every impulse a scene sends, from inside its frames: room for a
+    // long session's worth is made here, with the device.
+    impulses_.reserve(kImpulsesRoom);
 }
 
 bool SimulatedDevice::Set(InputFeatureUsage<bool> usage, bool value) {

@@ -61,6 +61,7 @@ private:
     friend class SimulatedDeviceRegistry;
 
     static std::size_t Index(FeatureUsage usage) { return static_cast<std::size_t>(usage); }
+    static constexpr std::size_t kImpulsesRoom = 1024;
 
     std::uint64_t id_;
     std::string name_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
@@ -16,6 +17,8 @@
 namespace xr {
 
 namespace {
+
+constexpr char kNoOrigin[] = "no XR origin to move";
 
 // The scene's live providers, in the order they woke.
 using Providers = engine::SceneRegistry<TeleportationProvider>;
@@ -82,11 +85,17 @@ XROrigin* TeleportationProvider::Origin() const {
     return GetGameObject().GetComponentInParent<XROrigin>();
 }
 
+void TeleportationProvider::DescribeConfigurationProblems(engine::ConfigurationProblems& problems) {
+    if (Origin() == nullptr) {
+        problems.Add(kNoOrigin);
+    }
+}
+
 bool TeleportationProvider::QueueTeleportRequest(const TeleportRequest& request) {
     XROrigin* origin = Origin();
     if (origin == nullptr) {
-        engine::Log::Warning(fmt::format("TeleportationProvider '{0}': no XR origin to move",
-                                         GetGameObject().Name()));
+        engine::Log::Warning(
+            fmt::format("TeleportationProvider '{0}': {1}", GetGameObject().Name(), kNoOrigin));
         return false;
     }
     engine::Vector3 targetUp = request.destinationRotation * engine::maths::kUp;

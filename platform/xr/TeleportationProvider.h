@@ -31,6 +31,7 @@ public:
     engine::Event<const TeleportRequest&> teleported;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void Awake() override;
     void OnDestroy() override;
 

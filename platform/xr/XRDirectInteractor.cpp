@@ -22,11 +22,20 @@ void XRDirectInteractor::DescribeSettings(engine::SettingsVisitor& settings) {
              "Whether it touches trigger colliders.");
 }
 
+physics::SphereCollider* XRDirectInteractor::Sphere() const {
+    const engine::GameObject& object = GetGameObject();
+    if (sphereLookedUpAt_ != object.ComponentsVersion()) {
+        sphere_ = object.GetComponent<physics::SphereCollider>();
+        sphereLookedUpAt_ = object.ComponentsVersion();
+    }
+    return sphere_;
+}
+
 void XRDirectInteractor::OverlapSphere(engine::Vector3& center, float& radius) const {
     const engine::Transform& transform = GetTransform();
     engine::Vector3 scale = glm::abs(transform.LossyScale());
     float largest = std::max({scale.x, scale.y, scale.z});
-    auto* sphere = GetGameObject().GetComponent<physics::SphereCollider>();
+    physics::SphereCollider* sphere = Sphere();
     if (sphere != nullptr && sphere->IsActiveAndEnabled() && sphere->IsTrigger()) {
         center = transform.TransformPoint(sphere->Center());
         radius = sphere->Radius() * largest;

@@ -5,6 +5,7 @@
 // m_OverlapCenter / m_OverlapRadius setting (in the object's frame).
 
 #include <array>
+#include <cstdint>
 
 #include "tovra/platform/engine/LayerMask.h"
 #include "tovra/platform/engine/Maths.h"
@@ -13,7 +14,8 @@
 
 namespace physics {
 class Collider;
-}
+class SphereCollider;
+}  // namespace physics
 
 namespace xr {
 
@@ -35,6 +37,11 @@ public:
     void OverlapSphere(engine::Vector3& center, float& radius) const;
 
 private:
+    // The trigger sphere's collider, looked up again only when the object's components change.
+    physics::SphereCollider* Sphere() const;
+    mutable physics::SphereCollider* sphere_ = nullptr;
+    mutable std::uint64_t sphereLookedUpAt_ = ~std::uint64_t(0);
+
     std::array<physics::Collider*, kMaxOverlaps> overlaps_{};
     struct Candidate {
         XRBaseInteractable* interactable = nullptr;

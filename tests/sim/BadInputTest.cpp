@@ -10,6 +10,17 @@
 #include "SimFixture.h"
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
+#include "tovra/embodiment/TovraCharacter.h"
+#include "tovra/locomotion/driver/UnitDriverRigidbodyXR.h"
+#include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
+#include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/Log.h"
+#include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/physics/CapsuleCollider.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
+#include "tovra/platform/xr/ActionBasedController.h"
+#include "tovra/platform/xr/TeleportationProvider.h"
 
 #include <nlohmann/json.hpp>
 
@@ -227,6 +238,136 @@ TEST(BadInput, ValuesThatAreNotFiniteNeverReachTheBodyAndAreLoggedOnce) {
             }
         }
         EXPECT_EQ(Warnings(folder.Path() / "out" / "events.jsonl"), test.warnings);
+    }
+}
+
+// The playground with the mistakes a scene author makes: the driver's body collider, the rig's
+// head and left hand left empty, and no teleportation provider for the teleport pad.
+std::string CarelessPlayground() {
+    const sim::Bindings& bindings = simtest::RealBindings();
+    engine::Scene scene;
+    engine::LogCapture quiet;
+    EXPECT_TRUE(
+        bindings.loadScene(sim::EmbeddedDefault::PlaygroundScene(), "playground.json", scene)
+            .empty());
+    engine::GameObject* player = scene.Find("Player");
+    dynamic_cast<tovra::UnitDriverRigidbodyXR&>(
+        *player->GetComponent<characters::Character>()->Driver())
+        .bodyCollider.Reset();
+    auto* rig = player->GetComponent<tovra::TovraCharacter>();
+    rig->head.Reset();
+    rig->leftHand.Reset();
+    scene.DestroyImmediate(*player->GetComponent<xr::TeleportationProvider>());
+    std::string text, error;
+    EXPECT_TRUE(bindings.writeScene(scene, text, error)) << error;
+    return text;
+}
+
+TEST(BadInput, CheckWarnsOfWhatARunWouldLogAboutTheSetUpAndStrictFailsOnIt) {
+    TemporaryFolder folder;
+    const std::string scene = WriteInto(folder, "scene.json", CarelessPlayground());
+    const std::string recording = WriteInto(folder, "r.json", R"({"duration": 5, "actions": [
+        {"time": 1, "action": "setUnit", "object": "Player", "slot": "facing",
+         "unit": {"type": "UnitFacingXRSnapTurn", "snapAngel": 30}},
+        {"time": 2, "action": "configureUnit", "object": "Player", "slot": "driver",
+         "settings": {"flyin": true}}]})");
+    const std::string sceneWarnings =
+        scene + ": warning: Player#XRCharacter: driver unit: Body collider required\n" + scene +
+        ": warning: Player#XRCharacter: driver unit: The player rig has no head: the body cannot "
+        "follow it\n" +
+        scene +
+        ": warning: Player#TovraCharacter: The player rig's leftHand is not set: that hand "
+        "cannot interact or give haptic feedback\n" +
+        scene +
+        ": warning: Teleport Pad#TeleportationArea: no TeleportationProvider in the scene\n";
+    const std::string recordingWarnings =
+        recording +
+        ": warning: /actions/0/unit/snapAngel: unknown key \"snapAngel\" for "
+        "UnitFacingXRSnapTurn; did you mean \"snapAngle\"? (the action would not be applied)\n" +
+        recording +
+        ": warning: /actions/1/settings/flyin: unknown key \"flyin\" for any driver unit "
+        "(UnitDriver) (the action would not be applied)\n";
+    struct Case {
+        bool strict;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {false, 0, scene + ": valid, with 4 warnings\n" + recording + ": valid, with 2 warnings\n",
+         sceneWarnings + recordingWarnings},
+        {true, 1, "",
+         sceneWarnings + scene + ": not valid with --strict: 4 warnings\n" + recordingWarnings +
+             recording + ": not valid with --strict: 2 warnings\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.strict ? "strict" : "not strict");
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            sim::Commands(simtest::RealBindings()).Check({scene, recording}, test.strict, out, err),
+            test.status);
+        EXPECT_EQ(out.str(), test.out);
+        EXPECT_EQ(err.str(), test.err);
+    }
+}
+
+// Made with their defaults, each names what a scene must give it.
+TEST(BadInput, ComponentsAndUnitsNameTheSetUpTheyLack) {
+    struct Case {
+        const char* type;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"UnitDriverRigidbodyXR", {"Body collider required"}},
+        {"UnitPlayerXRStandardMovement",
+         {"UnitPlayerXRStandardMovement: the scene must set directionController; the stick does "
+          "not move the character"}},
+        {"UnitPlayerXRFlyingMovement",
+         {"UnitPlayerXRFlyingMovement: the scene must set directionController; the stick does not "
+          "move the character"}},
+        {"UnitPlayerXRTeleportMovement",
+         {"XR Teleport Movement: teleportAimHand is not set; the stick cannot switch a hand to "
+          "its teleport ray"}},
+        {"UnitFacingXRSmoothTurn",
+         {"UnitFacingXRSmoothTurn: the scene must set pivot; the stick does not turn the "
+          "character"}},
+        {"UnitFacingXRSmoothTurn6DOF",
+         {"UnitFacingXRSmoothTurn6DOF: the scene must set head; the stick does not turn the "
+          "character",
+          "UnitFacingXRSmoothTurn6DOF: the scene must set pivot; the stick does not turn the "
+          "character"}},
+        {"UnitFacingXRSnapTurn",
+         {"UnitFacingXRSnapTurn: the scene must set pivot; the stick does not turn the "
+          "character"}},
+        {"TovraInteractorManager",
+         {"character is not set; focus, blur and interact reach no character"}},
+        {"TovraCharacter",
+         {"TovraCharacter needs a TovraIK on the same object",
+          "TovraCharacter needs an XROrigin on the same object",
+          "TovraCharacter needs a character with a mannequin and a bodyCollider",
+          "The player rig's leftHand is not set: that hand cannot interact or give haptic "
+          "feedback",
+          "The player rig's rightHand is not set: that hand cannot interact or give haptic "
+          "feedback"}},
+        {"TeleportationProvider", {"no XR origin to move"}},
+        {"TeleportationArea", {"no TeleportationProvider in the scene"}},
+    };
+    const scenefile::TypeRegistry& registry = scenefile::TypeRegistry::Global();
+    simtest::RealBindings();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.type);
+        engine::Scene scene;
+        engine::LogCapture quiet;
+        std::unique_ptr<engine::Reflectable> made = registry.Create(test.type);
+        ASSERT_NE(made, nullptr);
+        engine::Reflectable* checked = made.get();
+        if (auto* component = dynamic_cast<engine::Component*>(made.get())) {
+            made.release();
+            scene.CreateObject("Rig").AddComponent(std::unique_ptr<engine::Component>(component));
+        }
+        engine::ConfigurationProblems problems;
+        checked->DescribeConfigurationProblems(problems);
+        EXPECT_EQ(problems.List(), test.problems);
     }
 }
 

@@ -7,7 +7,10 @@
 #include "sim/Runner.h"
 
 #include <fmt/format.h>
+
 #include <gtest/gtest.h>
+#include <chrono>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "tovra/platform/engine/GameObject.h"
@@ -52,6 +55,25 @@ std::vector<std::string> SortedOutputNames() {
     std::vector<std::string> names = sim::OutputFileNames();
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The figure counts from the start it is given (tovra-sim gives its own), through every output.
+TEST(Runner, WallSecondsCountTheWholeRunFromItsStart) {
+    const sim::Bindings bindings = simtest::WalkerBindings();
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path();
+    options.started = std::chrono::steady_clock::now() - std::chrono::seconds(30);
+    const auto before = std::chrono::steady_clock::now();
+    const sim::RunResult result = sim::Runner(bindings).Run(WalkerInputs(), options);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_GE(result.summary.wallSeconds, 30.0);
+    EXPECT_LE(result.summary.wallSeconds, 30.0 + took);
+    const nlohmann::json summary = nlohmann::json::parse(ReadFile(folder.Path() / "summary.json"));
+    EXPECT_DOUBLE_EQ(summary.at("wall_seconds").get<double>(),
+                     std::round(result.summary.wallSeconds * 1e6) / 1e6);
 }
 
 TEST(Runner, RunsASceneWithARecordingAndWritesEveryOutput) {

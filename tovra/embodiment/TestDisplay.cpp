@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+#include <iterator>
+
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/platform/characters/Character.h"
@@ -29,13 +32,27 @@ void TestDisplay::Update() {
     }
     characters::UnitMotion* motion = player->character ? player->character->Motion() : nullptr;
     if (floorDistDisplay && motion != nullptr) {
-        floorDistDisplay->SetText(fmt::format("Height: {}", motion->Height()));
+        floorDistance_.Show(*floorDistDisplay, "Height: ", motion->Height());
     }
     if (charHeightDisplay) {
-        charHeightDisplay->SetText(fmt::format("{}", player->characterHeight));
+        characterHeight_.Show(*charHeightDisplay, "", player->characterHeight);
     }
     if (charArmDisplay) {
-        charArmDisplay->SetText(fmt::format("{}", player->armLength));
+        armLength_.Show(*charArmDisplay, "", player->armLength);
+    }
+}
+
+void TestDisplay::ShownNumber::Show(text::TextLabel& label, std::string_view prefix, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!formatted_ || bits != bits_) {
+        text_.assign(prefix);
+        fmt::format_to(std::back_inserter(text_), "{}", value);
+        bits_ = bits;
+        formatted_ = true;
+    }
+    if (label.Text() != text_) {
+        label.SetText(text_);
     }
 }
 

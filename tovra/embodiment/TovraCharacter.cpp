@@ -1,7 +1,12 @@
 #include "tovra/embodiment/TovraCharacter.h"
 
+#include <utility>
+
+#include <fmt/format.h>
+
 #include "tovra/embodiment/TovraIK.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/LastRegistered.h"
 #include "tovra/platform/engine/Log.h"
@@ -16,6 +21,10 @@
 namespace tovra {
 
 namespace {
+
+constexpr char kNoIK[] = "TovraCharacter needs a TovraIK on the same object";
+constexpr char kNoModel[] = "TovraCharacter needs a character with a mannequin and a bodyCollider";
+constexpr char kNoOrigin[] = "TovraCharacter needs an XROrigin on the same object";
 
 using PlayerSlot = engine::LastRegistered<TovraCharacter>;
 
@@ -82,7 +91,7 @@ void TovraCharacter::ReportOnce(bool& reported, const char* line) {
 
 void TovraCharacter::Update() {
     if (!myIK) {
-        ReportOnce(reportedNoIK_, "TovraCharacter needs a TovraIK on the same object");
+        ReportOnce(reportedNoIK_, kNoIK);
         return;
     }
     if (!myIK->hasModel) {
@@ -95,8 +104,7 @@ void TovraCharacter::FollowBodyCollider() {
     characters::UnitAnimation* animation = character ? character->Animation() : nullptr;
     engine::Transform* mannequin = animation != nullptr ? animation->Mannequin() : nullptr;
     if (mannequin == nullptr || !bodyCollider) {
-        ReportOnce(reportedNoModel_,
-                   "TovraCharacter needs a character with a mannequin and a bodyCollider");
+        ReportOnce(reportedNoModel_, kNoModel);
         return;
     }
     engine::Vector3 body = bodyCollider->LocalPosition();
@@ -109,7 +117,7 @@ void TovraCharacter::AdjustHeight(float newValue) {
     if (myXRRig) {
         myXRRig->SetCameraYOffset(newValue * 0.5f);
     } else {
-        ReportOnce(reportedNoOrigin_, "TovraCharacter needs an XROrigin on the same object");
+        ReportOnce(reportedNoOrigin_, kNoOrigin);
     }
     if (myIK) {
         myIK->SetHeightScale();
@@ -132,6 +140,29 @@ void TovraCharacter::AddIKRig() {
     TovraIK& ik = object.AddComponent<TovraIK>();
     ik.control.Reset(this);
     ik.character.Reset(object.GetComponent<characters::Character>());
+}
+
+void TovraCharacter::DescribeConfigurationProblems(engine::ConfigurationProblems& problems) {
+    const engine::GameObject& object = GetGameObject();
+    if (object.GetComponent<TovraIK>() == nullptr) {
+        problems.Add(kNoIK);
+    }
+    if (object.GetComponent<xr::XROrigin>() == nullptr) {
+        problems.Add(kNoOrigin);
+    }
+    const characters::UnitAnimation* animation = character ? character->Animation() : nullptr;
+    if (animation == nullptr || animation->Mannequin() == nullptr || !bodyCollider) {
+        problems.Add(kNoModel);
+    }
+    // The hands' interaction modes and haptics, and the IK rig, reach the controllers here.
+    for (const auto& [hand, name] : {std::pair{&leftHand, "leftHand"}, {&rightHand, "rightHand"}}) {
+        if (!*hand) {
+            problems.Add(fmt::format(
+                "The player rig's {} is not set: that hand cannot interact or give haptic "
+                "feedback",
+                name));
+        }
+    }
 }
 
 void TovraCharacter::DescribeSettings(engine::SettingsVisitor& settings) {

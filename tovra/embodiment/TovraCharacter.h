@@ -55,6 +55,7 @@ public:
     void AddIKRig();
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void DescribeState(engine::SettingsVisitor& state) override;
 
     bool isPlayer = true;

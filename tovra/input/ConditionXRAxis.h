@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tovra/input/ControllerReading.h"
+
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRAxis.h"
 #include "tovra/platform/characters/CompareNumber.h"
@@ -19,7 +21,7 @@ public:
     WhichController controller = WhichController::Right;
     XRAxis axis = XRAxis::JoystickX;
     characters::CompareNumber m_CompareTo;
-    std::vector<xr::InputDevice> inputDevices;
+    std::vector<xr::InputDevice> inputDevices = controller_reading::DeviceList();
     float axisValue = 0.0f;
 
     // "<axis> <comparison>", e.g. "JoystickX = 0".

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "tovra/input/ControllerReading.h"
+
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRButtons.h"
 #include "tovra/platform/characters/Condition.h"
@@ -16,7 +18,7 @@ class ConditionXRButton : public characters::Condition {
 public:
     WhichController controller = WhichController::Right;
     XRButtons button = XRButtons::GripButton;
-    std::vector<xr::InputDevice> inputDevices;
+    std::vector<xr::InputDevice> inputDevices = controller_reading::DeviceList();
     bool buttonPressed = false;
 
     // Reads the button and gives the condition's result (false while the hand has no device).

@@ -5,6 +5,12 @@
 
 namespace tovra::controller_reading {
 
+std::vector<xr::InputDevice> DeviceList() {
+    std::vector<xr::InputDevice> devices;
+    devices.reserve(4);
+    return devices;
+}
+
 void FetchDevices(engine::Scene* scene, WhichController controller,
                   std::vector<xr::InputDevice>& devices) {
     if (scene == nullptr) {

@@ -20,6 +20,10 @@ class Scene;
 
 namespace tovra::controller_reading {
 
+// An empty device list with room for every device of one side, for a reader's own list: made
+// with the reader, so that its first fetch, inside a frame, does not allocate.
+std::vector<xr::InputDevice> DeviceList();
+
 // Lists every device of the scene whose characteristics include the hand's side flag (and
 // nothing else is asked for, so any device of that side matches). A value outside
 // WhichController, or no scene (a source its owner has not started), lists nothing and leaves

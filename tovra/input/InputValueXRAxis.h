@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tovra/input/ControllerReading.h"
+
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRAxis.h"
 #include "tovra/platform/characters/InputPropertyFloat.h"
@@ -16,7 +18,7 @@ class InputValueXRAxis : public characters::InputValueFloatBase {
 public:
     WhichController controller = WhichController::Right;
     XRAxis input = XRAxis::JoystickX;
-    std::vector<xr::InputDevice> inputDevices;
+    std::vector<xr::InputDevice> inputDevices = controller_reading::DeviceList();
 
     // A new axis value with default settings, wrapped in a new float input property.
     static characters::InputPropertyFloat Create();

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "tovra/input/ControllerReading.h"
+
 #include "tovra/input/WhichController.h"
 #include "tovra/platform/characters/InputPropertyVector2.h"
 #include "tovra/platform/characters/InputValueVector2Base.h"
@@ -15,7 +17,7 @@ namespace tovra {
 class InputValueXRControllerJoystick : public characters::InputValueVector2Base {
 public:
     WhichController controller = WhichController::Right;
-    std::vector<xr::InputDevice> inputDevices;
+    std::vector<xr::InputDevice> inputDevices = controller_reading::DeviceList();
 
     // A new joystick value with default settings, wrapped in a new vector input property.
     static characters::InputPropertyVector2 Create();

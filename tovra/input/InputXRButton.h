@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "tovra/input/ControllerReading.h"
+
 #include "tovra/input/WhichController.h"
 #include "tovra/input/XRButtons.h"
 #include "tovra/platform/characters/InputButtonBase.h"
@@ -18,7 +20,7 @@ class InputXRButton : public characters::InputButtonBase {
 public:
     WhichController controller = WhichController::Right;
     XRButtons m_Button = XRButtons::GripButton;
-    std::vector<xr::InputDevice> inputDevices;
+    std::vector<xr::InputDevice> inputDevices = controller_reading::DeviceList();
     bool buttonPressed = false;
     bool buttonPressedLastFrame = false;
 

@@ -4,6 +4,7 @@
 
 #include "tovra/embodiment/XRCharacter.h"
 #include "tovra/platform/characters/IInteractive.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/OperationVisitor.h"
@@ -15,6 +16,14 @@
 #include "tovra/platform/xr/XRRayInteractor.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kRayWithoutDirect[] =
+    "rayInteractor is set but directInteractor is not; only the ray's events are bridged";
+constexpr char kNoCharacter[] = "character is not set; focus, blur and interact reach no character";
+
+}  // namespace
 
 void TovraInteractorManager::DescribeSettings(engine::SettingsVisitor& settings) {
     settings("directInteractor", directInteractor, "The hand's touch interactor.");
@@ -114,10 +123,8 @@ void TovraInteractorManager::SetupInteractorEvents() {
         direct->hoverEntered.Add<&TovraInteractorManager::OnDirectHoverEntered>(this);
         direct->hoverExited.Add<&TovraInteractorManager::OnDirectHoverExited>(this);
     } else {
-        engine::Log::Warning(fmt::format(
-            "TovraInteractorManager on '{0}': rayInteractor is set but directInteractor is not; "
-            "only the ray's events are bridged",
-            GetGameObject().Name()));
+        engine::Log::Warning(fmt::format("TovraInteractorManager on '{0}': {1}",
+                                         GetGameObject().Name(), kRayWithoutDirect));
     }
     subscribedRay_.Reset(ray);
     subscribedDirect_.Reset(direct);
@@ -156,10 +163,18 @@ void TovraInteractorManager::ReportMissingCharacter() {
         return;
     }
     reportedNoCharacter_ = true;
-    engine::Log::Warning(fmt::format(
-        "TovraInteractorManager on '{0}': character is not set; focus, blur and interact reach "
-        "no character",
-        GetGameObject().Name()));
+    engine::Log::Warning(
+        fmt::format("TovraInteractorManager on '{0}': {1}", GetGameObject().Name(), kNoCharacter));
+}
+
+void TovraInteractorManager::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    if (rayInteractor && !directInteractor) {
+        problems.Add(kRayWithoutDirect);
+    }
+    if (!character) {
+        problems.Add(kNoCharacter);
+    }
 }
 
 TovraInteraction* TovraInteractorManager::InteractionPart() {

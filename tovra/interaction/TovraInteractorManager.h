@@ -45,6 +45,7 @@ public:
     void DescribeSettings(engine::SettingsVisitor& settings) override;
     void DescribeState(engine::SettingsVisitor& state) override;
     void DescribeOperations(engine::OperationVisitor& operations) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -22,6 +22,33 @@ TEST(Mannequin, MapsEveryHumanBoneToAnObjectOfThatName) {
               &animator.GetBoneTransform(HumanBodyBones::Head)->GetGameObject());
 }
 
+// Lookups follow the mapping however it is edited: by SetBone, in place, or by a new list.
+TEST(Avatar, BoneLookupFollowsEveryEditOfTheMapping) {
+    engine::Scene scene;
+    engine::Transform& a = scene.CreateObject("A").GetTransform();
+    engine::Transform& b = scene.CreateObject("B").GetTransform();
+    Avatar avatar;
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Head), nullptr);
+    avatar.SetBone(HumanBodyBones::Head, &a);
+    avatar.SetBone(HumanBodyBones::Neck, &b);
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Head), &a);
+    avatar.humanBones[0].bone = HumanBodyBones::Hips;  // in place
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Head), nullptr);
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Hips), &a);
+    avatar.humanBones[1].bone = HumanBodyBones::Head;
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Head), &b);
+    avatar.SetBone(HumanBodyBones::Hips, nullptr);
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Hips), nullptr);
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Head), &b);
+    avatar.humanBones = {HumanBone(HumanBodyBones::Chest, &a),
+                         HumanBone(HumanBodyBones::Chest, &b)};
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Chest), &a) << "the first entry of a bone wins";
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Head), nullptr);
+    scene.DestroyImmediate(a.GetGameObject());
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::Chest), nullptr) << "a destroyed bone reads absent";
+    EXPECT_EQ(avatar.GetBone(HumanBodyBones::LastBone), nullptr);
+}
+
 TEST(Mannequin, HasHumanProportionsFacingForward) {
     engine::Scene scene;
     const float height = 1.6f;

@@ -109,6 +109,36 @@ TEST_F(FrameLoopTest, ComponentsOnInactiveObjectsWaitToAwakeAndStopRunning) {
     EXPECT_TRUE(child.ActiveSelf());
 }
 
+// Active in the hierarchy is kept per object: re-parenting takes it up, down the whole subtree.
+TEST_F(FrameLoopTest, ReparentingUnderAnInactiveObjectSwitchesTheSubtreeOffAndBack) {
+    engine::GameObject& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    engine::GameObject& mover = scene.CreateObject("Mover");
+    engine::GameObject& below = scene.CreateObject("Below", &mover.GetTransform());
+    engine::GameObject& sleeper = scene.CreateObject("Sleeper", &below.GetTransform());
+    sleeper.SetActive(false);
+    below.AddComponent<Recorder>("below");
+    Recorder& asleep = sleeper.AddComponent<Recorder>("sleeper");
+    calls.clear();
+
+    mover.GetTransform().SetParent(&off.GetTransform());
+    EXPECT_EQ(calls, (std::vector<std::string>{"below.OnDisable"}));
+    EXPECT_FALSE(mover.ActiveInHierarchy());
+    EXPECT_FALSE(below.ActiveInHierarchy());
+    EXPECT_FALSE(sleeper.ActiveInHierarchy());
+    calls.clear();
+    scene.Step(0.02f);
+    EXPECT_TRUE(calls.empty());
+
+    mover.GetTransform().SetParent(nullptr, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"below.OnEnable"}));
+    EXPECT_TRUE(below.ActiveInHierarchy());
+    EXPECT_FALSE(sleeper.ActiveInHierarchy()) << "switched off itself, it stays off";
+    EXPECT_FALSE(asleep.IsActiveAndEnabled());
+    sleeper.SetActive(true);
+    EXPECT_TRUE(asleep.IsActiveAndEnabled());
+}
+
 TEST_F(FrameLoopTest, CreationBatchAwakensEverythingWhenItEnds) {
     {
         auto batch = scene.BatchCreation();

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace {
 
 using engine::Quaternion;
@@ -83,3 +90,88 @@ TEST(Maths, AngleAxisWithZeroAxisIsIdentity) {
 }
 
 }  // namespace
+
+namespace bits {
+
+// The reference: the two full products the engine used to form.
+engine::Matrix4 ByProducts(Vector3 position, Quaternion rotation, Vector3 scale) {
+    return glm::translate(engine::Matrix4(1.0f), position) * glm::mat4_cast(rotation) *
+           glm::scale(engine::Matrix4(1.0f), scale);
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void ExpectSameMatrix(const engine::Matrix4& built, const engine::Vector4& origin,
+                      const engine::Matrix4& expected) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            ASSERT_TRUE(SameBits(built[column][row], expected[column][row]))
+                << "entry " << column << "," << row;
+        }
+    }
+    for (int row = 0; row < 4; ++row) {
+        ASSERT_TRUE(SameBits(origin[row], expected[3][row])) << "origin row " << row;
+    }
+}
+
+// On its own and under a parent with zeros of both signs and non-unit scale.
+void ExpectSameBits(Vector3 position, Quaternion rotation, Vector3 scale) {
+    ExpectSameMatrix(maths::TranslationRotationScale(position, rotation, scale),
+                     maths::TranslationRotationScaleOrigin(position, rotation, scale),
+                     ByProducts(position, rotation, scale));
+    const engine::Matrix4 parent =
+        ByProducts({-0.0f, 2, 0}, glm::normalize(Quaternion(0.5f, -0.0f, 0.5f, 0)), {-1, 2, 0.5f});
+    ExpectSameMatrix(maths::TranslationRotationScale(parent, position, rotation, scale),
+                     maths::TranslationRotationScaleOrigin(parent, position, rotation, scale),
+                     parent * ByProducts(position, rotation, scale));
+}
+
+}  // namespace bits
+
+// Entries that come out as zeros take their sign from every term of the products; every sign
+// pattern of such zeros is met here, with ordinary, tiny and non-finite values beside them.
+TEST(Maths, TranslationRotationScaleHasTheBitsOfTheFullProducts) {
+    const float parts[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f};
+    const float coordinates[] = {0.0f, -0.0f, 1.0f, -1.0f};
+    const Vector3 scales[] = {{1, 1, 1}, {-1, 2, -0.0f}, {0, -0.0f, -1}, {-2, -0.5f, 0}};
+    for (float w : parts) {
+        for (float x : parts) {
+            for (float y : parts) {
+                for (float z : parts) {
+                    for (bool normalised : {false, true}) {
+                        Quaternion rotation(w, x, y, z);
+                        if (normalised) {
+                            rotation = glm::normalize(rotation);
+                        }
+                        for (int p = 0; p < 64; ++p) {
+                            Vector3 position(coordinates[p % 4], coordinates[p / 4 % 4],
+                                             coordinates[p / 16]);
+                            for (Vector3 scale : scales) {
+                                bits::ExpectSameBits(position, rotation, scale);
+                                if (HasFatalFailure()) {
+                                    return;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> any(-3.0f, 3.0f);
+    for (int i = 0; i < 20000; ++i) {
+        bits::ExpectSameBits(
+            {any(random), any(random), any(random)},
+            glm::normalize(Quaternion(any(random), any(random), any(random), any(random))),
+            {any(random), 1e-30f * any(random), any(random)});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    bits::ExpectSameBits({1, nan, 2}, Quaternion(1, 0, 0, 0), {1, 1, 1});
+    bits::ExpectSameBits({1, 2, 3}, Quaternion(nan, 0, 0, 0), {1, 1, 1});
+    bits::ExpectSameBits({infinity, 0, 0}, Quaternion(1, 0, 0, 0), {1, -infinity, 1});
+}

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
@@ -158,6 +163,68 @@ TEST_F(TransformTest, ChangeStampGrowsWhenAnAncestorMoves) {
     auto afterParent = child.WorldChangeStamp();
     (void)child.Position();  // reading changes nothing
     EXPECT_EQ(child.WorldChangeStamp(), afterParent);
+}
+
+// The world pose as the engine first formed it: the whole matrix chain, product by product.
+struct ReferencePose {
+    engine::Matrix4 matrix;
+    engine::Quaternion rotation;
+};
+
+ReferencePose Reference(const engine::Transform& node) {
+    engine::Matrix4 local = glm::translate(engine::Matrix4(1.0f), node.LocalPosition()) *
+                            glm::mat4_cast(node.LocalRotation()) *
+                            glm::scale(engine::Matrix4(1.0f), node.LocalScale());
+    if (node.Parent() == nullptr) {
+        return {local, node.LocalRotation()};
+    }
+    ReferencePose parent = Reference(*node.Parent());
+    return {parent.matrix * local, glm::normalize(parent.rotation * node.LocalRotation())};
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whatever is asked first, and however parts of a chain move in between, world values are
+// those of the full products, bit for bit.
+TEST(TransformBits, WorldValuesHaveTheBitsOfTheWholeMatrixChain) {
+    engine::Scene scene;
+    std::vector<engine::Transform*> chain;
+    for (int i = 0; i < 6; ++i) {
+        chain.push_back(&scene.CreateObject("Node", i > 0 ? chain.back() : nullptr).GetTransform());
+    }
+    chain.push_back(&scene.CreateObject("Branch", chain[2]).GetTransform());
+    std::mt19937 random(11);
+    auto value = [&] {
+        const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.25f};
+        return random() % 3 == 0 ? special[random() % 5]
+                                 : std::uniform_real_distribution<float>(-2, 2)(random);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        engine::Transform& node = *chain[random() % chain.size()];
+        switch (random() % 6) {
+            case 0:
+                node.SetLocalPosition({value(), value(), value()});
+                break;
+            case 1:
+                node.SetLocalRotation(engine::Quaternion(value(), value(), value(), value()));
+                break;
+            case 2:
+                node.SetLocalScale({value(), value(), value()});
+                break;
+            case 3:
+                ASSERT_TRUE(SameBits(node.Position(), Vector3(Reference(node).matrix[3])));
+                break;
+            case 4:
+                ASSERT_TRUE(SameBits(node.Rotation(), Reference(node).rotation));
+                break;
+            default:
+                ASSERT_TRUE(SameBits(node.LocalToWorld(), Reference(node).matrix));
+                break;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "tovra/embodiment/TovraCharacter.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/DebugDraw.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
@@ -27,6 +28,7 @@ constexpr float kLandingAirTime = 0.3f;
 constexpr int kLandingAirFrames = 3;
 constexpr engine::Color kMoveToPositionLine{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr char kBodyColliderRequired[] = "Body collider required";
+constexpr char kNoHead[] = "The player rig has no head: the body cannot follow it";
 
 Vector3 Horizontal(Vector3 v) {
     return {v.x, 0.0f, v.z};
@@ -155,7 +157,7 @@ void UnitDriverRigidbodyXR::FitBodyUnderHead(characters::UnitMotion& motion) {
     engine::Transform* head = myChara->head.Get();
     if (head == nullptr) {
         if (!reportedNoHead_) {
-            engine::Log::Warning("The player rig has no head: the body cannot follow it");
+            engine::Log::Warning(kNoHead);
             reportedNoHead_ = true;
         }
         return;
@@ -445,6 +447,18 @@ void UnitDriverRigidbodyXR::OnEndRagdoll() {
     if (m_Rigidbody) {
         m_Rigidbody->SetIsKinematic(false);
         m_Rigidbody->SetVelocity(Vector3(0.0f));
+    }
+}
+
+void UnitDriverRigidbodyXR::DescribeConfigurationProblems(engine::ConfigurationProblems& problems) {
+    if (!bodyCollider) {
+        problems.Add(kBodyColliderRequired);
+    }
+    const characters::Character* character = Character();
+    const TovraCharacter* rig =
+        character != nullptr ? character->GetGameObject().GetComponent<TovraCharacter>() : nullptr;
+    if (rig != nullptr && !rig->head) {
+        problems.Add(kNoHead);
     }
 }
 

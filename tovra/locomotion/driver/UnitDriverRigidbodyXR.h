@@ -65,6 +65,7 @@ public:
 
     std::string ToString() const override { return "Rigidbody"; }
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void DescribeState(engine::SettingsVisitor& state) override;
     // The drag (1/s) that slowed the body's steered velocity in the last step: the motion
     // unit's deceleration while the movement asked for is slower than the body, else 0. The

@@ -4,12 +4,20 @@
 
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoPivot[] =
+    "UnitFacingXRSmoothTurn: the scene must set pivot; the stick does not turn the character";
+
+}  // namespace
 
 UnitFacingXRSmoothTurn::UnitFacingXRSmoothTurn()
     : m_Input(InputValueXRControllerJoystick::Create()),
@@ -41,15 +49,26 @@ engine::Vector3 UnitFacingXRSmoothTurn::GetDefaultDirection() {
     if (pivotTransform == nullptr) {
         if (!reportedNoPivot_) {
             reportedNoPivot_ = true;
-            engine::Log::Warning(
-                "UnitFacingXRSmoothTurn: the scene must set pivot; the stick does not turn the "
-                "character");
+            engine::Log::Warning(kNoPivot);
         }
         return DecideDirection(engine::Vector3(0.0f));
     }
     engine::Vector3 direction =
         engine::maths::Flatten(pivotTransform->TransformDirection(engine::Vector3(x, 0.0f, y)));
     return DecideDirection(direction);
+}
+
+void UnitFacingXRSmoothTurn::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    // As the turn will see it: about the character's own object.
+    characters::Character* character = Character();
+    const characters::Args args =
+        character != nullptr
+            ? characters::Args(&character->GetGameObject(), &character->GetGameObject())
+            : m_Args;
+    if (pivot.GetTransform(args) == nullptr) {
+        problems.Add(kNoPivot);
+    }
 }
 
 void UnitFacingXRSmoothTurn::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -32,6 +32,7 @@ public:
     std::string ToString() const override { return "Input Direction"; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     characters::InputPropertyVector2 m_Input;
     characters::PropertyGetGameObject pivot;

@@ -7,12 +7,22 @@
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/Clock.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoHead[] =
+    "UnitFacingXRSmoothTurn6DOF: the scene must set head; the stick does not turn the character";
+constexpr char kNoPivot[] =
+    "UnitFacingXRSmoothTurn6DOF: the scene must set pivot; the stick does not turn the character";
+
+}  // namespace
 
 UnitFacingXRSmoothTurn6DOF::UnitFacingXRSmoothTurn6DOF()
     : rollToggleInput(InputXRButtonPress::Create(XRButtons::GripButton)) {}
@@ -48,9 +58,7 @@ void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
     if (headTransform == nullptr) {
         if (!reportedNoHead_) {
             reportedNoHead_ = true;
-            engine::Log::Warning(
-                "UnitFacingXRSmoothTurn6DOF: the scene must set head; the stick does not turn "
-                "the character");
+            engine::Log::Warning(kNoHead);
         }
         return;
     }
@@ -76,9 +84,7 @@ void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
     if (pivotTransform == nullptr) {
         if (!reportedNoPivot_) {
             reportedNoPivot_ = true;
-            engine::Log::Warning(
-                "UnitFacingXRSmoothTurn6DOF: the scene must set pivot; the stick does not turn "
-                "the character");
+            engine::Log::Warning(kNoPivot);
         }
         return;
     }
@@ -96,6 +102,22 @@ void UnitFacingXRSmoothTurn6DOF::ToggleRoll() {
     roll = !roll;
     engine::Log::Info(fmt::format("Toggled roll to {0}", roll ? "True" : "False"));
     ReportRollToggle(roll);
+}
+
+void UnitFacingXRSmoothTurn6DOF::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    if (!head) {
+        problems.Add(kNoHead);
+    }
+    // As the turn will see it: about the character's own object.
+    characters::Character* character = Character();
+    const characters::Args args =
+        character != nullptr
+            ? characters::Args(&character->GetGameObject(), &character->GetGameObject())
+            : m_Args;
+    if (pivot.GetTransform(args) == nullptr) {
+        problems.Add(kNoPivot);
+    }
 }
 
 void UnitFacingXRSmoothTurn6DOF::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -25,6 +25,7 @@ public:
     void ToggleRoll() override;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     characters::InputPropertyButton rollToggleInput;
     float sensitivity = 1.0f;

@@ -4,12 +4,20 @@
 
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoPivot[] =
+    "UnitFacingXRSnapTurn: the scene must set pivot; the stick does not turn the character";
+
+}  // namespace
 
 UnitFacingXRSnapTurn::UnitFacingXRSnapTurn()
     : m_Input(InputValueXRControllerJoystick::Create()),
@@ -35,13 +43,23 @@ void UnitFacingXRSnapTurn::OnUpdate() {
             ReportSnapStep("yaw", angle);
         } else if (!reportedNoPivot_) {
             reportedNoPivot_ = true;
-            engine::Log::Warning(
-                "UnitFacingXRSnapTurn: the scene must set pivot; the stick does not turn the "
-                "character");
+            engine::Log::Warning(kNoPivot);
         }
     }
     // Written on every frame, stepping or not, so a push needs a frame inside the band first.
     inputLastFrame = stick;
+}
+
+void UnitFacingXRSnapTurn::DescribeConfigurationProblems(engine::ConfigurationProblems& problems) {
+    // As the turn will see it: about the character's own object.
+    characters::Character* character = Character();
+    const characters::Args args =
+        character != nullptr
+            ? characters::Args(&character->GetGameObject(), &character->GetGameObject())
+            : m_Args;
+    if (pivot.GetTransform(args) == nullptr) {
+        problems.Add(kNoPivot);
+    }
 }
 
 void UnitFacingXRSnapTurn::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -6,6 +6,7 @@
 
 #include "tovra/input/InputXRButtonHeld.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/OperationVisitor.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
@@ -13,6 +14,17 @@
 #include "tovra/platform/physics/Collider.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoDirectionController[] =
+    "UnitPlayerXRFlyingMovement: the scene must set directionController; the stick does not "
+    "move the character";
+constexpr char kEmptyCollider[] =
+    "UnitPlayerXRFlyingMovement: the scene must set every entry of colliders; empty entries are "
+    "skipped by noclip";
+
+}  // namespace
 
 UnitPlayerXRFlyingMovement::UnitPlayerXRFlyingMovement()
     : heaveUpInput(InputXRButtonHeld::Create(XRButtons::GripButton)),
@@ -45,7 +57,7 @@ void UnitPlayerXRFlyingMovement::OnUpdate() {
 }
 
 engine::Vector3 UnitPlayerXRFlyingMovement::GetMoveDirection(engine::Vector3 input) {
-    const engine::Transform* controller = DirectionController("UnitPlayerXRFlyingMovement");
+    const engine::Transform* controller = DirectionController(kNoDirectionController);
     if (controller == nullptr) {
         return engine::Vector3(0.0f);
     }
@@ -80,13 +92,24 @@ void UnitPlayerXRFlyingMovement::ToggleNoclip(bool newState) {
         if (collider == nullptr) {
             if (!reportedMissingCollider_) {
                 reportedMissingCollider_ = true;
-                engine::Log::Warning(
-                    "UnitPlayerXRFlyingMovement: the scene must set every entry of colliders; "
-                    "empty entries are skipped by noclip");
+                engine::Log::Warning(kEmptyCollider);
             }
             continue;
         }
         collider->SetIsTrigger(newState);
+    }
+}
+
+void UnitPlayerXRFlyingMovement::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    if (!directionController) {
+        problems.Add(kNoDirectionController);
+    }
+    for (const engine::Ref<physics::Collider>& entry : colliders) {
+        if (!entry) {
+            problems.Add(kEmptyCollider);
+            break;
+        }
     }
 }
 

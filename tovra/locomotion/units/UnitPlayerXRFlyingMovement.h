@@ -42,6 +42,7 @@ public:
     std::string ToString() const override { return "Directional"; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void DescribeOperations(engine::OperationVisitor& operations) override;
 
     characters::InputPropertyButton heaveUpInput;

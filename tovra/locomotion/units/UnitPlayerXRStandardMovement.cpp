@@ -2,11 +2,23 @@
 
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoMotion[] =
+    "UnitPlayerXRStandardMovement: the scene must give the character a motion unit; without one "
+    "the unit does not walk, jump or crouch";
+constexpr char kNoDirectionController[] =
+    "UnitPlayerXRStandardMovement: the scene must set directionController; the stick does not "
+    "move the character";
+
+}  // namespace
 
 UnitPlayerXRStandardMovement::UnitPlayerXRStandardMovement()
     : jumpInput(InputXRButtonPress::Create(XRButtons::GripButton)),
@@ -15,9 +27,7 @@ UnitPlayerXRStandardMovement::UnitPlayerXRStandardMovement()
 void UnitPlayerXRStandardMovement::ReportNoMotion() {
     if (!reportedNoMotion_) {
         reportedNoMotion_ = true;
-        engine::Log::Warning(
-            "UnitPlayerXRStandardMovement: the scene must give the character a motion unit; "
-            "without one the unit does not walk, jump or crouch");
+        engine::Log::Warning(kNoMotion);
     }
 }
 
@@ -27,6 +37,16 @@ void UnitPlayerXRStandardMovement::OnStartup(characters::Character& character) {
         baseHeight = motion->Height();
     } else {
         ReportNoMotion();
+    }
+}
+
+void UnitPlayerXRStandardMovement::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    if (Character() != nullptr && Character()->Motion() == nullptr) {
+        problems.Add(kNoMotion);
+    }
+    if (!directionController) {
+        problems.Add(kNoDirectionController);
     }
 }
 
@@ -51,7 +71,7 @@ void UnitPlayerXRStandardMovement::OnUpdate() {
 }
 
 engine::Vector3 UnitPlayerXRStandardMovement::GetMoveDirection(engine::Vector3 input) {
-    const engine::Transform* controller = DirectionController("UnitPlayerXRStandardMovement");
+    const engine::Transform* controller = DirectionController(kNoDirectionController);
     if (controller == nullptr) {
         return engine::Vector3(0.0f);
     }

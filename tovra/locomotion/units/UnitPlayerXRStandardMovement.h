@@ -31,6 +31,7 @@ public:
     std::string ToString() const override { return "Directional"; }
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     characters::InputPropertyButton jumpInput;
     characters::InputPropertyButton crouchInput;

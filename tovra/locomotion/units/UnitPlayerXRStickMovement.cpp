@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/Log.h"
@@ -34,13 +32,12 @@ void UnitPlayerXRStickMovement::RequestRest() {
     }
 }
 
-const engine::Transform* UnitPlayerXRStickMovement::DirectionController(std::string_view unitName) {
+const engine::Transform* UnitPlayerXRStickMovement::DirectionController(
+    std::string_view missingWarning) {
     const engine::Transform* controller = directionController.Get();
     if (controller == nullptr && !reportedNoDirectionController_) {
         reportedNoDirectionController_ = true;
-        engine::Log::Warning(fmt::format(
-            "{0}: the scene must set directionController; the stick does not move the character",
-            unitName));
+        engine::Log::Warning(missingWarning);
     }
     return controller;
 }

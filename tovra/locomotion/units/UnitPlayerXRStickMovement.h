@@ -35,9 +35,9 @@ protected:
     // One zero request in world space, when the character has a motion unit.
     void RequestRest();
 
-    // The direction controller; none, with a warning naming unitName once, when the scene did
-    // not set it (without a reference frame the stick means nothing).
-    const engine::Transform* DirectionController(std::string_view unitName);
+    // The direction controller; none, with missingWarning logged once, when the scene did not
+    // set it (without a reference frame the stick means nothing).
+    const engine::Transform* DirectionController(std::string_view missingWarning);
     // direction (the stick mapped into the world) made unit length, then scaled by how far the
     // stick is pushed.
     static engine::Vector3 ScaledByStick(engine::Vector3 direction, engine::Vector3 input);

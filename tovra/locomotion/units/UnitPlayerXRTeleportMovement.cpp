@@ -6,10 +6,19 @@
 #include "tovra/interaction/TovraInteractorManager.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/UnitMotion.h"
+#include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 
 namespace tovra {
+
+namespace {
+
+constexpr char kNoAimHand[] =
+    "XR Teleport Movement: teleportAimHand is not set; the stick cannot switch a hand to its "
+    "teleport ray";
+
+}  // namespace
 
 UnitPlayerXRTeleportMovement::UnitPlayerXRTeleportMovement()
     : movementInput(InputValueXRControllerJoystick::Create()) {}
@@ -58,9 +67,14 @@ void UnitPlayerXRTeleportMovement::ReportMissingHand() {
         return;
     }
     reportedNoHand_ = true;
-    engine::Log::Warning(
-        "XR Teleport Movement: teleportAimHand is not set; the stick cannot switch a hand to its "
-        "teleport ray");
+    engine::Log::Warning(kNoAimHand);
+}
+
+void UnitPlayerXRTeleportMovement::DescribeConfigurationProblems(
+    engine::ConfigurationProblems& problems) {
+    if (!teleportAimHand) {
+        problems.Add(kNoAimHand);
+    }
 }
 
 void UnitPlayerXRTeleportMovement::DescribeSettings(engine::SettingsVisitor& settings) {

@@ -22,6 +22,7 @@ public:
 
     std::string ToString() const override { return "Directional"; }
     void DescribeSettings(engine::SettingsVisitor& settings) override;
+    void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
     // The stick that aims.
     characters::InputPropertyVector2 movementInput;
