@@ -73,18 +73,20 @@ bool OutputFolder::Open(const fs::path& folder, std::string& error) {
         return false;
     }
     // The lock belongs to the open folder and goes when the process ends, killed or not.
-    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-        error = errno == EWOULDBLOCK
-                    ? fmt::format(
-                          "the output folder {} is in use by another run; wait for it "
-                          "to end or choose another folder",
-                          folder_.string())
-                    : OutputFile::SystemError("lock the output folder", folder_, errno);
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+        RemoveLeftovers();
+    } else if (errno == EWOULDBLOCK) {
+        error = fmt::format(
+            "the output folder {} is in use by another run; wait for it to end or choose "
+            "another folder",
+            folder_.string());
         ::close(lock_);
         lock_ = -1;
         return false;
     }
-    RemoveLeftovers();
+    // A file system without locks still gives the run its own staging folder and an
+    // all-or-nothing commit; only the refusal of a second run, and with it the clearing of
+    // what killed runs left (a live run's could not be told from them), is lost there.
     for (unsigned attempt = 0;; ++attempt) {
         const fs::path staging = folder_ / fmt::format("{}{}-{}{}", kStagingPrefix, ::getpid(),
                                                        attempt, kLeftoverSuffix);

@@ -119,7 +119,8 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
     if (seen == 0) {
         std::vector<std::string> held;
         for (const auto& component : object->Components()) {
-            held.push_back(registry_.NameOf(std::type_index(typeid(*component))));
+            const engine::Component& heldComponent = *component;
+            held.push_back(registry_.NameOf(std::type_index(typeid(heldComponent))));
         }
         error += NearestName::Suggestion(type, held);
     }

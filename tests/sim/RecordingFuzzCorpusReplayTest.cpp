@@ -4,23 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/RecordingLoaderFuzzCheck.h"
-#include "tests/support/FuzzCorpusFile.h"
+#include "tests/support/FuzzCorpus.h"
 
 namespace {
 
 TEST(RecordingFuzzCorpus, EveryFileHoldsTheLoadersContract) {
     scenefile::TypeRegistry registry;
     recording_fuzz::RegisterFuzzTypes(registry);
-    const auto corpus = testing_support::ReadFuzzCorpus("recording_loader");
-    std::size_t loaded = 0;
-    for (const testing_support::FuzzCorpusFile& file : corpus) {
+    int files = 0;
+    int loaded = 0;
+    for (const test_support::CorpusFile& file : test_support::FuzzCorpus("recording_loader")) {
         EXPECT_EQ(recording_fuzz::CheckRecordingText(registry, file.text), "") << file.path;
         sim::FileErrors errors;
         loaded += sim::RecordingLoader(&registry).Load(file.text, "f.json", errors) ? 1 : 0;
+        ++files;
     }
     // Good recordings and bad ones both.
-    EXPECT_GT(corpus.size(), loaded);
-    EXPECT_GT(loaded, 0u);
+    EXPECT_GT(files, loaded);
+    EXPECT_GT(loaded, 0);
 }
 
 }  // namespace

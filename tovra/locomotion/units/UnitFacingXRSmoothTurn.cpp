@@ -60,13 +60,11 @@ engine::Vector3 UnitFacingXRSmoothTurn::GetDefaultDirection() {
 
 void UnitFacingXRSmoothTurn::DescribeConfigurationProblems(
     engine::ConfigurationProblems& problems) {
-    // As the turn will see it: about the character's own object.
-    characters::Character* character = Character();
-    const characters::Args args =
-        character != nullptr
-            ? characters::Args(&character->GetGameObject(), &character->GetGameObject())
-            : m_Args;
-    if (pivot.GetTransform(args) == nullptr) {
+    // As the turn's first frame will set them: about the character's own object.
+    if (m_Args.IsEmpty() && Character() != nullptr) {
+        m_Args = characters::Args(&Character()->GetGameObject(), &Character()->GetGameObject());
+    }
+    if (pivot.GetTransform(m_Args) == nullptr) {
         problems.Add(kNoPivot);
     }
 }

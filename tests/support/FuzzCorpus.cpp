@@ -1,21 +1,21 @@
-#include "tests/support/FuzzCorpusFile.h"
+#include "tests/support/FuzzCorpus.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace testing_support {
+namespace test_support {
 
-std::vector<FuzzCorpusFile> ReadFuzzCorpus(std::string_view target) {
+std::vector<CorpusFile> FuzzCorpus(const std::string& target) {
     const std::filesystem::path folder =
         std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus" / target;
-    std::vector<FuzzCorpusFile> corpus;
+    std::vector<CorpusFile> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream file(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
-        corpus.push_back({entry.path(), text.str()});
+        files.push_back(CorpusFile{entry.path(), std::move(text).str()});
     }
-    return corpus;
+    return files;
 }
 
-}  // namespace testing_support
+}  // namespace test_support
