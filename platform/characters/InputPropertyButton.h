@@ -1,85 +1,43 @@
 #pragma once
-// A unit's button input slot: wraps one button source (none allowed: then nothing fires),
-// forwards the owner's start-up, per-frame and dispose calls to it and lets listeners register
-// and forget callbacks per event. Registering a handler first removes an earlier registration
-// of the same handler (object and member function), so enabling twice leaves one. In a scene
-// file the source stands in the slot's place: "jumpInput": {"type": "...", ...}.
+// A unit's button input slot: wraps one button source and lets listeners register and forget
+// callbacks per event (nothing fires without a source). Registering a handler first removes an
+// earlier registration of the same handler (object and member function), so enabling twice
+// leaves one.
 
 #include <functional>
-#include <memory>
 
 #include "tovra/platform/characters/InputButtonBase.h"
+#include "tovra/platform/characters/InputProperty.h"
 
 namespace characters {
 
-class InputPropertyButton {
+class InputPropertyButton : public InputProperty<InputButtonBase> {
 public:
-    InputPropertyButton() = default;
-    explicit InputPropertyButton(std::unique_ptr<InputButtonBase> source)
-        : m_Source(std::move(source)) {}
-
-    InputButtonBase* Source() const { return m_Source.get(); }
-    void SetSource(std::unique_ptr<InputButtonBase> source) { m_Source = std::move(source); }
-
-    void OnStartup(const InputContext& context) {
-        if (m_Source) {
-            m_Source->OnStartup(context);
-        }
-    }
-    void OnUpdate() {
-        if (m_Source) {
-            m_Source->OnUpdate();
-        }
-    }
-    void OnDisable() {
-        if (m_Source) {
-            m_Source->OnDisable();
-        }
-    }
-    void OnDispose() {
-        if (m_Source) {
-            m_Source->OnDispose();
-        }
-    }
+    using InputProperty::InputProperty;
 
     template <auto Method, class T>
     void RegisterStart(T* target) {
-        if (m_Source) {
-            m_Source->EventStart.template AddUnique<Method>(target);
-        }
+        Register<Method>(&InputButtonBase::EventStart, target);
     }
     template <auto Method, class T>
     void ForgetStart(T* target) {
-        if (m_Source) {
-            while (m_Source->EventStart.template Remove<Method>(target)) {
-            }
-        }
+        Forget<Method>(&InputButtonBase::EventStart, target);
     }
     template <auto Method, class T>
     void RegisterCancel(T* target) {
-        if (m_Source) {
-            m_Source->EventCancel.template AddUnique<Method>(target);
-        }
+        Register<Method>(&InputButtonBase::EventCancel, target);
     }
     template <auto Method, class T>
     void ForgetCancel(T* target) {
-        if (m_Source) {
-            while (m_Source->EventCancel.template Remove<Method>(target)) {
-            }
-        }
+        Forget<Method>(&InputButtonBase::EventCancel, target);
     }
     template <auto Method, class T>
     void RegisterPerform(T* target) {
-        if (m_Source) {
-            m_Source->EventPerform.template AddUnique<Method>(target);
-        }
+        Register<Method>(&InputButtonBase::EventPerform, target);
     }
     template <auto Method, class T>
     void ForgetPerform(T* target) {
-        if (m_Source) {
-            while (m_Source->EventPerform.template Remove<Method>(target)) {
-            }
-        }
+        Forget<Method>(&InputButtonBase::EventPerform, target);
     }
 
     // Plain callbacks, forgotten by the id they were given (0 when there is no source).
@@ -90,10 +48,24 @@ public:
     void ForgetCancel(engine::ListenerId id);
     void ForgetPerform(engine::ListenerId id);
 
-    void DescribeSettings(engine::SettingsVisitor& settings);
-
 private:
-    std::unique_ptr<InputButtonBase> m_Source;
+    using ButtonEvent = engine::Event<> InputButtonBase::*;
+
+    template <auto Method, class T>
+    void Register(ButtonEvent event, T* target) {
+        if (m_Source) {
+            (m_Source.get()->*event).template AddUnique<Method>(target);
+        }
+    }
+    template <auto Method, class T>
+    void Forget(ButtonEvent event, T* target) {
+        if (m_Source) {
+            while ((m_Source.get()->*event).template Remove<Method>(target)) {
+            }
+        }
+    }
+    engine::ListenerId Register(ButtonEvent event, std::function<void()> callback);
+    void Forget(ButtonEvent event, engine::ListenerId id);
 };
 
 }  // namespace characters

@@ -1,48 +1,16 @@
 #pragma once
-// A unit's float input slot: wraps one float source, forwards start-up, per-frame and dispose
-// calls and reads (0 without a source). In a scene file the source stands in the slot's place.
+// A unit's float input slot: wraps one float source and reads it (0 without a source).
 
-#include <memory>
-
+#include "tovra/platform/characters/InputProperty.h"
 #include "tovra/platform/characters/InputValueFloatBase.h"
 
 namespace characters {
 
-class InputPropertyFloat {
+class InputPropertyFloat : public InputProperty<InputValueFloatBase> {
 public:
-    InputPropertyFloat() = default;
-    explicit InputPropertyFloat(std::unique_ptr<InputValueFloatBase> source)
-        : m_Source(std::move(source)) {}
+    using InputProperty::InputProperty;
 
-    InputValueFloatBase* Source() const { return m_Source.get(); }
-    void SetSource(std::unique_ptr<InputValueFloatBase> source) { m_Source = std::move(source); }
-
-    void OnStartup(const InputContext& context) {
-        if (m_Source) {
-            m_Source->OnStartup(context);
-        }
-    }
-    void OnUpdate() {
-        if (m_Source) {
-            m_Source->OnUpdate();
-        }
-    }
-    void OnDisable() {
-        if (m_Source) {
-            m_Source->OnDisable();
-        }
-    }
-    void OnDispose() {
-        if (m_Source) {
-            m_Source->OnDispose();
-        }
-    }
     float Read() { return m_Source ? m_Source->Read() : 0.0f; }
-
-    void DescribeSettings(engine::SettingsVisitor& settings);
-
-private:
-    std::unique_ptr<InputValueFloatBase> m_Source;
 };
 
 }  // namespace characters

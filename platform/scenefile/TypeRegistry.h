@@ -65,13 +65,7 @@ public:
 
     template <class T>
     TypeInfo& Register(std::string name) {
-        TypeInfo info;
-        info.name = std::move(name);
-        info.type = std::type_index(typeid(T));
-        info.isComponent = std::is_base_of_v<engine::Component, T>;
-        info.isInstance = [](const engine::Reflectable& instance) {
-            return dynamic_cast<const T*>(&instance) != nullptr;
-        };
+        TypeInfo info = InfoOf<T>(std::move(name));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.create = [] {
                 T* made = new T();
@@ -87,14 +81,7 @@ public:
     // Names an abstract base so that messages can say "expected a PlayerUnit".
     template <class T>
     TypeInfo& RegisterBase(std::string name) {
-        TypeInfo info;
-        info.name = std::move(name);
-        info.type = std::type_index(typeid(T));
-        info.isComponent = std::is_base_of_v<engine::Component, T>;
-        info.isInstance = [](const engine::Reflectable& instance) {
-            return dynamic_cast<const T*>(&instance) != nullptr;
-        };
-        return Add(std::move(info));
+        return Add(InfoOf<T>(std::move(name)));
     }
 
     const TypeInfo* Find(std::string_view name) const;
@@ -110,6 +97,19 @@ public:
     const std::vector<TypeInfo>& Types() const { return types_; }
 
 private:
+    // What every registration records of T: its name, its type and how to recognise instances.
+    template <class T>
+    static TypeInfo InfoOf(std::string name) {
+        TypeInfo info;
+        info.name = std::move(name);
+        info.type = std::type_index(typeid(T));
+        info.isComponent = std::is_base_of_v<engine::Component, T>;
+        info.isInstance = [](const engine::Reflectable& instance) {
+            return dynamic_cast<const T*>(&instance) != nullptr;
+        };
+        return info;
+    }
+
     TypeInfo& Add(TypeInfo info);
 
     std::vector<TypeInfo> types_;

@@ -9,7 +9,6 @@
 #include "sim/Bindings.h"
 #include "sim/EmbeddedDefault.h"
 #include "sim/Runner.h"
-#include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace {
 
@@ -17,12 +16,7 @@ using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 const sim::Bindings& Defaults() {
-    static const sim::Bindings bindings = [] {
-        sim::Bindings made = sim::DefaultBindings();
-        made.registerTypes(scenefile::TypeRegistry::Global());
-        return made;
-    }();
-    return bindings;
+    return simtest::RealBindings();
 }
 
 sim::RunInputs Tour() {

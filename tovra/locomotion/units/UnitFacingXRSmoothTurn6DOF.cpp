@@ -4,15 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"
-#include "tovra/locomotion/units/TimedUprightReset.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/Clock.h"
 #include "tovra/platform/engine/ConfigurationProblems.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
-#include "tovra/platform/engine/OperationVisitor.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
@@ -28,21 +25,16 @@ constexpr char kNoPivot[] =
 }  // namespace
 
 UnitFacingXRSmoothTurn6DOF::UnitFacingXRSmoothTurn6DOF()
-    : m_Input(InputValueXRControllerJoystick::Create()),
-      rollToggleInput(InputXRButtonPress::Create(XRButtons::GripButton)),
-      resetRotationInput(InputXRButtonPress::Create(XRButtons::GripButton)),
-      m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+    : rollToggleInput(InputXRButtonPress::Create(XRButtons::GripButton)) {}
 
 void UnitFacingXRSmoothTurn6DOF::OnEnable() {
-    characters::UnitFacing::OnEnable();
+    UnitFacingXRTurn6DOF::OnEnable();
     rollToggleInput.RegisterStart<&UnitFacingXRSmoothTurn6DOF::ToggleRoll>(this);
-    resetRotationInput.RegisterStart<&UnitFacingXRSmoothTurn6DOF::ResetRotation>(this);
 }
 
 void UnitFacingXRSmoothTurn6DOF::OnDisable() {
-    characters::UnitFacing::OnDisable();
+    UnitFacingXRTurn6DOF::OnDisable();
     rollToggleInput.ForgetStart<&UnitFacingXRSmoothTurn6DOF::ToggleRoll>(this);
-    resetRotationInput.ForgetStart<&UnitFacingXRSmoothTurn6DOF::ResetRotation>(this);
 }
 
 void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
@@ -55,10 +47,7 @@ void UnitFacingXRSmoothTurn6DOF::OnUpdate() {
     }
     engine::Transform& transform = character->GetTransform();
     const float frameTime = character->GetClock().DeltaTime();
-    if (resetting) {
-        // While resetting nothing else happens: no button is polled and the stick is not read.
-        resetting = timed_upright_reset::Advance(transform, resetStart, resetEnd, resetDuration,
-                                                 resetTimer, frameTime);
+    if (AdvanceReset(transform, frameTime)) {
         return;
     }
 
@@ -115,16 +104,6 @@ void UnitFacingXRSmoothTurn6DOF::ToggleRoll() {
     ReportRollToggle(roll);
 }
 
-void UnitFacingXRSmoothTurn6DOF::ResetRotation() {
-    characters::Character* character = Character();
-    if (character == nullptr) {
-        return;
-    }
-    resetting = timed_upright_reset::Begin(character->GetTransform(), resetStart, resetEnd,
-                                           resetDuration, resetTimer);
-    ReportReset();
-}
-
 void UnitFacingXRSmoothTurn6DOF::DescribeConfigurationProblems(
     engine::ConfigurationProblems& problems) {
     if (!head) {
@@ -153,11 +132,6 @@ void UnitFacingXRSmoothTurn6DOF::DescribeSettings(engine::SettingsVisitor& setti
     settings("head", head, "The tracked head, for the axes turned about.");
     settings("m_Axonometry", m_Axonometry,
              "How the facing is projected (the default projects nothing).");
-}
-
-void UnitFacingXRSmoothTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {
-    operations("ToggleRoll", [this](std::string_view) { ToggleRoll(); });
-    operations("ResetRotation", [this](std::string_view) { ResetRotation(); });
 }
 
 }  // namespace tovra

@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"
-#include "tovra/locomotion/units/TimedUprightReset.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/Clock.h"
-#include "tovra/platform/engine/OperationVisitor.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/engine/Transform.h"
 
@@ -19,20 +16,15 @@ constexpr float kArmedRadiusSquared = 0.01f;
 }  // namespace
 
 UnitFacingXRSnapTurn6DOF::UnitFacingXRSnapTurn6DOF()
-    : m_Input(InputValueXRControllerJoystick::Create()),
-      resetRotationInput(InputXRButtonPress::Create(XRButtons::GripButton)),
-      toggleRollInput(InputXRButtonPress::Create(XRButtons::GripButton)),
-      m_Axonometry(std::make_unique<characters::Axonometry>()) {}
+    : toggleRollInput(InputXRButtonPress::Create(XRButtons::GripButton)) {}
 
 void UnitFacingXRSnapTurn6DOF::OnEnable() {
-    characters::UnitFacing::OnEnable();
-    resetRotationInput.RegisterStart<&UnitFacingXRSnapTurn6DOF::ResetRotation>(this);
+    UnitFacingXRTurn6DOF::OnEnable();
     toggleRollInput.RegisterStart<&UnitFacingXRSnapTurn6DOF::ToggleRoll>(this);
 }
 
 void UnitFacingXRSnapTurn6DOF::OnDisable() {
-    characters::UnitFacing::OnDisable();
-    resetRotationInput.ForgetStart<&UnitFacingXRSnapTurn6DOF::ResetRotation>(this);
+    UnitFacingXRTurn6DOF::OnDisable();
     toggleRollInput.ForgetStart<&UnitFacingXRSnapTurn6DOF::ToggleRoll>(this);
 }
 
@@ -42,10 +34,8 @@ void UnitFacingXRSnapTurn6DOF::OnUpdate() {
         return;
     }
     engine::Transform& transform = character->GetTransform();
-    if (resetting) {
-        // While resetting the stick is not read, so the armed state keeps its value.
-        resetting = timed_upright_reset::Advance(transform, resetStart, resetEnd, resetDuration,
-                                                 resetTimer, character->GetClock().DeltaTime());
+    // While resetting the stick is not read, so the armed state keeps its value.
+    if (AdvanceReset(transform, character->GetClock().DeltaTime())) {
         return;
     }
 
@@ -74,16 +64,6 @@ void UnitFacingXRSnapTurn6DOF::OnUpdate() {
     }
 }
 
-void UnitFacingXRSnapTurn6DOF::ResetRotation() {
-    characters::Character* character = Character();
-    if (character == nullptr) {
-        return;
-    }
-    resetting = timed_upright_reset::Begin(character->GetTransform(), resetStart, resetEnd,
-                                           resetDuration, resetTimer);
-    ReportReset();
-}
-
 void UnitFacingXRSnapTurn6DOF::ToggleRoll() {
     isRollMode = !isRollMode;
     ReportRollToggle(isRollMode);
@@ -101,11 +81,6 @@ void UnitFacingXRSnapTurn6DOF::DescribeSettings(engine::SettingsVisitor& setting
     settings("head", head, "The tracked head, for the axes turned about.");
     settings("m_Axonometry", m_Axonometry,
              "How the facing is projected (the default projects nothing).");
-}
-
-void UnitFacingXRSnapTurn6DOF::DescribeOperations(engine::OperationVisitor& operations) {
-    operations("ToggleRoll", [this](std::string_view) { ToggleRoll(); });
-    operations("ResetRotation", [this](std::string_view) { ResetRotation(); });
 }
 
 }  // namespace tovra

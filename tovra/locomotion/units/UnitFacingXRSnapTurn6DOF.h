@@ -6,24 +6,12 @@
 // the same timed reset to upright as the 6DOF smooth turning unit. It turns the character
 // itself, in place of the framework's facing pass; the unit kernel runs it in the facing slot.
 
-#include <memory>
-#include <string>
-
-#include "tovra/locomotion/units/TurnReporter.h"
-#include "tovra/platform/characters/Axonometry.h"
+#include "tovra/locomotion/units/UnitFacingXRTurn6DOF.h"
 #include "tovra/platform/characters/InputPropertyButton.h"
-#include "tovra/platform/characters/InputPropertyVector2.h"
-#include "tovra/platform/characters/PropertyGetGameObject.h"
-#include "tovra/platform/characters/UnitFacing.h"
-#include "tovra/platform/engine/Object.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace tovra {
 
-class UnitFacingXRSnapTurn6DOF : public characters::UnitFacing, public TurnReporter {
+class UnitFacingXRSnapTurn6DOF : public UnitFacingXRTurn6DOF {
 public:
     UnitFacingXRSnapTurn6DOF();
 
@@ -31,39 +19,16 @@ public:
     void OnDisable() override;
     void OnUpdate() override;
 
-    engine::Vector3 GetDefaultDirection() override { return engine::Vector3(0.0f); }
-
-    // Starts the timed return to upright (at once when resetDuration is 0 or less).
-    void ResetRotation();
     // Flips the roll mode; nothing is logged.
-    void ToggleRoll();
-
-    characters::Axonometry* Axonometry() const override { return m_Axonometry.get(); }
-    void SetAxonometry(std::unique_ptr<characters::Axonometry> rule) override {
-        m_Axonometry = std::move(rule);
-    }
-
-    std::string ToString() const override { return "Input Direction"; }
+    void ToggleRoll() override;
 
     void DescribeSettings(engine::SettingsVisitor& settings) override;
-    void DescribeOperations(engine::OperationVisitor& operations) override;
 
-    characters::InputPropertyVector2 m_Input;
-    characters::InputPropertyButton resetRotationInput;
     characters::InputPropertyButton toggleRollInput;
-    float resetDuration = 0.5f;
     float snapAngle = 15.0f;
-    // Carried for scenes that set them; the steps are taken about the character's own axes.
-    characters::PropertyGetGameObject pivot;
-    engine::Ref<engine::Transform> head;
-    std::unique_ptr<characters::Axonometry> m_Axonometry;
 
     bool joystickReset = true;
     bool isRollMode = false;
-    bool resetting = false;
-    engine::Quaternion resetStart{0.0f, 0.0f, 0.0f, 0.0f};
-    engine::Quaternion resetEnd{0.0f, 0.0f, 0.0f, 0.0f};
-    float resetTimer = 0.0f;
 };
 
 }  // namespace tovra

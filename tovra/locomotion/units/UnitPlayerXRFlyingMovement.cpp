@@ -1,11 +1,9 @@
 #include "tovra/locomotion/units/UnitPlayerXRFlyingMovement.h"
 
-#include <cmath>
 #include <string_view>
 
 #include <fmt/format.h>
 
-#include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonHeld.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/ConfigurationProblems.h"
@@ -29,8 +27,7 @@ constexpr char kEmptyCollider[] =
 }  // namespace
 
 UnitPlayerXRFlyingMovement::UnitPlayerXRFlyingMovement()
-    : movementInput(InputValueXRControllerJoystick::Create()),
-      heaveUpInput(InputXRButtonHeld::Create(XRButtons::GripButton)),
+    : heaveUpInput(InputXRButtonHeld::Create(XRButtons::GripButton)),
       heaveDownInput(InputXRButtonHeld::Create(XRButtons::GripButton)) {}
 
 void UnitPlayerXRFlyingMovement::OnStartup(characters::Character& character) {
@@ -56,23 +53,16 @@ void UnitPlayerXRFlyingMovement::OnUpdate() {
     // Heave handlers run inside these calls, so their requests come before the stick's.
     UpdateOwnedInputs();
 
-    RequestStickDirection(movementInput);
+    RequestStickDirection();
 }
 
 engine::Vector3 UnitPlayerXRFlyingMovement::GetMoveDirection(engine::Vector3 input) {
-    const engine::Transform* controller = directionController.Get();
+    const engine::Transform* controller = DirectionController(kNoDirectionController);
     if (controller == nullptr) {
-        if (!reportedNoDirectionController_) {
-            reportedNoDirectionController_ = true;
-            engine::Log::Warning(kNoDirectionController);
-        }
         return engine::Vector3(0.0f);
     }
-    engine::Vector3 direction =
-        controller->TransformDirection(engine::Vector3(input.x, 0, input.y));
-    float length = glm::length(direction);
-    engine::Vector3 unit = length > 0.00001f ? direction / length : engine::Vector3(0.0f);
-    return unit * std::sqrt(input.x * input.x + input.y * input.y);
+    return ScaledByStick(controller->TransformDirection(engine::Vector3(input.x, 0, input.y)),
+                         input);
 }
 
 void UnitPlayerXRFlyingMovement::Heave(float sign) {

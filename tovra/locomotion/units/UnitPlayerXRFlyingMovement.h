@@ -10,13 +10,9 @@
 
 #include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
 #include "tovra/platform/characters/InputPropertyButton.h"
-#include "tovra/platform/characters/InputPropertyVector2.h"
 #include "tovra/platform/engine/Maths.h"
 #include "tovra/platform/engine/Object.h"
 
-namespace engine {
-class Transform;
-}
 namespace physics {
 class Collider;
 }
@@ -49,17 +45,14 @@ public:
     void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
     void DescribeOperations(engine::OperationVisitor& operations) override;
 
-    characters::InputPropertyVector2 movementInput;
     characters::InputPropertyButton heaveUpInput;
     characters::InputPropertyButton heaveDownInput;
-    engine::Ref<engine::Transform> directionController;
     bool noclip = false;
     std::vector<engine::Ref<physics::Collider>> colliders;
 
 private:
     void Heave(float sign);
 
-    bool reportedNoDirectionController_ = false;
     bool reportedMissingCollider_ = false;
 };
 

@@ -1,8 +1,5 @@
 #include "tovra/locomotion/units/UnitPlayerXRStandardMovement.h"
 
-#include <cmath>
-
-#include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/input/InputXRButtonPress.h"
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/engine/ConfigurationProblems.h"
@@ -24,8 +21,7 @@ constexpr char kNoDirectionController[] =
 }  // namespace
 
 UnitPlayerXRStandardMovement::UnitPlayerXRStandardMovement()
-    : movementInput(InputValueXRControllerJoystick::Create()),
-      jumpInput(InputXRButtonPress::Create(XRButtons::GripButton)),
+    : jumpInput(InputXRButtonPress::Create(XRButtons::GripButton)),
       crouchInput(InputXRButtonPress::Create(XRButtons::GripButton)) {}
 
 void UnitPlayerXRStandardMovement::ReportNoMotion() {
@@ -71,24 +67,17 @@ void UnitPlayerXRStandardMovement::OnUpdate() {
     // Buttons first, so that a jump or crouch of this frame happens before the stick's request.
     UpdateOwnedInputs();
 
-    RequestStickDirection(movementInput);
+    RequestStickDirection();
 }
 
 engine::Vector3 UnitPlayerXRStandardMovement::GetMoveDirection(engine::Vector3 input) {
-    const engine::Transform* controller = directionController.Get();
+    const engine::Transform* controller = DirectionController(kNoDirectionController);
     if (controller == nullptr) {
-        // Without a reference frame the stick means nothing: the character is asked to rest.
-        if (!reportedNoDirectionController_) {
-            reportedNoDirectionController_ = true;
-            engine::Log::Warning(kNoDirectionController);
-        }
         return engine::Vector3(0.0f);
     }
-    engine::Vector3 flat = engine::maths::Flatten(
-        controller->TransformDirection(engine::Vector3(input.x, 0, input.y)));
-    float length = glm::length(flat);
-    engine::Vector3 unit = length > 0.00001f ? flat / length : engine::Vector3(0.0f);
-    return unit * std::sqrt(input.x * input.x + input.y * input.y);
+    return ScaledByStick(engine::maths::Flatten(
+                             controller->TransformDirection(engine::Vector3(input.x, 0, input.y))),
+                         input);
 }
 
 void UnitPlayerXRStandardMovement::Jump() {

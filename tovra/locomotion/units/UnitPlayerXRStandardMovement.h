@@ -9,13 +9,7 @@
 
 #include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
 #include "tovra/platform/characters/InputPropertyButton.h"
-#include "tovra/platform/characters/InputPropertyVector2.h"
 #include "tovra/platform/engine/Maths.h"
-#include "tovra/platform/engine/Object.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace tovra {
 
@@ -39,16 +33,13 @@ public:
     void DescribeSettings(engine::SettingsVisitor& settings) override;
     void DescribeConfigurationProblems(engine::ConfigurationProblems& problems) override;
 
-    characters::InputPropertyVector2 movementInput;
     characters::InputPropertyButton jumpInput;
     characters::InputPropertyButton crouchInput;
-    engine::Ref<engine::Transform> directionController;
 
     bool isCrouched = false;
     float baseHeight = 0.0f;
 
 private:
-    bool reportedNoDirectionController_ = false;
     bool reportedNoMotion_ = false;
     void ReportNoMotion();
 };

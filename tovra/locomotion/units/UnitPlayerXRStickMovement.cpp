@@ -1,11 +1,17 @@
 #include "tovra/locomotion/units/UnitPlayerXRStickMovement.h"
 
+#include <cmath>
+
+#include "tovra/input/InputValueXRControllerJoystick.h"
 #include "tovra/platform/characters/Character.h"
+#include "tovra/platform/engine/Log.h"
 
 namespace tovra {
 
-void UnitPlayerXRStickMovement::RequestStickDirection(
-    characters::InputPropertyVector2& movementInput) {
+UnitPlayerXRStickMovement::UnitPlayerXRStickMovement()
+    : movementInput(InputValueXRControllerJoystick::Create()) {}
+
+void UnitPlayerXRStickMovement::RequestStickDirection() {
     SetInputDirection(engine::Vector3(0.0f));
     characters::Character* character = Character();
     if (character == nullptr || !character->IsPlayer()) {
@@ -24,6 +30,23 @@ void UnitPlayerXRStickMovement::RequestRest() {
     if (character != nullptr && character->Motion() != nullptr) {
         character->Motion()->MoveToDirection(engine::Vector3(0.0f), characters::Space::World, 0);
     }
+}
+
+const engine::Transform* UnitPlayerXRStickMovement::DirectionController(
+    std::string_view missingWarning) {
+    const engine::Transform* controller = directionController.Get();
+    if (controller == nullptr && !reportedNoDirectionController_) {
+        reportedNoDirectionController_ = true;
+        engine::Log::Warning(missingWarning);
+    }
+    return controller;
+}
+
+engine::Vector3 UnitPlayerXRStickMovement::ScaledByStick(engine::Vector3 direction,
+                                                         engine::Vector3 input) {
+    float length = glm::length(direction);
+    engine::Vector3 unit = length > 0.00001f ? direction / length : engine::Vector3(0.0f);
+    return unit * std::sqrt(input.x * input.x + input.y * input.y);
 }
 
 }  // namespace tovra
