@@ -43,6 +43,10 @@ constexpr int kWarmUpFrames = 90;
 // Walkers go round a circle of 20 m at their top speed of 4 m/s, so they stay on the floor
 // however long a benchmark runs.
 constexpr float kTurnRate = 0.2f;
+// Players stand this far apart, in rows of 16, and all walk alike: each one's rays (30 m) and
+// touch spheres meet only the floor, as the lone player's do, so that the cost per player
+// compares like with like.
+constexpr float kSpacing = 40.0f;
 
 float WalkAngle(long long frame) {
     return kTurnRate * kFrame * static_cast<float>(frame);
@@ -75,8 +79,8 @@ struct PlayerScene {
         for (int i = 0; i < players; ++i) {
             tovra::PlayerRigOptions options;
             options.name = "Player " + std::to_string(i);
-            options.feetPosition = {static_cast<float>(i % 16) * 2.0f, 0.0f,
-                                    static_cast<float>(i / 16) * 2.0f};
+            options.feetPosition = {static_cast<float>(i % 16 - 8) * kSpacing, 0.0f,
+                                    static_cast<float>(i / 16 - 8) * kSpacing};
             options.isPlayer = i == 0;
             options.player = std::make_unique<CircleWalker>();
             options.motion = std::make_unique<tovra::UnitMotionControllerXR>();

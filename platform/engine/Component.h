@@ -5,8 +5,11 @@
 // animators call OnAnimatorIK in their IK pass. Settings are the public (or m_) members,
 // declared through DescribeSettings.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "tovra/platform/engine/Object.h"
 #include "tovra/platform/engine/Reflectable.h"
@@ -52,6 +55,45 @@ public:
     virtual void OnDestroy() {}
     virtual void OnAnimatorIK(int layerIndex) { (void)layerIndex; }
 
+    // The per-frame passes (FixedUpdate, Update, AnimationUpdate, LateUpdate) whose hook class T
+    // or a class between it and Component overrides, as T's type shows it: the frame loop calls
+    // a component only in those. A hook that cannot be told apart (overloaded, not public)
+    // counts as overridden.
+    enum Pass : std::uint8_t {
+        kFixedUpdatePass = 1,
+        kUpdatePass = 2,
+        kAnimationUpdatePass = 4,
+        kLateUpdatePass = 8,
+        kEveryPass = 15,
+    };
+    template <class T>
+    static constexpr std::uint8_t PassesOf() {
+        using Own = void (Component::*)();
+        std::uint8_t passes = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Own>; }) {
+            passes |= kFixedUpdatePass;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Own>; }) {
+            passes |= kUpdatePass;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::AnimationUpdate), Own>; }) {
+            passes |= kAnimationUpdatePass;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; }) {
+            passes |= kLateUpdatePass;
+        }
+        return passes;
+    }
+    // Called by whoever makes a component of class T (AddComponent<T>, the type registry), so
+    // that the frame loop skips the passes T does not use. Anything else runs in every pass.
+    template <class T>
+    static void TakePassesOfClass(Component& component) {
+        if (typeid(component) == typeid(T)) {
+            component.passes_ = PassesOf<T>();
+        }
+    }
+    std::uint8_t Passes() const { return passes_; }
+
     // Starts a routine owned by this component; its first step runs inside this call. The
     // routine stops when the component is destroyed or its object is switched off.
     RoutineHandle StartRoutine(Routine routine);
@@ -73,6 +115,7 @@ private:
     std::size_t pendingSlot_ = 0;
     std::size_t batchedSlot_ = 0;
     int executionOrder_ = 0;
+    std::uint8_t passes_ = kEveryPass;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

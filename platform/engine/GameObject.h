@@ -39,7 +39,9 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        Component::TakePassesOfClass<T>(*component);
+        return static_cast<T&>(AddComponent(std::move(component)));
     }
     Component& AddComponent(std::unique_ptr<Component> component);
 

@@ -175,6 +175,9 @@ Scene::CreationBatch::~CreationBatch() {
 
 void Scene::MergePendingComponents() {
     if (pendingComponents_.empty()) {
+        // A component released since the lists were made must leave the pass lists before
+        // its memory goes at the end of a frame.
+        CompactComponents();
         return;
     }
     for (Component* component : pendingComponents_) {
@@ -206,6 +209,29 @@ void Scene::NumberPassSlots() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i]->passSlot_ = i;
     }
+    ListPasses();
+}
+
+void Scene::ListPasses() {
+    fixedUpdatePass_.clear();
+    updatePass_.clear();
+    animationUpdatePass_.clear();
+    lateUpdatePass_.clear();
+    for (Component* component : components_) {
+        const std::uint8_t passes = component->passes_;
+        if (passes & Component::kFixedUpdatePass) {
+            fixedUpdatePass_.push_back(component);
+        }
+        if (passes & Component::kUpdatePass) {
+            updatePass_.push_back(component);
+        }
+        if (passes & Component::kAnimationUpdatePass) {
+            animationUpdatePass_.push_back(component);
+        }
+        if (passes & Component::kLateUpdatePass) {
+            lateUpdatePass_.push_back(component);
+        }
+    }
 }
 
 void Scene::RunPendingStarts() {
@@ -231,12 +257,15 @@ void Scene::ForEachSystem(Call call) {
     }
 }
 
+// A pass visits only the components whose class uses it. A component destroyed during a pass is
+// still there (freed at the end of the frame) and is passed over; the lists are made again when
+// components join or leave.
 template <class Hook>
-void Scene::RunPass(Hook hook) {
+void Scene::RunPass(const std::vector<Component*>& pass, Hook hook) {
     MergePendingComponents();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* component = components_[i];
-        if (component != nullptr && component->started_ && component->IsActiveAndEnabled()) {
+    for (std::size_t i = 0; i < pass.size(); ++i) {
+        Component* component = pass[i];
+        if (component->started_ && component->IsActiveAndEnabled()) {
             hook(*component);
         }
     }
@@ -248,17 +277,17 @@ void Scene::Step(float wallDeltaSeconds) {
     RunPendingStarts();
     while (clock_.BeginFixedStep()) {
         ForEachSystem([](SceneSystem& system) { system.BeforeFixedStep(); });
-        RunPass([](Component& component) { component.FixedUpdate(); });
+        RunPass(fixedUpdatePass_, [](Component& component) { component.FixedUpdate(); });
         ForEachSystem([](SceneSystem& system) { system.FixedStep(); });
         clock_.EndFixedStep();
     }
     ForEachSystem([](SceneSystem& system) { system.AfterFixedSteps(); });
     RunPendingStarts();
-    RunPass([](Component& component) { component.Update(); });
+    RunPass(updatePass_, [](Component& component) { component.Update(); });
     routines_.ResumeNextFrame();
     routines_.ResumeTimed();
-    RunPass([](Component& component) { component.AnimationUpdate(); });
-    RunPass([](Component& component) { component.LateUpdate(); });
+    RunPass(animationUpdatePass_, [](Component& component) { component.AnimationUpdate(); });
+    RunPass(lateUpdatePass_, [](Component& component) { component.LateUpdate(); });
     FlushDeferredDestroys();
     ForEachSystem([](SceneSystem& system) { system.EndOfFrame(); });
     graveyardComponents_.clear();

@@ -127,7 +127,8 @@ private:
     void MergePendingComponents();
     void RunPendingStarts();
     template <class Hook>
-    void RunPass(Hook hook);
+    void RunPass(const std::vector<Component*>& pass, Hook hook);
+    void ListPasses();
     template <class Call>
     void ForEachSystem(Call call);
     void RunDestroyCallbacks(GameObject& object);
@@ -155,6 +156,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;
+    // The components of components_, in its order, whose class uses each per-frame pass.
+    std::vector<Component*> fixedUpdatePass_;
+    std::vector<Component*> updatePass_;
+    std::vector<Component*> animationUpdatePass_;
+    std::vector<Component*> lateUpdatePass_;
     std::vector<Component*> pendingComponents_;
     std::vector<Component*> batchedComponents_;
     std::vector<std::shared_ptr<LifeToken>> deferredDestroys_;

@@ -44,6 +44,9 @@ constexpr int kPoolEntriesPerPart = 8;
 // Rays longer than this are cut: single precision cannot place hits further away.
 constexpr float kLongestRay = 1e6f;
 
+// A collision object's third user index while its contacts wait to be forgotten.
+constexpr int kForgetContacts = 1;
+
 // What the user pointer of a Bullet collision object is.
 constexpr int kTagBody = 1;
 constexpr int kTagCollider = 2;
@@ -263,6 +266,7 @@ PhysicsWorld::PhysicsWorld(engine::Scene& scene) : SceneSystem(scene) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    FlushForgottenContacts();
     // The scene removes its components first; anything left is let go here.
     for (Collider* collider : colliders_) {
         Detach(*collider);
@@ -329,6 +333,7 @@ void PhysicsWorld::ClaimColliders(engine::Transform& node) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    FlushForgottenContacts();  // before the body's object may go
     btRigidBody& rigid = *body.body_;
     body.velocity_ = FromBullet(rigid.getLinearVelocity());
     body.angularVelocity_ = FromBullet(rigid.getAngularVelocity());
@@ -370,6 +375,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
+    FlushForgottenContacts();  // before the collider's object may go
     Detach(collider);
     std::erase(colliders_, &collider);
     collider.world_ = nullptr;
@@ -567,14 +573,32 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
 }
 
 // Contact points remember where they were on each shape; after a shape changed size they would
-// hold the body where the old surface was. Fresh points are found in the next step.
-void PhysicsWorld::ForgetContacts(const btCollisionObject& object) {
+// hold the body where the old surface was. Fresh points are found in the next step. Nothing
+// reads the points before that step, so the objects are marked now and their manifolds cleared
+// in one pass just before it: many bodies resized every frame cost one pass, not one each.
+void PhysicsWorld::ForgetContacts(btCollisionObject& object) {
+    if (object.getUserIndex3() == kForgetContacts) {
+        return;
+    }
+    object.setUserIndex3(kForgetContacts);
+    contactsToForget_.push_back(&object);
+}
+
+void PhysicsWorld::FlushForgottenContacts() {
+    if (contactsToForget_.empty()) {
+        return;
+    }
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
-        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+        if (manifold->getBody0()->getUserIndex3() == kForgetContacts ||
+            manifold->getBody1()->getUserIndex3() == kForgetContacts) {
             manifold->clearManifold();
         }
     }
+    for (btCollisionObject* object : contactsToForget_) {
+        object->setUserIndex3(0);
+    }
+    contactsToForget_.clear();
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& collider) {
@@ -858,6 +882,7 @@ void PhysicsWorld::Simulate(float delta) {
         body->pendingForce_ = body->pendingAcceleration_ = Vector3(0.0f);
         body->pendingImpulse_ = body->pendingVelocityChange_ = Vector3(0.0f);
     }
+    FlushForgottenContacts();
     world_->stepSimulation(delta, 1, delta);
     for (Rigidbody* body : bodies_) {
         if (!body->isKinematic_) {

@@ -104,7 +104,8 @@ private:
     void Detach(Collider& collider);
     void ResizeAndPlace(Collider& collider, bool resize);
     void PlaceStandalone(Collider& collider);
-    void ForgetContacts(const btCollisionObject& object);
+    void ForgetContacts(btCollisionObject& object);
+    void FlushForgottenContacts();
     void FlushStructure();
     void RebuildBody(Rigidbody& body);
     void UpdateMass(Rigidbody& body);
@@ -129,6 +130,7 @@ private:
     std::vector<Collider*> colliders_;
     std::uint64_t bodiesVersion_ = 0;  // changes whenever a body joins or leaves
     std::string nonFiniteState_;
+    std::vector<btCollisionObject*> contactsToForget_;
 };
 
 }  // namespace physics

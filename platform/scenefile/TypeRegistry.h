@@ -67,7 +67,13 @@ public:
     TypeInfo& Register(std::string name) {
         TypeInfo info = InfoOf<T>(std::move(name));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-            info.create = [] { return std::unique_ptr<engine::Reflectable>(new T()); };
+            info.create = [] {
+                T* made = new T();
+                if constexpr (std::is_base_of_v<engine::Component, T>) {
+                    engine::Component::TakePassesOfClass<T>(*made);
+                }
+                return std::unique_ptr<engine::Reflectable>(made);
+            };
         }
         return Add(std::move(info));
     }
