@@ -1,7 +1,5 @@
 #include "sim/ReplayTracks.h"
 
-#include <array>
-#include <cstdint>
 #include <cstring>
 
 #include <glm/gtx/matrix_decompose.hpp>
@@ -15,18 +13,10 @@ namespace sim {
 
 namespace {
 
-// Whether two poses are the same to the bit (a pose is floats only).
+// Whether two poses are the same to the bit (a pose is floats only, with no padding).
 bool SameBits(const ReplayPose& a, const ReplayPose& b) {
-    using Words = std::array<std::uint32_t, sizeof(ReplayPose) / sizeof(std::uint32_t)>;
-    static_assert(sizeof(ReplayPose) % sizeof(std::uint32_t) == 0);
-    Words x, y;
-    std::memcpy(x.data(), &a, sizeof a);
-    std::memcpy(y.data(), &b, sizeof b);
-    std::uint32_t differences = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        differences |= x[i] ^ y[i];
-    }
-    return differences == 0;
+    static_assert(sizeof(ReplayPose) == 11 * sizeof(float));
+    return std::memcmp(&a, &b, sizeof(ReplayPose)) == 0;
 }
 
 void NoteChanges(ReplayChanges& changes, const ReplayPose& first, const ReplayPose& pose) {
