@@ -139,23 +139,32 @@ void ReplayTracks::Start(std::size_t frames) {
     shapeWeights_.assign(shapesPerFrame_ * frames, 0.0f);
 }
 
-void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) const {
-    if (track.frames.empty()) {
-        if (frames_ == 0) {
-            track.first = pose;
-            // Only a NaN differs from itself.
-            NoteChanges(track.changes, pose, pose);
-            return;
-        }
-        // The same bits are the same pose, which differs from the first only where the first
-        // frame's holds a NaN, and that frame said so.
-        if (SameBits(pose, track.first)) {
-            return;
-        }
-        track.frames.assign(frames_, track.first);
+void ReplayTracks::TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const {
+    if (frames_ == 0) {
+        track.first = pose;
+        // Only a NaN differs from itself.
+        NoteChanges(track.changes, pose, pose);
+        return;
     }
+    // Until now every frame was the first.
+    track.frames.assign(frames_, track.first);
     track.frames.push_back(pose);
     NoteChanges(track.changes, track.first, pose);
+}
+
+// In every frame for every node: the common cases here, the rare ones apart.
+inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) const {
+    if (!track.frames.empty()) {
+        track.frames.push_back(pose);
+        NoteChanges(track.changes, track.first, pose);
+        return;
+    }
+    // The same bits are the same pose, which differs from the first only where the first
+    // frame's holds a NaN, and that frame said so.
+    if (frames_ > 0 && SameBits(pose, track.first)) {
+        return;
+    }
+    TakeFirstOrMoved(track, pose);
 }
 
 void ReplayTracks::Sample() {

@@ -220,6 +220,7 @@ private:
     static void RelativePose(const engine::Transform& transform,
                              const engine::Transform* parentTransform, ReplayPose& pose);
     void Keep(SampledTrack& track, const ReplayPose& pose) const;
+    void TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const;
 
     std::vector<ReplayNode> nodes_;
     std::vector<Source> sources_;
