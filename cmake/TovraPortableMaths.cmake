@@ -7,6 +7,10 @@
 # of the C library's for the whole program: our code, GLM's inline maths and Bullet's alike.
 # Exact functions (sqrt, floor, fmod, round, ...) give the same result in any C library and stay
 # the C library's.
+# Why musl: its maths is plain portable C with no assembly or processor dispatch, so the same
+# source gives the same bits under g++ and emscripten; emscripten's own C library is built from
+# it, so the WebAssembly build already behaved this way; and Debian ships it as a source package,
+# so it comes from the archive like every other dependency, at a known version.
 
 enable_language(C)
 

@@ -253,6 +253,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         TraceHistory history(static_cast<std::size_t>(frames));
         TraceSample sample;
 
+        const auto framesStarted = std::chrono::steady_clock::now();
         for (frame = 1; frame <= frames; ++frame) {
             const double time = static_cast<double>(frame) / options.rate;
             session.events.SetStamp(static_cast<float>(time), static_cast<int>(frame));
@@ -283,6 +284,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             replay.Sample();
             progress.Update(time, frame);
         }
+        const auto framesEnded = std::chrono::steady_clock::now();
         history.Finish();
         progress.Finish();
 
@@ -314,6 +316,8 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         result.summary = Summary::From(history, session.events);
         result.summary.simulatedSeconds = static_cast<double>(frames) / options.rate;
         result.summary.traceSha256 = writer.Sha256Hex();
+        result.summary.frameWallSeconds =
+            std::chrono::duration<double>(framesEnded - framesStarted).count();
 
         const std::string title = fmt::format("{} with {}", inputs.sceneFile, inputs.recordingFile);
         MapInputs map{&history.Points(), &shapes, &session.debugLines.Lines(),

@@ -45,6 +45,7 @@ std::string Summary::Json() const {
     // The one wall-clock figure of a run: kept out of the trace and the event log, which must
     // be identical from run to run.
     field("wall_seconds", fmt::format("{:.6f}", wallSeconds));
+    field("frame_wall_seconds", fmt::format("{:.6f}", frameWallSeconds));
     field("distance_m", number(distanceMetres));
     field("max_horizontal_speed_mps", number(maxHorizontalSpeed));
     field("jumps", fmt::format("{}", jumps));

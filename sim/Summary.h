@@ -15,6 +15,8 @@ struct Summary {
     std::int64_t frames = 0;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
+    // The part of wallSeconds spent in the frames themselves: stepping, sampling, the trace.
+    double frameWallSeconds = 0;
     double distanceMetres = 0;
     float maxHorizontalSpeed = 0;
     std::int64_t jumps = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tovra/platform/engine/Scene.h"
+
 namespace animation {
 
 PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
@@ -60,6 +62,14 @@ void PoseStream::End(engine::Transform& bone, Slot* slot) {
 
 void PoseStream::EndOfFrame() {
     ++frame_;
+    // Bones go only with their objects, and every object destroyed changes the scene's
+    // hierarchy version: while it stays, every entry's bone is still there, and the entries of
+    // a scene of many players are not all looked at again.
+    const std::uint64_t hierarchy = GetScene().HierarchyVersion();
+    if (hierarchy == hierarchyLooked_) {
+        return;
+    }
+    hierarchyLooked_ = hierarchy;
     if (std::erase_if(entries_, [](const Entry& entry) { return entry.bone.Get() == nullptr; }) ==
         0) {
         return;

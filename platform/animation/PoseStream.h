@@ -48,6 +48,8 @@ private:
     // Where each bone's entry is: every writer of every bone asks, every frame.
     std::unordered_map<const engine::Transform*, std::size_t> index_;
     std::uint64_t frame_ = 1;
+    // The scene's hierarchy version when the entries were last looked through for bones gone.
+    std::uint64_t hierarchyLooked_ = ~std::uint64_t(0);
 };
 
 }  // namespace animation

@@ -107,14 +107,16 @@ private:
     // Takes up a change of this object's own flag or of its parent into it and its descendants.
     void RefreshActiveInHierarchy();
 
+    // What components ask every frame (their scene, whether the object is active) shares the
+    // object's first cache line.
     Scene& scene_;
-    std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool destroying_ = false;
     std::size_t objectSlot_ = 0;  // where the scene holds this object
     std::uint64_t componentsVersion_ = 0;
-    bool destroying_ = false;
+    std::string name_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -52,7 +52,7 @@ public:
             while (FreeFrame* frame = heads_[index]) {
                 heads_[index] = frame->next;
                 Unpoison(frame, (index + 1) * kClassBytes);
-                ::operator delete(frame, (index + 1) * kClassBytes);
+                ::operator delete(frame);
             }
         }
     }
@@ -101,7 +101,9 @@ void RoutineFramePool::Release(void* frame, std::size_t size) {
     if (Pooled(size)) {
         ThisThread().Keep(frame, size);
     } else {
-        ::operator delete(frame, size);
+        // The unsized form: clang leaves sized deallocation off unless asked, and the size
+        // only spares the allocator a lookup.
+        ::operator delete(frame);
     }
 }
 

@@ -69,6 +69,11 @@ void Transform::MarkWorldDirty() {
         return;  // descendants of a dirty transform are dirty already
     }
     rotationDirty_ = originDirty_ = matrixDirty_ = true;
+    // In scenes of many players the children are seldom in cache: ask for all of them before
+    // reading the first, so that their loads overlap.
+    for (Transform* child : children_) {
+        __builtin_prefetch(child);
+    }
     for (Transform* child : children_) {
         child->MarkWorldDirty();
     }

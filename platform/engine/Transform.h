@@ -15,7 +15,7 @@ namespace engine {
 
 class GameObject;
 
-class Transform : public Object {
+class alignas(64) Transform : public Object {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
@@ -87,27 +87,31 @@ private:
     template <class Value>
     bool Accepts(Value value, const char* what);
 
-    GameObject& owner_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vector3 localPosition_{0.0f};
-    Quaternion localRotation_ = maths::Identity();
-    Vector3 localScale_{1.0f};
-    std::uint64_t changeStamp_ = 0;
-    bool refusedNonFinite_ = false;
-
+    // Laid out by use, from the start of the object's first cache line: what marking the
+    // world pose out of date reads (the flags, the children), then what working out the world
+    // rotation and position reads, then the matrices. Scenes of many players mark and read
+    // whole hierarchies every frame, out of cache.
+    //
     // What of the world pose is out of date: the rotation, the origin (the matrix's last
     // column, the world position), the rest of the matrix, and the matrix's inverse.
     mutable bool rotationDirty_ = true;
     mutable bool originDirty_ = true;
     mutable bool matrixDirty_ = true;
     mutable bool inverseDirty_ = true;
-    mutable Matrix4 localToWorld_{1.0f};
-    mutable Quaternion worldRotation_ = maths::Identity();
-    mutable Matrix4 worldToLocal_{1.0f};
     // LossyScale, kept until a scale or a parent in the chain changes.
     mutable bool scaleDirty_ = true;
+    bool refusedNonFinite_ = false;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t changeStamp_ = 0;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_ = maths::Identity();
+    Vector3 localScale_{1.0f};
+    mutable Quaternion worldRotation_ = maths::Identity();
+    mutable Matrix4 localToWorld_{1.0f};
+    GameObject& owner_;
     mutable Vector3 lossyScale_{1.0f};
+    mutable Matrix4 worldToLocal_{1.0f};
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstring>
+
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
@@ -60,12 +62,35 @@ void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
         rotation = poseRotation_;
         return;
     }
-    // Bullet's body sits at the body's frame moved by its offset; undo that, then place the shape.
-    btTransform local = detail::ToBullet(attached_->offsetPosition_, attached_->offsetRotation_)
-                            .inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
-    btTransform world = attached_->body_->getWorldTransform() * local;
-    position = detail::FromBullet(world.getOrigin());
-    rotation = glm::normalize(detail::FromBullet(world.getRotation()));
+    // Queries ask for the pose of the same shapes many times between steps, and turning Bullet's
+    // matrix back into a rotation is dear: the pose is kept with the bytes it was worked out
+    // from, so that a kept pose is exactly the one that would be worked out again.
+    const btTransform& bodyPose = attached_->body_->getWorldTransform();
+    unsigned char inputs[kShapePoseInputBytes];
+    static_assert(sizeof(btTransform) == 64 && sizeof(Vector3) == 12 && sizeof(Quaternion) == 16);
+    unsigned char* end = inputs;
+    auto append = [&end](const auto& value) {
+        std::memcpy(end, &value, sizeof(value));
+        end += sizeof(value);
+    };
+    append(bodyPose);
+    append(attached_->offsetPosition_);
+    append(attached_->offsetRotation_);
+    append(posePosition_);
+    append(poseRotation_);
+    if (!shapePoseKept_ || std::memcmp(inputs, shapePoseInputs_, sizeof(inputs)) != 0) {
+        // Bullet's body sits at the body's frame moved by its offset; undo that, then place the
+        // shape.
+        btTransform local = detail::ToBullet(attached_->offsetPosition_, attached_->offsetRotation_)
+                                .inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
+        btTransform world = bodyPose * local;
+        shapePosition_ = detail::FromBullet(world.getOrigin());
+        shapeRotation_ = glm::normalize(detail::FromBullet(world.getRotation()));
+        std::memcpy(shapePoseInputs_, inputs, sizeof(inputs));
+        shapePoseKept_ = true;
+    }
+    position = shapePosition_;
+    rotation = shapeRotation_;
 }
 
 Vector3 Collider::ShapePosition() const {

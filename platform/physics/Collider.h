@@ -5,6 +5,7 @@
 // can still see it. The component's enabled flag switches the collider on and off; the layer is
 // its scene object's. The physics world (PhysicsWorld) places and queries colliders.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -97,6 +98,14 @@ private:
     };
     OwnerFoundAt ownerFoundAt_;
     Rigidbody* foundOwner_ = nullptr;
+
+    // What ShapePose last worked out for a collider on a body, and the bytes of what it was
+    // worked out from: the body's Bullet pose, its offset and the shape's pose on it.
+    static constexpr std::size_t kShapePoseInputBytes = 64 + 2 * (12 + 16);
+    mutable unsigned char shapePoseInputs_[kShapePoseInputBytes] = {};
+    mutable engine::Vector3 shapePosition_{0.0f};
+    mutable engine::Quaternion shapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool shapePoseKept_ = false;
 };
 
 }  // namespace physics

@@ -309,7 +309,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     bodies_.push_back(&body);
     ++bodiesVersion_;
     TeleportBody(body);
-    body.structureDirty_ = true;
+    MarkStructureDirty(body);
     body.massDirty_ = true;
     ClaimColliders(body.GetTransform());
     FlushStructure();
@@ -383,7 +383,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
-    body.structureDirty_ = true;
+    MarkStructureDirty(body);
     FlushStructure();
 }
 
@@ -457,7 +457,7 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* owner) {
         owner->compound_->addChildShape(ToBullet(collider.posePosition_, collider.poseRotation_),
                                         collider.shape_.get());
         owner->solids_.push_back(&collider);
-        owner->structureDirty_ = true;
+        MarkStructureDirty(*owner);
         collider.placement_ = Collider::Placement::InBody;
     } else {
         btCollisionObject& object = *collider.object_;
@@ -490,7 +490,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (collider.placement_ == Collider::Placement::InBody) {
         owner->compound_->removeChildShape(collider.shape_.get());
         std::erase(owner->solids_, &collider);
-        owner->structureDirty_ = true;
+        MarkStructureDirty(*owner);
     } else if (collider.placement_ == Collider::Placement::Standalone) {
         world_->removeCollisionObject(collider.object_.get());
         if (owner != nullptr) {
@@ -614,7 +614,18 @@ void PhysicsWorld::PlaceStandalone(Collider& collider) {
 
 // ---- bodies -----------------------------------------------------------------------------------
 
+void PhysicsWorld::MarkStructureDirty(Rigidbody& body) {
+    body.structureDirty_ = true;
+    structureDirty_ = true;
+}
+
+// Called after every change of a collider's shape, which a player's driver makes every frame:
+// the bodies are looked through only when one of them changed.
 void PhysicsWorld::FlushStructure() {
+    if (!structureDirty_) {
+        return;
+    }
+    structureDirty_ = false;
     for (Rigidbody* body : bodies_) {
         if (body->structureDirty_) {
             RebuildBody(*body);

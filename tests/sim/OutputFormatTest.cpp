@@ -95,6 +95,7 @@ TEST(Summary, HasEveryKeyInItsOrder) {
     const std::vector<std::string> keys = {"frames",
                                            "simulated_seconds",
                                            "wall_seconds",
+                                           "frame_wall_seconds",
                                            "distance_m",
                                            "max_horizontal_speed_mps",
                                            "jumps",

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#if TOVRA_SYSTEM_AVAILABLE && TOVRA_XR_AVAILABLE && TOVRA_PHYSICS_AVAILABLE && \
-    TOVRA_CHARACTERS_AVAILABLE
-
 #include <memory>
 #include <optional>
 
@@ -89,9 +86,13 @@ public:
         auto* xrCharacter = dynamic_cast<tovra::XRCharacter*>(&character);
         ASSERT_NE(xrCharacter, nullptr);
         xrCharacter->InteractionPart()->EventFocus.Add(
-            [this](characters::Character*, characters::IInteractive*) { ++counted_.focuses; });
+            [this](characters::Character*, characters::IInteractive*, tovra::InteractionSource) {
+                ++counted_.focuses;
+            });
         xrCharacter->InteractionPart()->EventInteract.Add(
-            [this](characters::Character*, characters::IInteractive*) { ++counted_.interacts; });
+            [this](characters::Character*, characters::IInteractive*, tovra::InteractionSource) {
+                ++counted_.interacts;
+            });
         xr::TeleportationProvider* provider = xr::TeleportationProvider::FindIn(*scene_);
         ASSERT_NE(provider, nullptr);
         provider->teleported.Add([this](const xr::TeleportRequest&) { ++counted_.teleports; });
@@ -153,11 +154,18 @@ TEST(PlaygroundAllocations, TheTourPlayedAgainAndAgainAllocatesNothingOnceWarm) 
 
     Happenings warmUp;
     tour.Play(warmUp);
-    for (int pass = 1; pass <= 2; ++pass) {
+    // A restarted pass does not begin exactly as the first did (the units' eased state carries
+    // over), so its ray sweeps may focus a cube once more or less than the warm-up; the
+    // restarted passes are alike among themselves. Enough passes for over 100,000 counted
+    // frames.
+    constexpr int kPasses = 19;
+    std::optional<Happenings> firstRestarted;
+    std::size_t allocations = 0;
+    for (int pass = 1; pass <= kPasses; ++pass) {
         SCOPED_TRACE(pass);
         tour.Restart();
         Happenings happened;
-        EXPECT_EQ(tour.Play(happened), 0u);
+        allocations += tour.Play(happened);
         // Each pass did everything the first one did.
         EXPECT_EQ(happened.teleports, warmUp.teleports);
         EXPECT_GE(happened.teleports, 1);
@@ -165,14 +173,17 @@ TEST(PlaygroundAllocations, TheTourPlayedAgainAndAgainAllocatesNothingOnceWarm) 
         EXPECT_GE(happened.landings, 1);
         EXPECT_EQ(happened.interacts, warmUp.interacts);
         EXPECT_GE(happened.interacts, 2);
-        EXPECT_EQ(happened.focuses, warmUp.focuses);
+        EXPECT_GE(happened.focuses, 10);
         EXPECT_EQ(happened.haptics, warmUp.haptics);
         EXPECT_GE(happened.haptics, 4u);
+        if (!firstRestarted) {
+            firstRestarted = happened;
+        }
+        EXPECT_EQ(happened.focuses, firstRestarted->focuses);
     }
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(tour.Events().CountLogLines(engine::LogLevel::Warning), 0u);
     EXPECT_EQ(tour.Events().CountLogLines(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace
-
-#endif

@@ -198,12 +198,12 @@ test('the live page, played with the emulated headset, and its recording replaye
     }
 
     // The simulation's cost a frame: the browser's steps (after the first few, which compile)
-    // against the native replay of the same frames (its wall time, loading included).
+    // against the native replay's frames (loading and writing the outputs left out).
     const steps = stepMilliseconds.slice(10).sort((a, b) => a - b);
     const browserMedian = steps[Math.floor(steps.length / 2)];
     const browserMean = steps.reduce((sum, value) => sum + value, 0) / steps.length;
     const summary = JSON.parse(readFileSync(join(runs, 'native', 'summary.json'), 'utf8'));
-    const nativeMean = (summary.wall_seconds * 1000) / summary.frames;
+    const nativeMean = (summary.frame_wall_seconds * 1000) / summary.frames;
     const figures = {
       frames: summary.frames,
       browserMeanMs: browserMean,

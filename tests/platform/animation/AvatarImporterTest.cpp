@@ -120,24 +120,94 @@ TEST(AvatarImporter, SaysWhereTheBoneMapCameFromAndWhatItChanged) {
     }
 }
 
+std::vector<unsigned char> Bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void PutU32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+// A test avatar's binary file with its JSON chunk changed by `edit`.
+std::vector<unsigned char> WithJsonChanged(const std::string& file,
+                                           const std::function<void(nlohmann::json&)>& edit) {
+    std::vector<unsigned char> bytes = Bytes(AvatarPath(file));
+    constexpr std::size_t kJsonStart = 20;  // after the header and the chunk's length and type
+    std::size_t jsonLength = 0;
+    for (std::size_t i = 0; i < 4 && 12 + i < bytes.size(); ++i) {
+        jsonLength |= std::size_t{bytes[12 + i]} << (8 * i);
+    }
+    if (bytes.size() < kJsonStart + jsonLength) {
+        ADD_FAILURE() << file << " is not a binary glTF";
+        return bytes;
+    }
+    const auto jsonBegin = bytes.begin() + static_cast<std::ptrdiff_t>(kJsonStart);
+    const auto jsonEnd = jsonBegin + static_cast<std::ptrdiff_t>(jsonLength);
+    nlohmann::json document = nlohmann::json::parse(jsonBegin, jsonEnd);
+    edit(document);
+    std::string json = document.dump();
+    json.resize((json.size() + 3) / 4 * 4, ' ');  // chunks keep to 4-byte boundaries
+    bytes.insert(bytes.erase(jsonBegin, jsonEnd), json.begin(), json.end());
+    PutU32(bytes, 12, static_cast<std::uint32_t>(json.size()));
+    PutU32(bytes, 8, static_cast<std::uint32_t>(bytes.size()));
+    return bytes;
+}
+
 TEST(AvatarImporter, RefusesAModelWithoutTheRequiredBonesNamingEachMissingOne) {
+    struct Case {
+        const char* file;
+        std::function<void(nlohmann::json&)> edit;
+        const char* source;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"tovra-avatar-incomplete.glb", [](nlohmann::json&) {},
+         "the node names of the Mixamo convention", "LeftHand, RightFoot"},
+        {"tovra-avatar.vrm",
+         [](nlohmann::json& d) {
+             auto& bones = d["extensions"]["VRMC_vrm"]["humanoid"]["humanBones"];
+             for (const char* bone : {"spine", "leftHand", "rightFoot"}) {
+                 ASSERT_EQ(bones.erase(bone), 1u) << bone;
+             }
+         },
+         "the VRM 1.0 humanoid", "Spine, LeftHand, RightFoot"},
+        {"tovra-avatar-vrm0.vrm",
+         [](nlohmann::json& d) {
+             auto& bones = d["extensions"]["VRM"]["humanoid"]["humanBones"];
+             const std::size_t before = bones.size();
+             bones.erase(std::remove_if(bones.begin(), bones.end(),
+                                        [](const nlohmann::json& entry) {
+                                            return entry["bone"] == "hips" ||
+                                                   entry["bone"] == "rightLowerArm";
+                                        }),
+                         bones.end());
+             ASSERT_EQ(bones.size(), before - 2);
+         },
+         "the VRM 0.x humanoid", "Hips, RightLowerArm"},
+    };
     engine::Scene scene;
-    const TestAvatar& incomplete = *TestAvatarBuilder::Find("tovra-avatar-incomplete.glb");
-    AvatarImport import = Import(scene, incomplete);
-    EXPECT_FALSE(import.Ok());
-    EXPECT_EQ(import.error.ToString(),
-              AvatarPath(incomplete.file) +
-                  ": is not a humanoid this player can wear: going by the node names of the "
-                  "Mixamo convention, no node plays LeftHand, RightFoot (every humanoid needs "
-                  "Hips, Spine, Head, LeftUpperArm, LeftLowerArm, LeftHand, RightUpperArm, "
-                  "RightLowerArm, RightHand, LeftUpperLeg, LeftLowerLeg, LeftFoot, "
-                  "RightUpperLeg, RightLowerLeg, RightFoot); a bone map file can name them");
-    EXPECT_EQ(scene.ObjectCount(), 0u);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        AvatarImport import =
+            AvatarImporter::ImportBytes(scene, WithJsonChanged(test.file, test.edit), test.file);
+        EXPECT_FALSE(import.Ok());
+        EXPECT_EQ(import.error.ToString(),
+                  std::string(test.file) + ": is not a humanoid this player can wear: going by " +
+                      test.source + ", no node plays " + test.missing +
+                      " (every humanoid needs Hips, Spine, Head, LeftUpperArm, LeftLowerArm, "
+                      "LeftHand, RightUpperArm, RightLowerArm, RightHand, LeftUpperLeg, "
+                      "LeftLowerLeg, LeftFoot, RightUpperLeg, RightLowerLeg, RightFoot); a bone "
+                      "map file can name them");
+        EXPECT_EQ(scene.ObjectCount(), 0u);
+    }
 
     // Without its bone map file, the unconventionally named model names none of them.
     TestAvatar custom = *TestAvatarBuilder::Find("tovra-avatar-custom.glb");
     custom.boneMapFile.clear();
-    import = Import(scene, custom);
+    AvatarImport import = Import(scene, custom);
     EXPECT_FALSE(import.Ok());
     EXPECT_NE(import.error.message.find("going by the node names (no rigging convention "
                                         "matched), no node plays Hips, Spine, Head,"),
@@ -413,17 +483,6 @@ TEST(AvatarImporter, BrokenOrHostileFilesAreRefusedSayingWhereAndWhat) {
         EXPECT_EQ(import.error.pointer, test.pointer);
         EXPECT_EQ(import.error.message.rfind(test.message, 0), 0u) << import.error.message;
         EXPECT_EQ(scene.ObjectCount(), 0u) << "nothing is half-loaded";
-    }
-}
-
-std::vector<unsigned char> Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-void PutU32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ namespace {
 using animation::HumanBodyBones;
 using engine::Vector3;
 
+// One test avatar of each form and pose the player can wear without a bone map file.
+constexpr const char* kEveryFormAndPose[] = {"tovra-avatar.glb", "tovra-avatar-a-pose.glb",
+                                             "tovra-avatar.gltf", "tovra-avatar.vrm",
+                                             "tovra-avatar-vrm0.vrm"};
+
 std::string AvatarPath(const std::string& file) {
     return std::string(TOVRA_TEST_AVATAR_DIR) + "/" + file;
 }
@@ -49,8 +55,7 @@ protected:
 };
 
 TEST_F(AvatarRigTest, AMovedControllerPutsTheAvatarsHandOnItsTargetInEveryFormAndPose) {
-    for (const char* file : {"tovra-avatar.glb", "tovra-avatar-a-pose.glb", "tovra-avatar.gltf",
-                             "tovra-avatar.vrm", "tovra-avatar-vrm0.vrm"}) {
+    for (const char* file : kEveryFormAndPose) {
         SCOPED_TRACE(file);
         engine::Scene local;
         auto& devices = xr::InputDevices::Of(local).Simulated();
@@ -124,7 +129,9 @@ TEST_F(AvatarRigTest, AModelThatCannotBeWornLeavesTheMannequinOnAndSaysWhy) {
     EXPECT_TRUE(player.ik->hasModel);
 }
 
-TEST_F(AvatarRigTest, TheAvatarsFeetStayOnTheFloorWhileWalking) {
+class AvatarWalkTest : public AvatarRigTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AvatarWalkTest, TheAvatarsFeetStayOnTheFloorWhileWalking) {
     auto& devices = xr::InputDevices::Of(scene).Simulated();
     auto& headset = devices.Connect("Head", xr::InputDeviceCharacteristics::HeadMounted);
     auto& stick = devices.Connect("Right Controller", locomotion_testing::kRightHand);
@@ -135,13 +142,14 @@ TEST_F(AvatarRigTest, TheAvatarsFeetStayOnTheFloorWhileWalking) {
     scene.GetClock().SetFixedDeltaTime(1.0f / 90.0f);
 
     tovra::PlayerRigOptions options;
-    options.avatarFile = AvatarPath("tovra-avatar-a-pose.glb");
+    options.avatarFile = AvatarPath(GetParam());
     auto walking = std::make_unique<tovra::UnitPlayerXRStandardMovement>();
     tovra::UnitPlayerXRStandardMovement* walk = walking.get();
     options.player = std::move(walking);
     options.motion = std::make_unique<tovra::UnitMotionControllerXR>();
     options.driver = std::make_unique<tovra::UnitDriverRigidbodyXR>();
     tovra::PlayerRig player = tovra::PlayerRigBuilder::Build(scene, std::move(options));
+    ASSERT_TRUE(player.avatar->Error().message.empty()) << player.avatar->Error().ToString();
     walk->directionController.Reset(player.head);
     engine::GameObject* bodyObject = scene.Find("Player/Mannequin/Model/Armature/Body");
     ASSERT_NE(bodyObject, nullptr);
@@ -166,11 +174,23 @@ TEST_F(AvatarRigTest, TheAvatarsFeetStayOnTheFloorWhileWalking) {
         ASSERT_NEAR(lowestSole(), 0.0f, 0.02f) << "frame " << frame;
         for (HumanBodyBones foot : {HumanBodyBones::LeftFoot, HumanBodyBones::RightFoot}) {
             const float ankle = player.model->GetBoneTransform(foot)->Position().y;
-            ASSERT_GT(ankle, 0.0f);
-            ASSERT_LT(ankle, 0.15f);
+            ASSERT_GT(ankle, 0.0f) << "frame " << frame;
+            ASSERT_LT(ankle, 0.15f) << "frame " << frame;
         }
     }
     EXPECT_GT(glm::distance(player.character->Feet(), from), 2.0f) << "it walked";
 }
+
+// Named after the file, as "tovra_avatar_a_pose_glb".
+std::string FileTestName(const testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormAndPose, AvatarWalkTest, testing::ValuesIn(kEveryFormAndPose),
+                         FileTestName);
 
 }  // namespace
