@@ -27,7 +27,10 @@ void CheckObject(const std::string& file, engine::GameObject& object,
         }
         engine::ConfigurationProblems problems;
         component->DescribeConfigurationProblems(problems);
-        const std::string type = registry.NameOf(std::type_index(typeid(*component)));
+        // Named through a plain reference: typeid of a dereferenced smart pointer reads as a
+        // side effect to clang.
+        const engine::Component& named = *component;
+        const std::string type = registry.NameOf(std::type_index(typeid(named)));
         for (const std::string& problem : problems.List()) {
             warnings.push_back(FileError{file, "", fmt::format("{}#{}: {}", path, type, problem)});
         }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <span>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <tuple>
 
 #include <tiny_gltf.h>
@@ -22,16 +22,18 @@ float Finite(float value) {
     return std::isfinite(value) ? value : 0.0f;
 }
 
-engine::Quaternion Normalised(engine::Quaternion rotation) {
-    const float squared = glm::dot(rotation, rotation);
-    if (std::abs(squared - 1.0f) < 1e-6f) {
-        return rotation;
-    }
+engine::Quaternion Rescaled(engine::Quaternion rotation, float squared) {
     const float length = std::sqrt(squared);
     if (!(length > 1e-6f) || !std::isfinite(length)) {
         return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
     }
     return rotation / length;
+}
+
+// A unit quaternion as it is; others scaled to length 1 (the identity for none).
+inline engine::Quaternion Normalised(engine::Quaternion rotation) {
+    const float squared = glm::dot(rotation, rotation);
+    return std::abs(squared - 1.0f) < 1e-6f ? rotation : Rescaled(rotation, squared);
 }
 
 // The engine's frame is left-handed (x right, y up, z forward); glTF's is right-handed with +x
@@ -81,18 +83,30 @@ public:
         model_.buffers.emplace_back();
     }
 
+    // Room for about this many bytes of data, so the buffer does not move while it fills.
+    void Reserve(std::size_t bytes) { model_.buffers[0].data.reserve(bytes); }
+    std::size_t Size() const { return model_.buffers[0].data.size(); }
+
     template <class T>
     int AddAccessor(const std::vector<T>& values, int componentType, int type, int count,
+                    bool normalized = false, int target = 0) {
+        const int index =
+            AddAccessor(values.size() * sizeof(T), componentType, type, count, normalized, target);
+        std::memcpy(Data(index), values.data(), values.size() * sizeof(T));
+        return index;
+    }
+
+    // An accessor over `byteLength` new bytes, which the caller fills through Data.
+    int AddAccessor(std::size_t byteLength, int componentType, int type, int count,
                     bool normalized = false, int target = 0) {
         std::vector<unsigned char>& bytes = model_.buffers[0].data;
         bytes.resize((bytes.size() + 3) / 4 * 4, 0);
         tinygltf::BufferView view;
         view.buffer = 0;
         view.byteOffset = bytes.size();
-        view.byteLength = values.size() * sizeof(T);
+        view.byteLength = byteLength;
         view.target = target;
-        const auto* begin = reinterpret_cast<const unsigned char*>(values.data());
-        bytes.insert(bytes.end(), begin, begin + view.byteLength);
+        bytes.resize(bytes.size() + byteLength);
         model_.bufferViews.push_back(view);
 
         tinygltf::Accessor accessor;
@@ -125,6 +139,14 @@ public:
         }
         model_.accessors[static_cast<std::size_t>(accessor)].minValues = low;
         model_.accessors[static_cast<std::size_t>(accessor)].maxValues = high;
+    }
+
+    // Where an accessor's bytes start (until the next accessor is added).
+    unsigned char* Data(int accessor) {
+        const tinygltf::Accessor& added = model_.accessors[static_cast<std::size_t>(accessor)];
+        const tinygltf::BufferView& view =
+            model_.bufferViews[static_cast<std::size_t>(added.bufferView)];
+        return model_.buffers[0].data.data() + view.byteOffset;
     }
 
     int Material(std::uint32_t colour, float opacity) {
@@ -211,15 +233,12 @@ private:
         meshes_;
 };
 
-// Which parts of a node's pose change during the run (the others are left out).
-struct Changes {
-    bool position = false, rotation = false, scale = false, stretch = false;
-};
-
-Changes ChangesOf(std::span<const ReplayPose> poses) {
-    Changes changes;
-    for (const ReplayPose& pose : poses) {
-        const ReplayPose& first = poses.front();
+// Which parts of a fixed node's pose change during the run (where it is hidden and shown).
+ReplayChanges ChangesOf(const ReplayTracks& tracks, int node) {
+    ReplayChanges changes;
+    const ReplayPose first = tracks.Pose(0, node);
+    for (std::size_t frame = 0; frame < tracks.FrameCount(); ++frame) {
+        const ReplayPose pose = tracks.Pose(frame, node);
         changes.position = changes.position || pose.position != first.position;
         changes.rotation = changes.rotation || pose.rotation != first.rotation;
         changes.scale = changes.scale || pose.scale != first.scale;
@@ -242,40 +261,41 @@ public:
         animation_.name = "Run";
     }
 
+    // A channel for each part of the node's pose that changes (the others are left out), its
+    // keys written straight into the buffer.
     void AddNode(int node, bool hasMorph) {
-        std::span<const ReplayPose> poses = tracks_.SampledPoses(node);
-        std::vector<ReplayPose> fixedPoses;
-        if (poses.empty()) {
-            // A fixed node changes only where it is hidden and shown again.
-            if (!tracks_.HasVisibilityChanges(node)) {
-                return;
-            }
-            for (std::size_t frame = 0; frame < tracks_.FrameCount(); ++frame) {
-                fixedPoses.push_back(tracks_.Pose(frame, node));
-            }
-            poses = fixedPoses;
+        ReplayChanges changes;
+        if (tracks_.IsSampled(node)) {
+            // Sampling noted the changes as it went.
+            changes = tracks_.Changes(node);
+        } else if (tracks_.HasVisibilityChanges(node)) {
+            changes = ChangesOf(tracks_, node);
+        } else {
+            return;
         }
-        const Changes changes = ChangesOf(poses);
         if (changes.position) {
-            AddVectors(node, "translation", poses,
-                       [](const ReplayPose& pose) { return Mirrored(pose.position); });
+            AddVectors(node, "translation", [this, node](std::size_t frame) {
+                return Mirrored(tracks_.PositionAt(frame, node));
+            });
         }
         if (changes.rotation) {
-            AddRotations(node, poses);
+            AddRotations(node);
         }
         if (changes.scale) {
-            AddVectors(node, "scale", poses, [](const ReplayPose& pose) { return pose.scale; });
+            AddVectors(node, "scale",
+                       [this, node](std::size_t frame) { return tracks_.ScaleAt(frame, node); });
         }
         if (hasMorph && changes.stretch) {
-            std::vector<float> weights;
-            weights.reserve(poses.size());
-            for (const ReplayPose& pose : poses) {
-                weights.push_back(Finite(pose.stretch));
+            const std::size_t frames = tracks_.FrameCount();
+            const int accessor =
+                builder_.AddAccessor(frames * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                     TINYGLTF_TYPE_SCALAR, static_cast<int>(frames));
+            unsigned char* out = builder_.Data(accessor);
+            for (std::size_t frame = 0; frame < frames; ++frame, out += sizeof(float)) {
+                const float weight = Finite(tracks_.StretchAt(frame, node));
+                std::memcpy(out, &weight, sizeof weight);
             }
-            AddChannel(
-                node, "weights",
-                builder_.AddAccessor(weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR,
-                                     static_cast<int>(weights.size())));
+            AddChannel(node, "weights", accessor);
         }
     }
 
@@ -306,39 +326,47 @@ public:
     }
 
 private:
-    void AddVectors(int node, const char* path, std::span<const ReplayPose> poses, auto read) {
-        std::vector<float> values(poses.size() * 3);
-        for (std::size_t frame = 0; frame < poses.size(); ++frame) {
-            const engine::Vector3 value = read(poses[frame]);
-            values[frame * 3] = Finite(value.x);
-            values[frame * 3 + 1] = Finite(value.y);
-            values[frame * 3 + 2] = Finite(value.z);
+    // Each frame's value written straight into the buffer.
+    void AddVectors(int node, const char* path, auto read) {
+        const std::size_t frames = tracks_.FrameCount();
+        const int accessor =
+            builder_.AddAccessor(frames * 3 * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                 TINYGLTF_TYPE_VEC3, static_cast<int>(frames));
+        unsigned char* out = builder_.Data(accessor);
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const engine::Vector3 value = read(frame);
+            const float values[] = {Finite(value.x), Finite(value.y), Finite(value.z)};
+            std::memcpy(out, values, sizeof values);
+            out += sizeof values;
         }
-        AddChannel(node, path,
-                   builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-                                        static_cast<int>(poses.size())));
+        AddChannel(node, path, accessor);
     }
 
-    void AddRotations(int node, std::span<const ReplayPose> poses) {
-        std::vector<std::int16_t> values(poses.size() * 4);
+    // As normalised 16-bit integers.
+    void AddRotations(int node) {
+        const std::size_t frames = tracks_.FrameCount();
+        const int accessor =
+            builder_.AddAccessor(frames * 4 * sizeof(std::int16_t), TINYGLTF_COMPONENT_TYPE_SHORT,
+                                 TINYGLTF_TYPE_VEC4, static_cast<int>(frames), true);
+        unsigned char* out = builder_.Data(accessor);
         engine::Quaternion previous(1.0f, 0.0f, 0.0f, 0.0f);
-        for (std::size_t frame = 0; frame < poses.size(); ++frame) {
-            engine::Quaternion rotation = Normalised(Mirrored(poses[frame].rotation));
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            engine::Quaternion rotation = Normalised(Mirrored(tracks_.RotationAt(frame, node)));
             // q and -q are one rotation; the one nearer the last key interpolates the short way.
             if (glm::dot(rotation, previous) < 0) {
                 rotation = -rotation;
             }
             previous = rotation;
             const float components[] = {rotation.x, rotation.y, rotation.z, rotation.w};
+            std::int16_t values[4];
             for (int i = 0; i < 4; ++i) {
                 const float scaled = std::clamp(components[i], -1.0f, 1.0f) * 32767.0f;
-                values[frame * 4 + static_cast<std::size_t>(i)] =
-                    static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
+                values[i] = static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
             }
+            std::memcpy(out, values, sizeof values);
+            out += sizeof values;
         }
-        AddChannel(node, "rotation",
-                   builder_.AddAccessor(values, TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_TYPE_VEC4,
-                                        static_cast<int>(poses.size()), true));
+        AddChannel(node, "rotation", accessor);
     }
 
     void AddChannel(int node, const char* path, int output) {
@@ -516,6 +544,49 @@ int AddSkinnedMesh(ModelBuilder& builder, const ReplaySkinnedMesh& skinned) {
     return static_cast<int>(model.nodes.size()) - 1;
 }
 
+// The bytes the animation's keys take (its times, and every channel that changes), so that
+// the buffer is made at its size once rather than grown.
+std::size_t AnimationBytes(const ReplayTracks& tracks) {
+    std::size_t perFrame = sizeof(float);
+    for (std::size_t node = 0; node < tracks.Nodes().size(); ++node) {
+        const int index = static_cast<int>(node);
+        const ReplayChanges changes = tracks.HasVisibilityChanges(index)
+                                          ? ReplayChanges{true, true, true, true}
+                                          : tracks.Changes(index);
+        perFrame += (changes.position ? 3 * sizeof(float) : 0) +
+                    (changes.rotation ? 4 * sizeof(std::int16_t) : 0) +
+                    (changes.scale ? 3 * sizeof(float) : 0) +
+                    (changes.stretch ? sizeof(float) : 0) +
+                    4;  // each channel's start, 4-byte aligned
+    }
+    for (const ReplaySkinnedMesh& skinned : tracks.SkinnedMeshes()) {
+        perFrame += static_cast<std::size_t>(skinned.mesh->BlendShapeCount()) * sizeof(float);
+    }
+    return perFrame * tracks.FrameCount();
+}
+
+// Collects what tinygltf writes into one string, made big enough beforehand: the file is
+// megabytes, and a growing string stream would copy it each time it doubled.
+class StringSink : public std::streambuf {
+public:
+    explicit StringSink(std::string& text) : text_(text) {}
+
+protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        text_.append(data, static_cast<std::size_t>(count));
+        return count;
+    }
+    int_type overflow(int_type character) override {
+        if (!traits_type::eq_int_type(character, traits_type::eof())) {
+            text_.push_back(traits_type::to_char_type(character));
+        }
+        return traits_type::not_eof(character);
+    }
+
+private:
+    std::string& text_;
+};
+
 tinygltf::Value Extras(const ReplayNode& node) {
     tinygltf::Value::Object tovra;
     if (!node.role.empty()) {
@@ -535,6 +606,9 @@ tinygltf::Value Extras(const ReplayNode& node) {
 std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std::string_view title,
                                     std::string& error) {
     ModelBuilder builder;
+    // The meshes come first; a megabyte holds the shapes of a scene, not a worn avatar's body.
+    constexpr std::size_t kMeshBytes = 1 << 20;
+    builder.Reserve(AnimationBytes(tracks) + kMeshBytes);
     tinygltf::Model& model = builder.Model();
     const std::vector<ReplayNode>& nodes = tracks.Nodes();
     tinygltf::Scene scene;
@@ -601,13 +675,18 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
         animation.Finish();
     }
 
-    std::ostringstream bytes;
+    // The JSON part: nodes, accessors and channels, tens of kilobytes.
+    constexpr std::size_t kJsonBytes = 1 << 18;
+    std::string glb;
+    glb.reserve(builder.Size() + kJsonBytes);
+    StringSink sink(glb);
+    std::ostream bytes(&sink);
     tinygltf::TinyGLTF writer;
     if (!writer.WriteGltfSceneToStream(&model, bytes, false, true) || !bytes) {
         error = "replay.glb could not be written";
         return {};
     }
-    return bytes.str();
+    return glb;
 }
 
 }  // namespace sim

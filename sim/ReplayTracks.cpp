@@ -1,5 +1,7 @@
 #include "sim/ReplayTracks.h"
 
+#include <cstring>
+
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "tovra/platform/animation/SkinnedMeshRenderer.h"
@@ -8,6 +10,23 @@
 #include "tovra/platform/engine/Transform.h"
 
 namespace sim {
+
+namespace {
+
+// Whether two poses are the same to the bit (a pose is floats only, with no padding).
+bool SameBits(const ReplayPose& a, const ReplayPose& b) {
+    static_assert(sizeof(ReplayPose) == 11 * sizeof(float));
+    return std::memcmp(&a, &b, sizeof(ReplayPose)) == 0;
+}
+
+void NoteChanges(ReplayChanges& changes, const ReplayPose& first, const ReplayPose& pose) {
+    changes.position = changes.position || pose.position != first.position;
+    changes.rotation = changes.rotation || pose.rotation != first.rotation;
+    changes.scale = changes.scale || pose.scale != first.scale;
+    changes.stretch = changes.stretch || pose.stretch != first.stretch;
+}
+
+}  // namespace
 
 int ReplayTracks::AddObject(engine::Scene& scene, engine::Transform& transform) {
     if (auto found = objectNodes_.find(&transform); found != objectNodes_.end()) {
@@ -83,12 +102,34 @@ void ReplayTracks::Start(std::size_t frames) {
     capacity_ = frames;
     frames_ = 0;
     std::size_t sampled = 0;
-    for (Source& source : sources_) {
+    objects_.clear();
+    samplers_.clear();
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        Source& source = sources_[i];
         source.sampled = source.isObject || static_cast<bool>(source.sampler);
-        source.firstPose = sampled * frames;
+        source.sampledIndex = sampled;
         sampled += source.sampled ? 1 : 0;
+        if (source.isObject) {
+            ObjectSampling object;
+            object.life = source.transform.Token().get();
+            object.transform = source.transform.Get();
+            if (const int parent = nodes_[i].parent; parent >= 0) {
+                const Source& parentSource = sources_[static_cast<std::size_t>(parent)];
+                object.parentLife = parentSource.transform.Token().get();
+                object.parentTransform = parentSource.transform.Get();
+            }
+            object.sampledIndex = source.sampledIndex;
+            object.node = static_cast<int>(i);
+            objects_.push_back(object);
+        } else if (source.sampled) {
+            samplers_.push_back({&source.sampler, source.sampledIndex});
+        }
     }
-    poses_.assign(sampled * frames, ReplayPose{});
+    // Room for every frame of every node; only those of nodes that move are ever written.
+    sampled_.assign(sampled, SampledTrack{});
+    for (SampledTrack& track : sampled_) {
+        track.frames.reserve(frames);
+    }
     firstShape_.clear();
     shapesPerFrame_ = 0;
     for (const ReplaySkinnedMesh& skinned : skinned_) {
@@ -98,17 +139,47 @@ void ReplayTracks::Start(std::size_t frames) {
     shapeWeights_.assign(shapesPerFrame_ * frames, 0.0f);
 }
 
+void ReplayTracks::TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const {
+    if (frames_ == 0) {
+        track.first = pose;
+        // Only a NaN differs from itself.
+        NoteChanges(track.changes, pose, pose);
+        return;
+    }
+    // Until now every frame was the first.
+    track.frames.assign(frames_, track.first);
+    track.frames.push_back(pose);
+    NoteChanges(track.changes, track.first, pose);
+}
+
+// In every frame for every node: the common cases here, the rare ones apart.
+inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) const {
+    if (!track.frames.empty()) {
+        track.frames.push_back(pose);
+        NoteChanges(track.changes, track.first, pose);
+        return;
+    }
+    // The same bits are the same pose, which differs from the first only where the first
+    // frame's holds a NaN, and that frame said so.
+    if (frames_ > 0 && SameBits(pose, track.first)) {
+        return;
+    }
+    TakeFirstOrMoved(track, pose);
+}
+
 void ReplayTracks::Sample() {
     if (frames_ >= capacity_) {
         return;
     }
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const Source& source = sources_[i];
-        if (source.isObject) {
-            SampleObject(static_cast<int>(i), source, poses_[source.firstPose + frames_]);
-        } else if (source.sampled) {
-            source.sampler(poses_[source.firstPose + frames_]);
-        }
+    for (const ObjectSampling& object : objects_) {
+        ReplayPose pose;
+        SampleObject(object, pose);
+        Keep(sampled_[object.sampledIndex], pose);
+    }
+    for (const SamplerSampling& sampling : samplers_) {
+        ReplayPose pose;
+        (*sampling.sampler)(pose);
+        Keep(sampled_[sampling.sampledIndex], pose);
     }
     for (std::size_t mesh = 0; mesh < skinned_.size(); ++mesh) {
         const animation::SkinnedMeshRenderer* renderer = skinnedRenderers_[mesh].Get();
@@ -135,11 +206,33 @@ void ReplayTracks::CurrentPoses(std::vector<ReplayPose>& poses) const {
     }
 }
 
+void ReplayTracks::SampleObject(const ObjectSampling& object, ReplayPose& pose) const {
+    const bool alive = object.life != nullptr && object.life->object != nullptr;
+    const engine::Transform* transform = alive ? object.transform : nullptr;
+    const engine::Transform* parentTransform =
+        object.parentLife != nullptr && object.parentLife->object != nullptr
+            ? object.parentTransform
+            : nullptr;
+    if (transform != nullptr && transform->Parent() == parentTransform) {
+        pose.position = transform->LocalPosition();
+        pose.rotation = transform->LocalRotation();
+        pose.scale = transform->LocalScale();
+        return;
+    }
+    if (transform == nullptr) {
+        // Gone: where it was last, drawn at no size.
+        pose = frames_ > 0 ? Pose(frames_ - 1, object.node) : ReplayPose{};
+        pose.scale = engine::Vector3(0.0f);
+        return;
+    }
+    RelativePose(*transform, parentTransform, pose);
+}
+
 void ReplayTracks::SampleObject(int index, const Source& source, ReplayPose& pose) const {
     const engine::Transform* transform = source.transform.Get();
     if (transform == nullptr) {
         // Gone: where it was last, drawn at no size.
-        pose = frames_ > 0 ? poses_[source.firstPose + frames_ - 1] : ReplayPose{};
+        pose = frames_ > 0 && source.sampled ? Pose(frames_ - 1, index) : ReplayPose{};
         pose.scale = engine::Vector3(0.0f);
         return;
     }
@@ -152,8 +245,13 @@ void ReplayTracks::SampleObject(int index, const Source& source, ReplayPose& pos
         pose.scale = transform->LocalScale();
         return;
     }
+    RelativePose(*transform, parentTransform, pose);
+}
+
+void ReplayTracks::RelativePose(const engine::Transform& transform,
+                                const engine::Transform* parentTransform, ReplayPose& pose) {
     // Moved to another parent during the run: the pose relative to the node's parent.
-    engine::Matrix4 relative = transform->LocalToWorld();
+    engine::Matrix4 relative = transform.LocalToWorld();
     if (parentTransform != nullptr) {
         relative = glm::inverse(parentTransform->LocalToWorld()) * relative;
     }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +51,11 @@ struct ReplayShape {
     // sRGB, 0xRRGGBB; opacity below 1 blends.
     std::uint32_t colour = 0x808080;
     float opacity = 1;
+};
+
+// Which parts of a node's pose differ, in some frame, from the first frame's.
+struct ReplayChanges {
+    bool position = false, rotation = false, scale = false, stretch = false;
 };
 
 struct ReplayNode {
@@ -115,26 +119,58 @@ public:
     void ShowFrom(int node, std::size_t frame, bool shown);
 
     std::size_t FrameCount() const { return frames_; }
-    // A sampled node's pose in every frame; empty for a fixed node.
-    std::span<const ReplayPose> SampledPoses(int node) const {
+    // Whether the node's pose is taken every frame (else it is fixed).
+    bool IsSampled(int node) const { return sources_[static_cast<std::size_t>(node)].sampled; }
+    // Which parts of a sampled node's pose change over the frames taken; none for a fixed node.
+    ReplayChanges Changes(int node) const {
         const Source& source = sources_[static_cast<std::size_t>(node)];
-        return source.sampled ? std::span(poses_).subspan(source.firstPose, frames_)
-                              : std::span<const ReplayPose>();
+        return source.sampled ? sampled_[source.sampledIndex].changes : ReplayChanges{};
     }
     // Whether a fixed node is hidden in some frame (ShowFrom).
     bool HasVisibilityChanges(int node) const {
         return !sources_[static_cast<std::size_t>(node)].shown.empty();
     }
     ReplayPose Pose(std::size_t frame, int node) const {
-        const Source& source = sources_[static_cast<std::size_t>(node)];
-        if (source.sampled) {
-            return poses_[source.firstPose + frame];
-        }
-        ReplayPose pose = source.fixed;
-        if (!source.shown.empty() && !source.shown[frame]) {
-            pose.scale = engine::Vector3(0.0f);
-        }
+        ReplayPose pose;
+        pose.position = PositionAt(frame, node);
+        pose.rotation = RotationAt(frame, node);
+        pose.scale = ScaleAt(frame, node);
+        pose.stretch = StretchAt(frame, node);
         return pose;
+    }
+    // The parts of a node's pose in a frame, one by one.
+    engine::Vector3 PositionAt(std::size_t frame, int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (!source.sampled) {
+            return source.fixed.position;
+        }
+        const SampledTrack& track = sampled_[source.sampledIndex];
+        return track.frames.empty() ? track.first.position : track.frames[frame].position;
+    }
+    engine::Quaternion RotationAt(std::size_t frame, int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (!source.sampled) {
+            return source.fixed.rotation;
+        }
+        const SampledTrack& track = sampled_[source.sampledIndex];
+        return track.frames.empty() ? track.first.rotation : track.frames[frame].rotation;
+    }
+    engine::Vector3 ScaleAt(std::size_t frame, int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (!source.sampled) {
+            return !source.shown.empty() && !source.shown[frame] ? engine::Vector3(0.0f)
+                                                                 : source.fixed.scale;
+        }
+        const SampledTrack& track = sampled_[source.sampledIndex];
+        return track.frames.empty() ? track.first.scale : track.frames[frame].scale;
+    }
+    float StretchAt(std::size_t frame, int node) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (!source.sampled) {
+            return source.fixed.stretch;
+        }
+        const SampledTrack& track = sampled_[source.sampledIndex];
+        return track.frames.empty() ? track.first.stretch : track.frames[frame].stretch;
     }
 
 private:
@@ -145,21 +181,53 @@ private:
         // ...or given by a sampler, or fixed.
         Sampler sampler;
         ReplayPose fixed;
-        // Where the node's frames start in poses_ (a node's frames lie together, so the writer
-        // reads each node's channel in one sweep); none for a fixed node.
-        std::size_t firstPose = 0;
         bool sampled = false;
+        // Its place among the sampled nodes.
+        std::size_t sampledIndex = 0;
         // A fixed node's visibility per frame, once ShowFrom has been used on it.
         std::vector<bool> shown;
     };
 
+    // What sampling a scene object's node reads each frame, kept apart from the rest so that a
+    // frame walks one small array. The Refs in sources_ keep the life tokens.
+    struct ObjectSampling {
+        const engine::LifeToken* life = nullptr;
+        const engine::Transform* transform = nullptr;
+        // The parent node's object, when it is one: while the object's parent is that, its local
+        // pose is the node's.
+        const engine::LifeToken* parentLife = nullptr;
+        const engine::Transform* parentTransform = nullptr;
+        std::size_t sampledIndex = 0;
+        int node = -1;
+    };
+    struct SamplerSampling {
+        const Sampler* sampler = nullptr;
+        std::size_t sampledIndex = 0;
+    };
+
+    // A sampled node's poses: the first frame's, and every frame's once one differed from it
+    // in its bits (until then, none: the node stands still). Most nodes never move relative to
+    // their parents, so most of a run is not stored.
+    struct SampledTrack {
+        ReplayPose first;
+        ReplayChanges changes;
+        std::vector<ReplayPose> frames;
+    };
+
     int Add(ReplayNode node, Source source);
+    void SampleObject(const ObjectSampling& object, ReplayPose& pose) const;
     void SampleObject(int index, const Source& source, ReplayPose& pose) const;
+    static void RelativePose(const engine::Transform& transform,
+                             const engine::Transform* parentTransform, ReplayPose& pose);
+    void Keep(SampledTrack& track, const ReplayPose& pose) const;
+    void TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const;
 
     std::vector<ReplayNode> nodes_;
     std::vector<Source> sources_;
     std::unordered_map<const engine::Transform*, int> objectNodes_;
-    std::vector<ReplayPose> poses_;
+    std::vector<SampledTrack> sampled_;
+    std::vector<ObjectSampling> objects_;
+    std::vector<SamplerSampling> samplers_;
     std::vector<ReplaySkinnedMesh> skinned_;
     std::vector<engine::Ref<const animation::SkinnedMeshRenderer>> skinnedRenderers_;
     // Every frame's weights of every skinned mesh's shapes, a frame's together.

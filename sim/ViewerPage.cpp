@@ -1,5 +1,8 @@
 #include "sim/ViewerPage.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "sim/EmbeddedViewer.h"
 #include "sim/JsonDocument.h"
 #include "sim/OutputFolder.h"
@@ -11,22 +14,27 @@ namespace {
 std::string Base64(std::string_view bytes) {
     static constexpr char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]))
-                              << 16;
+    // Sized once and filled in place: the replay is megabytes.
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
+    const auto byte = [&bytes](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
+    };
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3, out += 4) {
+        const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        out[0] = kDigits[(group >> 18) & 63];
+        out[1] = kDigits[(group >> 12) & 63];
+        out[2] = kDigits[(group >> 6) & 63];
+        out[3] = kDigits[group & 63];
+    }
+    if (const std::size_t left = bytes.size() - i; left > 0) {
+        const std::uint32_t group = byte(i) << 16 | (left > 1 ? byte(i + 1) << 8 : 0);
+        out[0] = kDigits[(group >> 18) & 63];
+        out[1] = kDigits[(group >> 12) & 63];
         if (left > 1) {
-            group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+            out[2] = kDigits[(group >> 6) & 63];
         }
-        if (left > 2) {
-            group |= static_cast<unsigned char>(bytes[i + 2]);
-        }
-        text += kDigits[(group >> 18) & 63];
-        text += kDigits[(group >> 12) & 63];
-        text += left > 1 ? kDigits[(group >> 6) & 63] : '=';
-        text += left > 2 ? kDigits[group & 63] : '=';
     }
     return text;
 }
@@ -36,12 +44,13 @@ std::string Base64(std::string_view bytes) {
 std::string ForScriptElement(std::string_view json) {
     std::string text;
     text.reserve(json.size());
-    for (char character : json) {
-        if (character == '<') {
+    for (std::size_t start = 0; start < json.size();) {
+        const std::size_t bracket = std::min(json.find('<', start), json.size());
+        text.append(json.substr(start, bracket - start));
+        if (bracket < json.size()) {
             text += "\\u003c";
-        } else {
-            text += character;
         }
+        start = bracket + 1;
     }
     return text;
 }
@@ -71,21 +80,24 @@ std::string EventArray(std::string_view lines) {
 std::string ViewerPage::Build(std::string_view replay, std::string_view events,
                               std::string_view summary) {
     const std::string_view page = embedded::ViewerTemplate;
-    const std::size_t marker = page.find(kRunMarker);
-    const std::string run = "{\"summary\":" + std::string(summary.empty() ? "{}" : summary) +
-                            ",\"events\":" + EventArray(events) + "}";
-    std::string data = "<script id=\"tovra-run\" type=\"application/json\">" +
-                       ForScriptElement(run) + "</script>\n" +
-                       "<script id=\"tovra-replay\" type=\"application/octet-stream\">" +
-                       Base64(replay) + "</script>";
-    if (marker == std::string_view::npos) {
-        return std::string(page) + data;
-    }
+    const std::size_t found = page.find(kRunMarker);
+    const std::size_t marker = found == std::string_view::npos ? page.size() : found;
+    const std::size_t after =
+        found == std::string_view::npos ? page.size() : marker + kRunMarker.size();
+    const std::string run =
+        ForScriptElement("{\"summary\":" + std::string(summary.empty() ? "{}" : summary) +
+                         ",\"events\":" + EventArray(events) + "}");
+    const std::string replayText = Base64(replay);
+    constexpr std::string_view kRunOpen = "<script id=\"tovra-run\" type=\"application/json\">";
+    constexpr std::string_view kReplayOpen =
+        "</script>\n<script id=\"tovra-replay\" type=\"application/octet-stream\">";
+    constexpr std::string_view kClose = "</script>";
     std::string text;
-    text.reserve(page.size() + data.size());
+    text.reserve(page.size() + kRunOpen.size() + run.size() + kReplayOpen.size() +
+                 replayText.size() + kClose.size());
     text.append(page.substr(0, marker));
-    text.append(data);
-    text.append(page.substr(marker + kRunMarker.size()));
+    text.append(kRunOpen).append(run).append(kReplayOpen).append(replayText).append(kClose);
+    text.append(page.substr(after));
     return text;
 }
 

@@ -20,13 +20,9 @@ std::string FamilyName(std::string_view base) {
     return std::string(base) + ".any";
 }
 
+// Only numbers: the reader refuses the "NaN", "Infinity" and "-Infinity" strings the writer
+// gives values that are not finite, so a file an editor passes also loads.
 ordered_json Number() {
-    // The reader takes the strings the writer uses for values that JSON has no numbers for.
-    return ordered_json{{"type", ordered_json::array({"number", "string"})},
-                        {"pattern", "^(NaN|Infinity|-Infinity)$"}};
-}
-
-ordered_json FiniteNumber() {
     return ordered_json{{"type", "number"}};
 }
 
@@ -100,7 +96,7 @@ void CollectBases(const std::vector<SettingDescription>& settings, std::set<std:
 }
 
 ordered_json Transform() {
-    ordered_json vector = Numbers(FiniteNumber(), 3, 3);
+    ordered_json vector = Numbers(Number(), 3, 3);
     ordered_json properties = ordered_json::object();
     properties["position"] = vector;
     properties["position"]["description"] = "Position relative to the parent (m).";
@@ -164,7 +160,7 @@ ordered_json SceneSchema::ValueSchema(const SettingDescription& setting) {
             schema = Numbers(Number(), 3, 3);
             break;
         case Kind::Rotation:
-            schema = Numbers(FiniteNumber(), 3, 3);
+            schema = Numbers(Number(), 3, 3);
             break;
         case Kind::Color:
             schema = Numbers(Number(), 3, 4);

@@ -111,6 +111,27 @@ TEST(Observability, HandRaysAndInteractionTargetsAreEventsWhenTheyChange) {
     EXPECT_EQ(targets[1].substr(targets[1].find(':')), R"(: {"object":"","priority":null})");
 }
 
+TEST(Observability, EveryFocusBlurAndInteractNamesItsHandAndInteractor) {
+    std::map<std::string, int> seen;
+    for (const nlohmann::ordered_json& event : Tour().events) {
+        const std::string kind = event.at("event");
+        if (kind != "focus" && kind != "blur" && kind != "interact") {
+            continue;
+        }
+        const std::string hand = event.value("hand", "");
+        const std::string interactor = event.value("interactor", "");
+        EXPECT_TRUE(hand == "left" || hand == "right") << event.dump();
+        EXPECT_TRUE(interactor == "ray" || interactor == "direct") << event.dump();
+        ++seen[kind + " " + hand + " " + interactor];
+    }
+    // The tour touches the near cube with the left hand and points with both.
+    EXPECT_GE(seen["focus left direct"], 1);
+    EXPECT_GE(seen["interact left direct"], 1);
+    EXPECT_GE(seen["focus left ray"], 1);
+    EXPECT_GE(seen["focus right ray"], 1);
+    EXPECT_GE(seen["interact right ray"], 1);
+}
+
 TEST(Observability, InputEventsOfListenedSourcesNameWhereTheSourceSits) {
     const std::vector<std::string> inputs = Tour().Of("input");
     // The jump button at 13.5 s (frame 1215), in the standard movement unit of the character.

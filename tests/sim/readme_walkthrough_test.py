@@ -7,7 +7,9 @@ outputs are checked against what the README says they show.
 Usage: readme_walkthrough_test.py TOVRA_SIM SOURCE_DIR
 """
 
+import csv
 import json
+import math
 import os
 import pathlib
 import shlex
@@ -43,6 +45,16 @@ def apply_diff(diff, folder):
 
 def events_of(folder):
     return [json.loads(line) for line in (folder / "events.jsonl").read_text().splitlines()]
+
+
+def walked_between(trace, start, end):
+    """The horizontal distance the root covered from the first row at or after start to the
+    last row at or before end."""
+    rows = list(csv.DictReader(trace.read_text().splitlines()))
+    inside = [row for row in rows if start <= float(row["time"]) <= end]
+    first, last = inside[0], inside[-1]
+    return math.hypot(float(last["root_x"]) - float(first["root_x"]),
+                      float(last["root_z"]) - float(first["root_z"]))
 
 
 def main():
@@ -82,6 +94,14 @@ def main():
             failures.append(f"trace.csv has {rows} rows, the README says 1,080")
         if not (out / "map.png").stat().st_size > 0:
             failures.append("no map.png")
+        # "3-3.2 s: the right trigger ... the character height goes 1.7 -> 1.8 m"
+        if not any(e["event"] == "text" and e["object"].endswith("Character Height") and
+                   e["text"].startswith("1.8") and 3 <= e["time"] <= 3.5 for e in events):
+            failures.append("the panel's IncreaseHeight press did not make the height 1.8")
+        # "8.5-9.5 s: the left stick forward walks about 4 m"
+        walked = walked_between(out / "trace.csv", 8.5, 10.0)
+        if not 3.0 <= walked <= 5.0:
+            failures.append(f"the walk covered {walked:.2f} m, the README says about 4 m")
 
         # "Without the edit the hand misses the cube: no interact, no haptics."
         run("tovra-sim run --quiet --scene unedited.json --input my-walk.json --out unedited",

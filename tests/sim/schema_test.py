@@ -2,7 +2,7 @@
 """The JSON Schemas that `tovra-sim schema` writes, checked with an independent validator
 (Debian's python3-jsonschema): they accept the playground, the tour, the worked example of
 sim/RECORDING.md and the scene a run dumps at its end, and they reject broken files that
-`tovra-sim check` rejects too.
+`tovra-sim check --strict` rejects too (among them numbers written as "NaN" or "Infinity").
 
 Usage: schema_test.py TOVRA_SIM SOURCE_DIR PLAYGROUND_JSON
 """
@@ -32,7 +32,9 @@ def errors_of(validator, document):
 
 
 def check_accepts(tovra_sim, path):
-    result = subprocess.run([tovra_sim, "check", str(path)], capture_output=True, text=True)
+    # --strict: a recorded action that the run would not apply is a warning.
+    result = subprocess.run([tovra_sim, "check", "--strict", str(path)], capture_output=True,
+                            text=True)
     return result.returncode == 0, result.stderr
 
 
@@ -57,7 +59,7 @@ def main():
         for error in errors_of(validator, document):
             failures.append(f"{name}: {list(error.path)}: {error.message[:300]}")
 
-    # Broken files: the schema and `check` both refuse each.
+    # Broken files: the schema and `check --strict` both refuse each.
     def broken_scene(change):
         document = copy.deepcopy(playground)
         change(document)
@@ -82,6 +84,14 @@ def main():
              player={"type": "UnitFacingXRSnapTurn"}))),
         ("scene: a layer out of range", scene_schema,
          broken_scene(lambda d: floor(d).update(layer=32))),
+        # The strings the writer gives values that are not finite; the reader refuses them.
+        ("scene: a size of \"NaN\"", scene_schema,
+         broken_scene(lambda d: floor(d)["components"][0].update(size=["NaN", 1, 1]))),
+        ("scene: a sphere's radius of \"Infinity\"", scene_schema,
+         broken_scene(lambda d: floor(d)["components"].append(
+             {"type": "SphereCollider", "radius": "Infinity"}))),
+        ("scene: a position of \"-Infinity\"", scene_schema,
+         broken_scene(lambda d: floor(d)["transform"].update(position=[0, "-Infinity", 0]))),
         ("recording: a misspelt button", recording_schema,
          {"duration": 5, "devices": {"right": {"inputs": {"triggerButon": []}}}}),
         ("recording: a stick value out of range", recording_schema,
@@ -93,6 +103,11 @@ def main():
                                       "unit": {"type": "UnitPlayerXRStandardMovement"}}]}),
         ("recording: an unknown action", recording_schema,
          {"duration": 5, "actions": [{"time": 1, "action": "teleport"}]}),
+        ("recording: a unit's setting of \"NaN\"", recording_schema,
+         {"duration": 5, "actions": [{"time": 1, "action": "setUnit", "object": "Player",
+                                      "slot": "motion",
+                                      "unit": {"type": "UnitMotionControllerXR",
+                                               "m_GravityDownwards": "NaN"}}]}),
     ]
     with tempfile.TemporaryDirectory() as folder:
         for name, validator, document in broken:

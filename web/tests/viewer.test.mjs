@@ -85,7 +85,26 @@ test('the default tour plays in the viewer where the trace says', async (t) => {
       window.tovraViewer.setRoleVisible('bone', true);
     });
     assert.ok(differs(drawn, bare), `${name}: hiding the avatar leaves the head's pixel as it was`);
+
+    // The event list marks the latest event at or before the frame, in words.
+    const latest = events.findLast((e) => e.frame <= event.frame);
+    const current = await page.evaluate(() => {
+      const row = document.querySelector('#events li.current');
+      return row && { event: JSON.parse(row.title), text: row.textContent };
+    });
+    assert.deepEqual(current?.event, latest, `${name}: the list marks the latest event`);
+    assert.notEqual(current.text.replace(/^[\d.]+ s/, ''), latest.event, `${name}: the row says more than the kind`);
   }
+
+  // With label texts left out, "." steps to the next event that is not one.
+  await page.evaluate(() => document.querySelector('#event-kinds input[data-kinds="text"]').click());
+  await page.evaluate((frame) => window.tovraViewer.seekFrame(frame), moments.jump.frame);
+  await page.keyboard.press('.');
+  const stepped = await page.evaluate(() => window.tovraViewer.frame());
+  assert.equal(stepped, events.find((e) => e.frame > moments.jump.frame && e.event !== 'text').frame);
+  const listedTexts = await page.evaluate(() => [...document.querySelectorAll('#events li[title]')].filter((row) => JSON.parse(row.title).event === 'text').length);
+  assert.equal(listedTexts, 0, 'label texts are left out of the list');
+  await page.evaluate(() => document.querySelector('#event-kinds input[data-kinds="text"]').click());
 
   await page.evaluate((frame) => window.tovraViewer.setEyeView(true) ?? window.tovraViewer.seekFrame(frame), moments['ray-press'].frame);
   await page.screenshot({ path: join(screenshots, 'viewer-eye.png') });

@@ -9,7 +9,9 @@ import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { Stage } from '../scene/Stage.js';
 import { WorldDrawing } from '../scene/WorldDrawing.js';
 import { Playback } from './Playback.js';
-import { describeEvent, kMarkedEvents, readRunData } from './RunData.js';
+import { EventIndex } from './EventIndex.js';
+import { EventList } from './EventList.js';
+import { describeEvent, eventKindLabel, kMarkedEvents, readRunData } from './RunData.js';
 
 const element = (id) => document.getElementById(id);
 const kSpeeds = [0.25, 0.5, 1, 2, 4];
@@ -40,7 +42,10 @@ class Viewer {
     this.playback = new Playback(gltf.scene, clip);
     this.eyeView = false;
     this.follow = true;
-    this.events = run.events.filter((event) => event.frame >= 1);
+    this.events = new EventIndex(run.events.filter((event) => event.frame >= 1)).events;
+    // The kinds the list leaves out (its filter), and the events it shows.
+    this.hiddenKinds = new Set();
+    this.listed = new EventIndex(this.events);
     this.controls = new OrbitControls(this.stage.camera, this.stage.canvas);
     this.controls.addEventListener('change', () => this.requestRender());
     // three.js tidies node and scene names; the file's own name is the run's title.
@@ -132,19 +137,7 @@ class Viewer {
       }
     }
     fillTable(element('now'), rows);
-    // The latest event at or before this frame.
-    let current = -1;
-    this.events.forEach((event, index) => {
-      if (event.frame <= frame) {
-        current = index;
-      }
-    });
-    if (current !== this.currentEvent) {
-      this.eventItems?.[this.currentEvent]?.classList.remove('current');
-      this.eventItems?.[current]?.classList.add('current');
-      this.eventItems?.[current]?.scrollIntoView({ block: 'nearest' });
-      this.currentEvent = current;
-    }
+    this.eventList.setCurrent(this.listed.latestAt(frame));
   }
 
   buildSummary() {
@@ -162,18 +155,62 @@ class Viewer {
   }
 
   buildEvents() {
-    this.eventItems = this.events.map((event) => {
-      const item = document.createElement('li');
-      const marked = kMarkedEvents[event.event];
-      item.style.borderLeftColor = marked?.colour ?? 'transparent';
-      item.append(Object.assign(document.createElement('span'), { className: 'time', textContent: `${number(event.time)} s` }));
-      item.append(document.createTextNode(describeEvent(event)));
-      item.title = JSON.stringify(event);
-      item.addEventListener('click', () => this.seekFrame(event.frame));
-      return item;
+    this.eventList = new EventList(element('events'), {
+      row: (event) => this.eventRow(event),
+      onPick: (event) => this.seekFrame(event.frame),
     });
-    element('events').replaceChildren(...this.eventItems);
-    this.currentEvent = -1;
+    this.buildEventFilter();
+    this.listEvents();
+  }
+
+  eventRow(event) {
+    const item = document.createElement('li');
+    item.style.borderLeftColor = kMarkedEvents[event.event]?.colour ?? 'transparent';
+    item.append(Object.assign(document.createElement('span'), { className: 'time', textContent: `${number(event.time)} s` }));
+    item.append(document.createTextNode(describeEvent(event)));
+    item.title = JSON.stringify(event);
+    return item;
+  }
+
+  // One switch per kind of event the run has (kinds the page names alike share one), with
+  // how many there are: a run's many label texts can be left out of the list and the steps.
+  buildEventFilter() {
+    const groups = new Map();
+    for (const event of this.events) {
+      const label = eventKindLabel(event.event);
+      const group = groups.get(label) ?? { kinds: new Set(), count: 0 };
+      group.kinds.add(event.event);
+      group.count += 1;
+      groups.set(label, group);
+    }
+    const switches = [...groups].map(([label, { kinds, count }]) => {
+      const box = Object.assign(document.createElement('input'), { type: 'checkbox', checked: true });
+      box.dataset.kinds = [...kinds].join(' ');
+      box.addEventListener('change', () => {
+        for (const kind of kinds) {
+          if (box.checked) {
+            this.hiddenKinds.delete(kind);
+          } else {
+            this.hiddenKinds.add(kind);
+          }
+        }
+        this.listEvents();
+      });
+      const entry = document.createElement('label');
+      entry.append(box, ` ${label} ${count}`);
+      return entry;
+    });
+    element('event-kinds').replaceChildren(...switches);
+    this.kindGroups = groups.size;
+  }
+
+  listEvents() {
+    this.listed = new EventIndex(this.events.filter((event) => !this.hiddenKinds.has(event.event)));
+    const shownGroups = [...element('event-kinds').querySelectorAll('input')].filter((box) => box.checked).length;
+    element('event-filter-summary').textContent =
+      `${shownGroups === this.kindGroups ? 'all kinds' : `${shownGroups} of ${this.kindGroups} kinds`}: ${this.listed.length} events`;
+    this.eventList.show(this.listed.events);
+    this.eventList.setCurrent(this.listed.latestAt(this.playback.frame()));
   }
 
   buildTimeline() {
@@ -225,10 +262,10 @@ class Viewer {
     element('speed').value = String(speed);
   }
 
+  // The next or previous event of those listed.
   stepEvent(direction) {
     const frame = this.playback.frame();
-    const candidates = this.events.filter((event) => (direction > 0 ? event.frame > frame : event.frame < frame));
-    const next = direction > 0 ? candidates[0] : candidates[candidates.length - 1];
+    const next = direction > 0 ? this.listed.after(frame) : this.listed.before(frame);
     if (next) {
       this.seekFrame(next.frame);
     }
