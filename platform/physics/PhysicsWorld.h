@@ -130,7 +130,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::uint64_t bodiesVersion_ = 0;  // changes whenever a body joins or leaves
-    bool structureDirty_ = false;       // some body's colliders changed since the last flush
+    bool structureDirty_ = false;      // some body's colliders changed since the last flush
     std::string nonFiniteState_;
     std::vector<btCollisionObject*> contactsToForget_;
 };

@@ -92,22 +92,14 @@ TEST(Summary, HasEveryKeyInItsOrder) {
     summary.traceSha256 = "ab";
     const std::string text = summary.Json();
     const nlohmann::json parsed = nlohmann::json::parse(text);
-    const std::vector<std::string> keys = {"frames",
-                                           "simulated_seconds",
-                                           "wall_seconds",
-                                           "frame_wall_seconds",
-                                           "distance_m",
-                                           "max_horizontal_speed_mps",
-                                           "jumps",
-                                           "landings",
-                                           "teleports",
-                                           "focus_events",
-                                           "interact_events",
-                                           "haptic_impulses",
-                                           "log_warnings",
-                                           "log_errors",
-                                           "final_position",
-                                           "trace_sha256"};
+    const std::vector<std::string> keys = {"frames",          "simulated_seconds",
+                                           "wall_seconds",    "frame_wall_seconds",
+                                           "distance_m",      "max_horizontal_speed_mps",
+                                           "jumps",           "landings",
+                                           "teleports",       "focus_events",
+                                           "interact_events", "haptic_impulses",
+                                           "log_warnings",    "log_errors",
+                                           "final_position",  "trace_sha256"};
     std::size_t at = 0;
     for (const std::string& key : keys) {
         EXPECT_TRUE(parsed.contains(key)) << key;
