@@ -1,5 +1,6 @@
 // viewer.html: the run's data goes into the bundled page where the page expects it, safely
-// inside its script elements; `view` refuses a folder that holds no run and writes nothing.
+// inside its script elements; `view` makes the page of a run's folder from the files there, and
+// refuses a folder that holds no run and writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,13 @@
 #include "SimFixture.h"
 #include "sim/Bindings.h"
 #include "sim/Commands.h"
+#include "sim/EmbeddedDefault.h"
+#include "sim/Runner.h"
 #include "sim/ViewerPage.h"
 
 namespace {
 
+using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
 TEST(ViewerPage, CarriesTheRunsDataInsideItsScriptElements) {
@@ -31,6 +35,32 @@ TEST(ViewerPage, CarriesTheRunsDataInsideItsScriptElements) {
                         "\"\\u003c/script>\\u003cb>\"},{\"event\":\"jump\"}]}</script>"),
               std::string::npos);
     EXPECT_NE(page.find(">Z2xURgD/</script>"), std::string::npos);
+}
+
+TEST(ViewerPage, ViewMakesThePageOfARunFromTheFilesInItsFolder) {
+    TemporaryFolder folder;
+    sim::RunOptions options;
+    options.outputFolder = folder.Path() / "run";
+    const sim::RunResult run =
+        sim::Runner(simtest::RealBindings())
+            .Run(sim::RunInputs{std::string(sim::EmbeddedDefault::PlaygroundScene()),
+                                "playground.json",
+                                std::string(sim::EmbeddedDefault::TourRecording()), "tour.json"},
+                 options);
+    ASSERT_TRUE(run.ok) << run.failure;
+    const std::filesystem::path page = options.outputFolder / sim::ViewerPage::kFileName;
+    std::filesystem::remove(page);
+    std::ostringstream out, err;
+
+    EXPECT_EQ(sim::Commands(simtest::RealBindings()).View(options.outputFolder.string(), out, err),
+              sim::kExitOk)
+        << err.str();
+    EXPECT_NE(out.str().find("wrote " + page.string()), std::string::npos) << out.str();
+    ASSERT_TRUE(std::filesystem::exists(page));
+    EXPECT_EQ(ReadFile(page),
+              sim::ViewerPage::Build(ReadFile(options.outputFolder / "replay.glb"),
+                                     ReadFile(options.outputFolder / "events.jsonl"),
+                                     ReadFile(options.outputFolder / "summary.json")));
 }
 
 TEST(ViewerPage, ViewRefusesAFolderWithoutARunAndWritesNothing) {
