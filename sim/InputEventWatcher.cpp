@@ -6,8 +6,8 @@
 #include "tovra/platform/characters/Character.h"
 #include "tovra/platform/characters/InputButtonBase.h"
 #include "tovra/platform/engine/GameObject.h"
+#include "tovra/platform/engine/OwnedObjectVisitor.h"
 #include "tovra/platform/engine/Scene.h"
-#include "tovra/platform/engine/SettingsVisitor.h"
 #include "tovra/platform/scenefile/TypeRegistry.h"
 
 namespace sim {
@@ -29,7 +29,7 @@ struct InputEventWatcher::Hook {
 namespace {
 
 // Finds the button sources among a component's settings, with their JSON pointers.
-class SourceFinder : public engine::SettingsVisitor {
+class SourceFinder : public engine::OwnedObjectVisitor {
 public:
     struct Found {
         characters::InputButtonBase* source;
@@ -37,18 +37,6 @@ public:
     };
 
     explicit SourceFinder(std::vector<Found>& found) : found_(found) {}
-
-    void Value(const char*, bool&) override {}
-    void Value(const char*, int&) override {}
-    void Value(const char*, float&) override {}
-    void Value(const char*, std::string&) override {}
-    void Value(const char*, engine::Vector2&) override {}
-    void Value(const char*, engine::Vector3&) override {}
-    void Value(const char*, engine::Quaternion&) override {}
-    void Value(const char*, engine::Color&) override {}
-    void Value(const char*, engine::LayerMask&) override {}
-    void EnumValue(const char*, int&, const engine::EnumDescription&) override {}
-    void Reference(const char*, engine::ReferenceAccess&) override {}
 
     void OwnedObject(const char* name, engine::ObjectSlotAccess& slot) override {
         engine::Reflectable* value = slot.Get();
@@ -110,13 +98,6 @@ private:
     int depth_ = 0;
 };
 
-void CollectTree(engine::Transform& node, std::vector<engine::GameObject*>& tree) {
-    tree.push_back(&node.GetGameObject());
-    for (engine::Transform* child : node.Children()) {
-        CollectTree(*child, tree);
-    }
-}
-
 std::array<const characters::Unit*, 5> UnitsOf(const characters::Character& character) {
     return {character.Player(), character.Motion(), character.Driver(), character.Facing(),
             character.Animation()};
@@ -165,9 +146,7 @@ void InputEventWatcher::Scan(engine::Scene& scene) {
     characters_.clear();
     std::erase_if(hooks_, [](const auto& entry) { return entry.second.expired(); });
     std::vector<engine::GameObject*> objects;
-    for (engine::Transform* root : scene.RootTransforms()) {
-        CollectTree(*root, objects);
-    }
+    scene.CollectObjectsInHierarchyOrder(objects);
     std::vector<SourceFinder::Found> found;
     for (engine::GameObject* object : objects) {
         for (const auto& owned : object->Components()) {

@@ -9,16 +9,7 @@
 
 namespace sim {
 
-namespace {
-
-void CollectTree(engine::Transform& node, std::vector<engine::GameObject*>& tree) {
-    tree.push_back(&node.GetGameObject());
-    for (engine::Transform* child : node.Children()) {
-        CollectTree(*child, tree);
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SceneWatcher::SceneWatcher(engine::Scene& scene, EventLog& events) : events_(events) {
     TakeUpNewObjects(scene);
@@ -53,9 +44,7 @@ void SceneWatcher::TakeUpNewObjects(engine::Scene& scene) {
         known_.insert(watched.object.Get());
     }
     std::vector<engine::GameObject*> tree;
-    for (engine::Transform* root : scene.RootTransforms()) {
-        CollectTree(*root, tree);
-    }
+    scene.CollectObjectsInHierarchyOrder(tree);
     for (engine::GameObject* object : tree) {
         if (!known_.insert(object).second) {
             continue;

@@ -10,13 +10,15 @@ namespace sim {
 
 namespace {
 
+void AppendField(std::string& out, float value) {
+    out += ',';
+    AppendFloat(out, value);
+}
+
 void AppendVector(std::string& out, engine::Vector3 value) {
-    out += ',';
-    AppendFloat(out, value.x);
-    out += ',';
-    AppendFloat(out, value.y);
-    out += ',';
-    AppendFloat(out, value.z);
+    AppendField(out, value.x);
+    AppendField(out, value.y);
+    AppendField(out, value.z);
 }
 
 void AppendRow(std::string& out, float time, int frame, const TraceSample& sample) {
@@ -24,25 +26,18 @@ void AppendRow(std::string& out, float time, int frame, const TraceSample& sampl
     fmt::format_to(std::back_inserter(out), ",{}", frame);
     AppendVector(out, sample.rootPosition);
     AppendVector(out, sample.rootVelocity);
-    out += ',';
-    AppendFloat(out, sample.feetHeight);
-    out += sample.grounded ? ",1," : ",0,";
-    AppendFloat(out, sample.motionHeight);
-    out += ',';
-    AppendFloat(out, sample.yaw);
-    out += ',';
-    AppendFloat(out, sample.pitch);
-    out += ',';
-    AppendFloat(out, sample.roll);
+    AppendField(out, sample.feetHeight);
+    out += sample.grounded ? ",1" : ",0";
+    AppendField(out, sample.motionHeight);
+    AppendField(out, sample.yaw);
+    AppendField(out, sample.pitch);
+    AppendField(out, sample.roll);
     AppendVector(out, sample.headPosition);
     AppendVector(out, sample.leftHandPosition);
     AppendVector(out, sample.rightHandPosition);
-    out += ',';
-    AppendFloat(out, sample.bodyHeight);
-    out += ',';
-    AppendFloat(out, sample.bodyYaw);
-    out += ',';
-    AppendFloat(out, sample.drag);
+    AppendField(out, sample.bodyHeight);
+    AppendField(out, sample.bodyYaw);
+    AppendField(out, sample.drag);
     AppendVector(out, sample.moveDirection);
     AppendVector(out, sample.inputDirection);
     out += '\n';

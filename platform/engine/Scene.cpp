@@ -380,6 +380,12 @@ void Scene::RunDestroyCallbacks(GameObject& object) {
     }
 }
 
+void Scene::CollectObjectsInHierarchyOrder(std::vector<GameObject*>& objects) const {
+    for (Transform* root : roots_) {
+        CollectTree(root->GetGameObject(), objects);
+    }
+}
+
 void Scene::CollectTree(GameObject& object, std::vector<GameObject*>& tree) {
     tree.push_back(&object);
     for (Transform* child : object.GetTransform().Children()) {

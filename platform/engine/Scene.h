@@ -50,6 +50,9 @@ public:
     RoutineScheduler& Routines() { return routines_; }
 
     const std::vector<Transform*>& RootTransforms() const { return roots_; }
+    // Every object in hierarchy order (roots in order, each followed by its children, depth
+    // first), appended to objects: the same order from run to run, unlike ObjectCount's store.
+    void CollectObjectsInHierarchyOrder(std::vector<GameObject*>& objects) const;
     // "Player/Camera Offset/Main Camera": names from a root down; first match at each level.
     GameObject* Find(std::string_view path) const;
     std::string PathOf(const GameObject& object) const;
