@@ -371,7 +371,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 result.failure = viewerFile->Error();
                 return result;
             }
-            viewerFile->Write(ViewerPage::Build(contents[5], contents[1], contents[2]));
+            ViewerPage::Write(viewerFile->Stream(), contents[5], contents[1], contents[2]);
         }
     } catch (const std::exception& error) {
         progress.Finish();
