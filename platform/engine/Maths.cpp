@@ -1,9 +1,7 @@
 #include "tovra/platform/engine/Maths.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,7 +22,7 @@ namespace {
 // sin 0 is +0, and +0 times the axis is +0). Scene behaviours pose bones by Euler angles about
 // one axis, many bones a frame.
 Quaternion TurnAbout(float degrees, Vector3 unitAxis) {
-    if (std::bit_cast<std::uint32_t>(degrees) == 0) {
+    if (degrees == 0.0f && !std::signbit(degrees)) {
         return Quaternion(1, 0, 0, 0);
     }
     return glm::angleAxis(degrees * kDegreesToRadians, unitAxis);
