@@ -344,12 +344,13 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         const Drawing profileDrawing = ProfilePicture::Build(
             history.Points(), session.events.Events(), result.summary.simulatedSeconds, title);
         // The PNG pictures are drawn and encoded on threads of their own while this one writes
-        // the rest (each waits for its thread when it goes, also on the way out of a failure).
+        // the rest (each waits for its thread when it goes, also on the way out of a failure);
+        // where no thread can be started, each is drawn when it is asked for.
         std::future<RenderedPicture> mapPicture, profilePicture;
         if (PngRenderer::Available()) {
-            mapPicture = std::async(std::launch::async, RenderPicture, std::cref(mapDrawing));
-            profilePicture =
-                std::async(std::launch::async, RenderPicture, std::cref(profileDrawing));
+            constexpr auto kPolicy = std::launch::async | std::launch::deferred;
+            mapPicture = std::async(kPolicy, RenderPicture, std::cref(mapDrawing));
+            profilePicture = std::async(kPolicy, RenderPicture, std::cref(profileDrawing));
         }
 
         std::ostringstream eventLines;
