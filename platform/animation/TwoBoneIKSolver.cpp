@@ -88,6 +88,10 @@ Bend PlanBend(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, const Two
     if (glm::dot(pole, pole) == 0.0f) {
         // A straight chain has no bend plane of its own.
         pole = hasHintPole ? hintPole : AnyPerpendicular(direction);
+    } else if (hasHintPole && hintWeight >= 1.0f) {
+        // Turned all the way toward the hint, the bend plane is the hint's own: both poles are
+        // unit and at right angles to the root-target line.
+        pole = hintPole;
     } else if (hasHintPole) {
         // Turn the bend plane about the root-target line toward the hint, by its weight.
         float angle = std::atan2(glm::dot(glm::cross(currentPole, hintPole), direction),
