@@ -44,7 +44,11 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot) {
                          entry->writtenRotation != entry->baseRotation;
     if (entry->written && changedByPass && bone.LocalPosition() == entry->writtenPosition &&
         bone.LocalRotation() == entry->writtenRotation) {
-        bone.SetLocalPositionAndRotation(entry->basePosition, entry->baseRotation);
+        if (entry->writtenPosition == entry->basePosition) {
+            bone.SetLocalRotation(entry->baseRotation);  // IK turns bones, it seldom moves them
+        } else {
+            bone.SetLocalPositionAndRotation(entry->basePosition, entry->baseRotation);
+        }
     }
     entry->basePosition = bone.LocalPosition();
     entry->baseRotation = bone.LocalRotation();
