@@ -7,27 +7,6 @@
 
 namespace animation {
 
-namespace {
-
-// Places the object at a world pose. Its parent's world matrix is affine, so the world position
-// is taken into the parent's space with the inverse of the matrix's 3x3 part: the general 4x4
-// inverse the parent keeps costs several times as much, and a parent that moves every frame (a
-// neck) never has it kept for another reader.
-void SetWorldPose(engine::Transform& object, engine::Vector3 position,
-                  engine::Quaternion rotation) {
-    const engine::Transform* parent = object.Parent();
-    if (parent == nullptr) {
-        object.SetLocalPositionAndRotation(position, rotation);
-        return;
-    }
-    const engine::Matrix4& toWorld = parent->LocalToWorld();
-    engine::Vector3 local =
-        glm::inverse(glm::mat3(toWorld)) * (position - engine::Vector3(toWorld[3]));
-    object.SetLocalPositionAndRotation(local, glm::inverse(parent->Rotation()) * rotation);
-}
-
-}  // namespace
-
 void MultiParentConstraint::Bind() {
     RigConstraint::Bind();
     offsetsTaken_ = false;
@@ -99,29 +78,20 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
     engine::Quaternion rotation =
         glm::length(rotationSum) > 1e-6f ? glm::normalize(rotationSum) : first;
 
-    engine::Quaternion ownRotation = constrained->Rotation();
-    engine::Vector3 blendedPosition = position;
-    engine::Quaternion blendedRotation = rotation;
-    if (w < 1.0f) {
-        blendedPosition = glm::mix(constrained->Position(), position, w);
-        blendedRotation = glm::slerp(ownRotation, rotation, w);
-    } else if (glm::dot(ownRotation, rotation) < 0.0f) {
-        // At full weight the blend is the sources' pose, on the side of the object's own
-        // rotation as the blend would take it; where the object was does not count.
-        blendedRotation = -rotation;
-    }
+    engine::Vector3 blendedPosition = glm::mix(constrained->Position(), position, w);
+    engine::Quaternion blendedRotation = glm::slerp(constrained->Rotation(), rotation, w);
 
     bool allPosition = data.constrainedPositionXAxis && data.constrainedPositionYAxis &&
                        data.constrainedPositionZAxis;
     bool allRotation = data.constrainedRotationXAxis && data.constrainedRotationYAxis &&
                        data.constrainedRotationZAxis;
     if (allPosition && allRotation) {
-        SetWorldPose(*constrained, blendedPosition, blendedRotation);
+        constrained->SetPositionAndRotation(blendedPosition, blendedRotation);
     } else {
         // Masked axes are taken in the parent's space, where the object's own values live.
         engine::Vector3 ownPosition = constrained->LocalPosition();
-        engine::Quaternion ownLocalRotation = constrained->LocalRotation();
-        SetWorldPose(*constrained, blendedPosition, blendedRotation);
+        engine::Quaternion ownRotation = constrained->LocalRotation();
+        constrained->SetPositionAndRotation(blendedPosition, blendedRotation);
         engine::Vector3 newPosition = constrained->LocalPosition();
         if (!data.constrainedPositionXAxis)
             newPosition.x = ownPosition.x;
@@ -131,7 +101,7 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
             newPosition.z = ownPosition.z;
         engine::Quaternion newRotation = constrained->LocalRotation();
         if (!allRotation) {
-            engine::Vector3 own = engine::maths::EulerAngles(ownLocalRotation);
+            engine::Vector3 own = engine::maths::EulerAngles(ownRotation);
             engine::Vector3 angles = engine::maths::EulerAngles(newRotation);
             if (!data.constrainedRotationXAxis)
                 angles.x = own.x;
