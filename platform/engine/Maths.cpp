@@ -15,10 +15,25 @@ Quaternion AngleAxis(float degrees, Vector3 axis) {
     return glm::angleAxis(degrees * kDegreesToRadians, axis / length);
 }
 
+namespace {
+
+// glm::angleAxis about a unit axis, without the sine and cosine for a turn of exactly +0
+// degrees, whose rotation is the identity with the very bits angleAxis gives it (cos 0 is 1,
+// sin 0 is +0, and +0 times the axis is +0). Scene behaviours pose bones by Euler angles about
+// one axis, many bones a frame.
+Quaternion TurnAbout(float degrees, Vector3 unitAxis) {
+    if (degrees == 0.0f && !std::signbit(degrees)) {
+        return Quaternion(1, 0, 0, 0);
+    }
+    return glm::angleAxis(degrees * kDegreesToRadians, unitAxis);
+}
+
+}  // namespace
+
 Quaternion Euler(Vector3 degrees) {
-    Quaternion aboutX = glm::angleAxis(degrees.x * kDegreesToRadians, kRight);
-    Quaternion aboutY = glm::angleAxis(degrees.y * kDegreesToRadians, kUp);
-    Quaternion aboutZ = glm::angleAxis(degrees.z * kDegreesToRadians, kForward);
+    Quaternion aboutX = TurnAbout(degrees.x, kRight);
+    Quaternion aboutY = TurnAbout(degrees.y, kUp);
+    Quaternion aboutZ = TurnAbout(degrees.z, kForward);
     return aboutY * aboutX * aboutZ;
 }
 

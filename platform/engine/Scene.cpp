@@ -401,7 +401,7 @@ void Scene::DestroyImmediate(GameObject& object) {
     ++hierarchyVersion_;
     Transform& transform = object.GetTransform();
     if (transform.Parent() != nullptr) {
-        std::erase(transform.Parent()->children_, &transform);
+        transform.Parent()->RemoveChild(transform);
         transform.parent_ = nullptr;
         object.RefreshActiveInHierarchy();
     }

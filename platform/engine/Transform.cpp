@@ -69,14 +69,39 @@ void Transform::MarkWorldDirty() {
         return;  // descendants of a dirty transform are dirty already
     }
     rotationDirty_ = originDirty_ = matrixDirty_ = true;
-    // In scenes of many players the children are seldom in cache: ask for all of them before
-    // reading the first, so that their loads overlap.
-    for (Transform* child : children_) {
-        __builtin_prefetch(child);
-    }
-    for (Transform* child : children_) {
+    // In scenes of many players the children are seldom in cache: the next sibling is asked
+    // for before this child's descendants are marked, so that their loads overlap.
+    for (Transform* child = firstChild_; child != nullptr;) {
+        Transform* next = child->nextSibling_;
+        __builtin_prefetch(next);
         child->MarkWorldDirty();
+        child = next;
     }
+}
+
+void Transform::AddChild(Transform& child) {
+    if (children_.empty()) {
+        firstChild_ = &child;
+    } else {
+        children_.back()->nextSibling_ = &child;
+    }
+    child.nextSibling_ = nullptr;
+    children_.push_back(&child);
+}
+
+void Transform::RemoveChild(Transform& child) {
+    auto found = std::find(children_.begin(), children_.end(), &child);
+    if (found == children_.end()) {
+        return;
+    }
+    Transform* next = child.nextSibling_;
+    if (found == children_.begin()) {
+        firstChild_ = next;
+    } else {
+        (*(found - 1))->nextSibling_ = next;
+    }
+    child.nextSibling_ = nullptr;
+    children_.erase(found);
 }
 
 void Transform::ForgetDirty() {
@@ -263,11 +288,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = owner_.ActiveInHierarchy();
 
     if (parent_ != nullptr) {
-        std::erase(parent_->children_, this);
+        parent_->RemoveChild(*this);
     }
     parent_ = parent;
     if (parent_ != nullptr) {
-        parent_->children_.push_back(this);
+        parent_->AddChild(*this);
     }
     MarkScaleDirty();
     owner_.RefreshActiveInHierarchy();

@@ -86,11 +86,13 @@ private:
     void Touch();
     template <class Value>
     bool Accepts(Value value, const char* what);
+    void AddChild(Transform& child);
+    void RemoveChild(Transform& child);
 
     // Laid out by use, from the start of the object's first cache line: what marking the
-    // world pose out of date reads (the flags, the children), then what working out the world
-    // rotation and position reads, then the matrices. Scenes of many players mark and read
-    // whole hierarchies every frame, out of cache.
+    // world pose out of date reads (the flags, the links to the children), then what working
+    // out the world rotation and position reads, then the matrices. Scenes of many players mark
+    // and read whole hierarchies every frame, out of cache.
     //
     // What of the world pose is out of date: the rotation, the origin (the matrix's last
     // column, the world position), the rest of the matrix, and the matrix's inverse.
@@ -102,7 +104,10 @@ private:
     mutable bool scaleDirty_ = true;
     bool refusedNonFinite_ = false;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // The children as a chain, in the order of children_: marking walks it without reading
+    // children_'s own block of memory.
+    Transform* firstChild_ = nullptr;
+    Transform* nextSibling_ = nullptr;
     std::uint64_t changeStamp_ = 0;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = maths::Identity();
@@ -110,6 +115,7 @@ private:
     mutable Quaternion worldRotation_ = maths::Identity();
     mutable Matrix4 localToWorld_{1.0f};
     GameObject& owner_;
+    std::vector<Transform*> children_;
     mutable Vector3 lossyScale_{1.0f};
     mutable Matrix4 worldToLocal_{1.0f};
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -174,4 +175,30 @@ TEST(Maths, TranslationRotationScaleHasTheBitsOfTheFullProducts) {
     bits::ExpectSameBits({1, nan, 2}, Quaternion(1, 0, 0, 0), {1, 1, 1});
     bits::ExpectSameBits({1, 2, 3}, Quaternion(nan, 0, 0, 0), {1, 1, 1});
     bits::ExpectSameBits({infinity, 0, 0}, Quaternion(1, 0, 0, 0), {1, -infinity, 1});
+}
+
+// Turns of exactly +0 degrees skip their sine and cosine; with every component zero or not, of
+// either sign, or not finite, the rotation keeps the bits of the three full turns.
+TEST(Maths, EulerHasTheBitsOfItsThreeTurns) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float angles[] = {0.0f, -0.0f, 45.0f, -90.0f, 1e-30f, 359.5f, nan, infinity};
+    for (float x : angles) {
+        for (float y : angles) {
+            for (float z : angles) {
+                const Quaternion expected =
+                    glm::angleAxis(y * maths::kDegreesToRadians, maths::kUp) *
+                    glm::angleAxis(x * maths::kDegreesToRadians, maths::kRight) *
+                    glm::angleAxis(z * maths::kDegreesToRadians, maths::kForward);
+                const Quaternion built = maths::Euler(x, y, z);
+                // Which NaN an operation passes on depends on the order the compiler gave
+                // its operands: any NaN stands for any other.
+                for (int i = 0; i < 4; ++i) {
+                    ASSERT_TRUE(bits::SameBits(built[i], expected[i]) ||
+                                (std::isnan(built[i]) && std::isnan(expected[i])))
+                        << "Euler(" << x << ", " << y << ", " << z << ") component " << i;
+                }
+            }
+        }
+    }
 }

@@ -146,6 +146,34 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndRootsAreTracked) {
     EXPECT_EQ(scene.PathOf(third.GetGameObject()), "Parent/Third");
 }
 
+// Children that stay after others were moved away or destroyed (first, middle, last) still
+// follow their parent, and children taken in follow their new one.
+TEST_F(TransformTest, ChildrenFollowTheirParentAfterSiblingsLeaveOrJoin) {
+    engine::Transform& other = scene.CreateObject("Other").GetTransform();
+    std::vector<engine::Transform*> children{&child};
+    for (int i = 0; i < 4; ++i) {
+        children.push_back(&scene.CreateObject("Sibling", &parent).GetTransform());
+    }
+    for (engine::Transform* each : children) {
+        (void)each->Position();  // worked out, so that a move must mark it
+    }
+    children[2]->SetParent(&other, false);
+    scene.DestroyImmediate(children[0]->GetGameObject());
+    scene.DestroyImmediate(children[4]->GetGameObject());
+    engine::Transform& joined = scene.CreateObject("Joined", &parent).GetTransform();
+    (void)joined.Position();
+    ASSERT_EQ(parent.ChildCount(), 3u);
+    EXPECT_EQ(parent.Child(0), children[1]);
+    EXPECT_EQ(parent.Child(1), children[3]);
+    EXPECT_EQ(parent.Child(2), &joined);
+    parent.SetLocalPosition({0, 5, 0});
+    other.SetLocalPosition({7, 0, 0});
+    for (engine::Transform* each : {children[1], children[3], &joined}) {
+        ExpectNear(each->Position(), {0, 5, 0});
+    }
+    ExpectNear(children[2]->Position(), {7, 0, 0});
+}
+
 TEST_F(TransformTest, RotateAroundKeepsThePivotFixedAndTurnsOrientation) {
     child.SetParent(nullptr);
     child.SetPosition({0, 0, 0});
