@@ -9,6 +9,10 @@
 
 namespace sim {
 
+// The longest such text: a sign, 16 digits of a whole number below 10^16, and room to spare.
+constexpr int kFloatTextMaximum = 24;
+// Writes the text at `out`; returns where it ends.
+char* WriteFloat(char* out, float value);
 void AppendFloat(std::string& out, float value);
 void AppendJsonFloat(std::string& out, float value);
 // [x,y,z] with JSON floats.

@@ -138,6 +138,17 @@ bool OutputFile::Open() {
     return false;
 }
 
+void OutputFile::StartWritingOut() {
+    if (descriptor_ < 0) {
+        return;
+    }
+    stream_.flush();
+    buffer_->Flush();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool OutputFile::Finish() {
     if (!created_) {
         error_ = fmt::format("{} was never opened", finalPath_.string());

@@ -31,6 +31,9 @@ public:
     }
     std::ostream& Stream() { return stream_; }
 
+    // Hands what was written so far to the disk without waiting for it, so that Finish has
+    // less to wait for; where the system cannot, nothing.
+    void StartWritingOut();
     // Puts every byte written on disk and closes the temporary. False, with the reason (such
     // as "no space left on device") in Error(), when any write failed.
     bool Finish();

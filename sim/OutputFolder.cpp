@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -139,12 +140,35 @@ OutputFile* OutputFolder::Add(const std::string& name, std::string& error) {
     return files_.back().get();
 }
 
-bool OutputFolder::Commit(std::string& error) {
-    for (const auto& file : files_) {
-        if (!file->Finish()) {
-            error = file->Error();
+// Every file on disk: the waits for the disk overlap, one thread a file, where there are threads.
+bool OutputFolder::FinishAll(std::string& error) {
+    std::vector<char> finished(files_.size(), 0);
+#if defined(__EMSCRIPTEN__)
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        finished[i] = files_[i]->Finish();
+    }
+#else
+    std::vector<std::thread> finishers;
+    finishers.reserve(files_.size());
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        finishers.emplace_back([this, &finished, i] { finished[i] = files_[i]->Finish(); });
+    }
+    for (std::thread& finisher : finishers) {
+        finisher.join();
+    }
+#endif
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (!finished[i]) {
+            error = files_[i]->Error();
             return false;
         }
+    }
+    return true;
+}
+
+bool OutputFolder::Commit(std::string& error) {
+    if (!FinishAll(error)) {
+        return false;
     }
     std::error_code made;
     fs::create_directory(staging_ / ".previous", made);

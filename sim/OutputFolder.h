@@ -44,6 +44,7 @@ public:
 
 private:
     void RemoveLeftovers();
+    bool FinishAll(std::string& error);
     bool Replace(std::size_t count, std::string& error);
     void Restore(std::size_t count, std::string& error);
 

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -21,10 +22,13 @@ std::uint32_t PixelAt(const unsigned char* row, int x) {
 bool Opaque(const unsigned char* pixels, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        // A whole row at once, with no branch a pixel: the alpha bytes of all its pixels.
+        std::uint32_t all = 0xffffffff;
         for (int x = 0; x < width; ++x) {
-            if ((PixelAt(row, x) >> 24) != 0xff) {
-                return false;
-            }
+            all &= PixelAt(row, x);
+        }
+        if ((all >> 24) != 0xff) {
+            return false;
         }
     }
     return true;
@@ -35,8 +39,48 @@ unsigned char Unpremultiplied(std::uint32_t channel, std::uint32_t alpha) {
     return static_cast<unsigned char>((channel * 255 + alpha / 2) / alpha);
 }
 
+// A pixel's red, green and blue as PNG orders them, in the low three bytes of a little-endian
+// word (cairo's pixel is 0xAARRGGBB).
+std::uint32_t RgbBytes(std::uint32_t pixel) {
+    return __builtin_bswap32(pixel) >> 8;
+}
+
+// One opaque row in PNG's byte order, RGB: four pixels at a time into twelve bytes.
+void ConvertOpaqueRow(const unsigned char* source, int width, unsigned char* out) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 12) {
+        const std::uint64_t first = RgbBytes(PixelAt(source, x));
+        const std::uint64_t second = RgbBytes(PixelAt(source, x + 1));
+        const std::uint64_t third = RgbBytes(PixelAt(source, x + 2));
+        const std::uint32_t fourth = RgbBytes(PixelAt(source, x + 3));
+        const std::uint64_t low = first | second << 24 | third << 48;
+        const auto high = static_cast<std::uint32_t>(third >> 16) | fourth << 8;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, &low, 8);
+            std::memcpy(out + 8, &high, 4);
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                out[i] = static_cast<unsigned char>(low >> (8 * i));
+            }
+            for (int i = 0; i < 4; ++i) {
+                out[8 + i] = static_cast<unsigned char>(high >> (8 * i));
+            }
+        }
+    }
+    for (; x < width; ++x, out += 3) {
+        const std::uint32_t pixel = PixelAt(source, x);
+        out[0] = static_cast<unsigned char>(pixel >> 16);
+        out[1] = static_cast<unsigned char>(pixel >> 8);
+        out[2] = static_cast<unsigned char>(pixel);
+    }
+}
+
 // One row in PNG's byte order: RGB, or RGBA with the alpha taken out of the colours.
 void ConvertRow(const unsigned char* source, int width, bool opaque, unsigned char* out) {
+    if (opaque) {
+        ConvertOpaqueRow(source, width, out);
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         const std::uint32_t pixel = PixelAt(source, x);
         const std::uint32_t alpha = pixel >> 24;
@@ -73,9 +117,10 @@ void Refuse(png_structp writer, png_const_charp message) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// libpng reports errors by a long jump back here; nothing here needs unwinding.
-bool WriteRows(png_structp writer, png_infop info, int width, int height, bool opaque,
-               std::vector<png_bytep>& rows) {
+// libpng reports errors by a long jump back here; nothing here needs unwinding. Each row is
+// converted just before libpng takes it, into one row's room.
+bool WriteRows(png_structp writer, png_infop info, const unsigned char* pixels, int width,
+               int height, int stride, bool opaque, std::vector<unsigned char>& row) {
     if (setjmp(png_jmpbuf(writer))) {
         return false;
     }
@@ -84,8 +129,12 @@ bool WriteRows(png_structp writer, png_infop info, int width, int height, bool o
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(writer, 1);
-    png_set_rows(writer, info, rows.data());
-    png_write_png(writer, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_write_info(writer, info);
+    for (int y = 0; y < height; ++y) {
+        ConvertRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, opaque, row.data());
+        png_write_row(writer, row.data());
+    }
+    png_write_end(writer, info);
     return true;
 }
 
@@ -95,15 +144,7 @@ bool PngEncoder::Encode(const unsigned char* pixels, int width, int height, int 
                         std::string& png, std::string& error) {
     png.clear();
     const bool opaque = Opaque(pixels, width, height, stride);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * (opaque ? 3 : 4);
-    std::vector<unsigned char> converted(rowBytes * static_cast<std::size_t>(height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        rows[static_cast<std::size_t>(y)] =
-            converted.data() + rowBytes * static_cast<std::size_t>(y);
-        ConvertRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, opaque,
-                   rows[static_cast<std::size_t>(y)]);
-    }
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * (opaque ? 3 : 4));
     png_structp writer =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, Refuse, IgnoreWarning);
     png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
@@ -113,7 +154,7 @@ bool PngEncoder::Encode(const unsigned char* pixels, int width, int height, int 
         return false;
     }
     png_set_write_fn(writer, &png, AppendBytes, Flush);
-    const bool written = WriteRows(writer, info, width, height, opaque, rows);
+    const bool written = WriteRows(writer, info, pixels, width, height, stride, opaque, row);
     png_destroy_write_struct(&writer, &info);
     if (!written) {
         png.clear();

@@ -59,6 +59,7 @@ bool WriteOutput(OutputFile& file, const std::string& contents, std::string& fai
         return false;
     }
     file.Write(contents);
+    file.StartWritingOut();
     return true;
 }
 
@@ -285,6 +286,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             progress.Update(time, frame);
         }
         const auto framesEnded = std::chrono::steady_clock::now();
+        traceFile.StartWritingOut();
         history.Finish();
         progress.Finish();
 
@@ -369,7 +371,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 result.failure = viewerFile->Error();
                 return result;
             }
-            viewerFile->Write(ViewerPage::Build(contents[5], contents[1], contents[2]));
+            ViewerPage::Write(viewerFile->Stream(), contents[5], contents[1], contents[2]);
         }
     } catch (const std::exception& error) {
         progress.Finish();

@@ -1,7 +1,6 @@
 #include "sim/TraceWriter.h"
 
-#include <iterator>
-
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "sim/FloatText.h"
@@ -10,43 +9,54 @@ namespace sim {
 
 namespace {
 
-void AppendField(std::string& out, float value) {
-    out += ',';
-    AppendFloat(out, value);
+// A row's text is written straight into a buffer of this size: 31 floats and a frame number,
+// each with its comma, never come near it.
+constexpr std::size_t kRowMaximum = 32 * (kFloatTextMaximum + 1) + 2;
+
+char* WriteField(char* out, float value) {
+    *out++ = ',';
+    return WriteFloat(out, value);
 }
 
-void AppendVector(std::string& out, engine::Vector3 value) {
-    AppendField(out, value.x);
-    AppendField(out, value.y);
-    AppendField(out, value.z);
+char* WriteVector(char* out, engine::Vector3 value) {
+    out = WriteField(out, value.x);
+    out = WriteField(out, value.y);
+    return WriteField(out, value.z);
 }
 
-void AppendRow(std::string& out, float time, int frame, const TraceSample& sample) {
-    AppendFloat(out, time);
-    fmt::format_to(std::back_inserter(out), ",{}", frame);
-    AppendVector(out, sample.rootPosition);
-    AppendVector(out, sample.rootVelocity);
-    AppendField(out, sample.feetHeight);
-    out += sample.grounded ? ",1" : ",0";
-    AppendField(out, sample.motionHeight);
-    AppendField(out, sample.yaw);
-    AppendField(out, sample.pitch);
-    AppendField(out, sample.roll);
-    AppendVector(out, sample.headPosition);
-    AppendVector(out, sample.leftHandPosition);
-    AppendVector(out, sample.rightHandPosition);
-    AppendField(out, sample.bodyHeight);
-    AppendField(out, sample.bodyYaw);
-    AppendField(out, sample.drag);
-    AppendVector(out, sample.moveDirection);
-    AppendVector(out, sample.inputDirection);
-    out += '\n';
+char* WriteFrame(char* out, int frame) {
+    *out++ = ',';
+    return fmt::format_to(out, FMT_COMPILE("{}"), frame);
+}
+
+// The row's text at `out`; returns where it ends.
+char* WriteRowText(char* out, float time, int frame, const TraceSample& sample) {
+    out = WriteFloat(out, time);
+    out = WriteFrame(out, frame);
+    out = WriteVector(out, sample.rootPosition);
+    out = WriteVector(out, sample.rootVelocity);
+    out = WriteField(out, sample.feetHeight);
+    *out++ = ',';
+    *out++ = sample.grounded ? '1' : '0';
+    out = WriteField(out, sample.motionHeight);
+    out = WriteField(out, sample.yaw);
+    out = WriteField(out, sample.pitch);
+    out = WriteField(out, sample.roll);
+    out = WriteVector(out, sample.headPosition);
+    out = WriteVector(out, sample.leftHandPosition);
+    out = WriteVector(out, sample.rightHandPosition);
+    out = WriteField(out, sample.bodyHeight);
+    out = WriteField(out, sample.bodyYaw);
+    out = WriteField(out, sample.drag);
+    out = WriteVector(out, sample.moveDirection);
+    out = WriteVector(out, sample.inputDirection);
+    *out++ = '\n';
+    return out;
 }
 
 }  // namespace
 
 TraceWriter::TraceWriter(std::ostream& out) : out_(out) {
-    row_.reserve(512);
     Emit(Header());
 }
 
@@ -58,15 +68,14 @@ std::string_view TraceWriter::Header() {
 }
 
 std::string TraceWriter::Row(float time, int frame, const TraceSample& sample) {
-    std::string row;
-    AppendRow(row, time, frame, sample);
-    return row;
+    char text[kRowMaximum];
+    return std::string(text, WriteRowText(text, time, frame, sample));
 }
 
 void TraceWriter::WriteRow(float time, int frame, const TraceSample& sample) {
-    row_.clear();
-    AppendRow(row_, time, frame, sample);
-    Emit(row_);
+    char text[kRowMaximum];
+    Emit(std::string_view(
+        text, static_cast<std::size_t>(WriteRowText(text, time, frame, sample) - text)));
 }
 
 void TraceWriter::Emit(std::string_view bytes) {

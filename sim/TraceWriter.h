@@ -28,7 +28,6 @@ private:
 
     std::ostream& out_;
     Sha256 hash_;
-    std::string row_;
 };
 
 }  // namespace sim

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <ostream>
 
 #include "sim/EmbeddedViewer.h"
 #include "sim/JsonDocument.h"
@@ -11,32 +13,49 @@ namespace sim {
 
 namespace {
 
-std::string Base64(std::string_view bytes) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    // Sized once and filled in place: the replay is megabytes.
-    std::string text((bytes.size() + 2) / 3 * 4, '=');
-    char* out = text.data();
+// Base64 of every three bytes as two digit pairs, each pair from a table of all 4,096.
+struct DigitPairs {
+    char pairs[4096][2];
+
+    DigitPairs() {
+        static constexpr char kDigits[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 4096; ++i) {
+            pairs[i][0] = kDigits[i >> 6];
+            pairs[i][1] = kDigits[i & 63];
+        }
+    }
+};
+
+// Writes the base64 text of `bytes` to `sink` a piece at a time: the replay is megabytes, and
+// its text need not be held whole.
+template <typename Sink>
+void WriteBase64(std::string_view bytes, Sink& sink) {
+    static const DigitPairs table;
+    constexpr std::size_t kGroupsAPiece = 16384;
+    char piece[kGroupsAPiece * 4];
     const auto byte = [&bytes](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
     };
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3, out += 4) {
-        const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        out[0] = kDigits[(group >> 18) & 63];
-        out[1] = kDigits[(group >> 12) & 63];
-        out[2] = kDigits[(group >> 6) & 63];
-        out[3] = kDigits[group & 63];
+    while (i + 3 <= bytes.size()) {
+        const std::size_t groups = std::min(kGroupsAPiece, (bytes.size() - i) / 3);
+        char* out = piece;
+        for (std::size_t g = 0; g < groups; ++g, i += 3, out += 4) {
+            const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+            std::memcpy(out, table.pairs[group >> 12], 2);
+            std::memcpy(out + 2, table.pairs[group & 4095], 2);
+        }
+        sink(std::string_view(piece, groups * 4));
     }
     if (const std::size_t left = bytes.size() - i; left > 0) {
         const std::uint32_t group = byte(i) << 16 | (left > 1 ? byte(i + 1) << 8 : 0);
-        out[0] = kDigits[(group >> 18) & 63];
-        out[1] = kDigits[(group >> 12) & 63];
+        char last[4] = {table.pairs[group >> 12][0], table.pairs[group >> 12][1], '=', '='};
         if (left > 1) {
-            out[2] = kDigits[(group >> 6) & 63];
+            last[2] = table.pairs[group & 4095][0];
         }
+        sink(std::string_view(last, 4));
     }
-    return text;
 }
 
 // JSON inside a script element: "<" never ends the element when written as \u003c, which
@@ -75,30 +94,45 @@ std::string EventArray(std::string_view lines) {
     return array + "]";
 }
 
+template <typename Sink>
+void WritePage(std::string_view replay, std::string_view events, std::string_view summary,
+               Sink& sink) {
+    const std::string_view page = embedded::ViewerTemplate;
+    const std::size_t found = page.find(ViewerPage::kRunMarker);
+    const std::size_t marker = found == std::string_view::npos ? page.size() : found;
+    const std::size_t after =
+        found == std::string_view::npos ? page.size() : marker + ViewerPage::kRunMarker.size();
+    const std::string run =
+        ForScriptElement("{\"summary\":" + std::string(summary.empty() ? "{}" : summary) +
+                         ",\"events\":" + EventArray(events) + "}");
+    sink(page.substr(0, marker));
+    sink("<script id=\"tovra-run\" type=\"application/json\">");
+    sink(run);
+    sink("</script>\n<script id=\"tovra-replay\" type=\"application/octet-stream\">");
+    WriteBase64(replay, sink);
+    sink("</script>");
+    sink(page.substr(after));
+}
+
 }  // namespace
 
 std::string ViewerPage::Build(std::string_view replay, std::string_view events,
                               std::string_view summary) {
-    const std::string_view page = embedded::ViewerTemplate;
-    const std::size_t found = page.find(kRunMarker);
-    const std::size_t marker = found == std::string_view::npos ? page.size() : found;
-    const std::size_t after =
-        found == std::string_view::npos ? page.size() : marker + kRunMarker.size();
-    const std::string run =
-        ForScriptElement("{\"summary\":" + std::string(summary.empty() ? "{}" : summary) +
-                         ",\"events\":" + EventArray(events) + "}");
-    const std::string replayText = Base64(replay);
-    constexpr std::string_view kRunOpen = "<script id=\"tovra-run\" type=\"application/json\">";
-    constexpr std::string_view kReplayOpen =
-        "</script>\n<script id=\"tovra-replay\" type=\"application/octet-stream\">";
-    constexpr std::string_view kClose = "</script>";
     std::string text;
-    text.reserve(page.size() + kRunOpen.size() + run.size() + kReplayOpen.size() +
-                 replayText.size() + kClose.size());
-    text.append(page.substr(0, marker));
-    text.append(kRunOpen).append(run).append(kReplayOpen).append(replayText).append(kClose);
-    text.append(page.substr(after));
+    // The page, the run's text and the replay's base64 (four characters for three bytes).
+    text.reserve(embedded::ViewerTemplate.size() + events.size() + summary.size() + 256 +
+                 (replay.size() + 2) / 3 * 4);
+    auto append = [&text](std::string_view piece) { text.append(piece); };
+    WritePage(replay, events, summary, append);
     return text;
+}
+
+void ViewerPage::Write(std::ostream& out, std::string_view replay, std::string_view events,
+                       std::string_view summary) {
+    auto write = [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    };
+    WritePage(replay, events, summary, write);
 }
 
 bool ViewerPage::Available() {
@@ -126,7 +160,7 @@ bool ViewerPage::Write(const std::filesystem::path& folder, FileErrors& errors) 
         if (!file->Open()) {
             error = file->Error();
         } else {
-            file->Write(Build(replay, events, summary));
+            Write(file->Stream(), replay, events, summary);
             if (output.Commit(error)) {
                 return true;
             }

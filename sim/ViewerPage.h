@@ -5,6 +5,7 @@
 // write it next to the run's other outputs.
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ public:
     // The page for a run's replay.glb bytes, events.jsonl text and summary.json text.
     static std::string Build(std::string_view replay, std::string_view events,
                              std::string_view summary);
+
+    // The same page written to `out` a piece at a time, never held whole.
+    static void Write(std::ostream& out, std::string_view replay, std::string_view events,
+                      std::string_view summary);
 
     // Where the page template marks the place of the run's data.
     static constexpr std::string_view kRunMarker = "<!-- tovra:run -->";

@@ -1,8 +1,13 @@
 // The text of trace rows, event lines and the summary: exact, so that identical runs give
 // identical bytes and other tools can read them.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "sim/EventLog.h"
 #include "sim/FloatText.h"
@@ -22,6 +27,49 @@ TEST(FloatText, IsTheShortestTextThatReadsBackToTheSameFloat) {
     EXPECT_EQ(json, "null");
     for (float value : {0.3f, 123.456f, 1e-7f, 3.4028235e38f, 1.0f / 3.0f}) {
         EXPECT_EQ(std::stof(sim::FloatText(value)), value);
+    }
+}
+
+TEST(FloatText, IsWhatTheFormattingLibraryWritesForEveryKindOfFloat) {
+    // Outputs once went through fmt's "{}": the same characters keep their bytes and hashes.
+    const auto check = [](float value) {
+        char text[sim::kFloatTextMaximum];
+        const std::string_view written(
+            text, static_cast<std::size_t>(sim::WriteFloat(text, value) - text));
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        ASSERT_EQ(written, fmt::format("{}", value)) << "bits " << std::hex << bits;
+    };
+    const float limits[] = {0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            16777216.0f,
+                            16777218.0f,
+                            0.0001f,
+                            0.00009999999f,
+                            9999999e9f,
+                            1e16f,
+                            1e15f,
+                            123456789.0f,
+                            1.0f / 90.0f};
+    for (float value : limits) {
+        check(value);
+        check(-value);
+    }
+    for (float power = 1e-45f; power < 3e38f; power *= 10) {
+        check(power);
+        check(std::nextafter(power, 0.0f));
+        check(std::nextafter(power, std::numeric_limits<float>::infinity()));
+    }
+    // Patterns spread over every sign, exponent and significand.
+    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 65521) {
+        const auto pattern = static_cast<std::uint32_t>(bits);
+        float value;
+        std::memcpy(&value, &pattern, sizeof value);
+        check(value);
     }
 }
 

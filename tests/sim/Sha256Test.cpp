@@ -24,6 +24,7 @@ TEST(Sha256, MatchesPublishedVectors) {
     for (const Vector& vector : vectors) {
         SCOPED_TRACE(vector.message.substr(0, 20));
         EXPECT_EQ(sim::Sha256::Of(vector.message), vector.digest);
+        EXPECT_EQ(sim::Sha256::OfWithoutProcessorInstructions(vector.message), vector.digest);
     }
 }
 
@@ -42,6 +43,22 @@ TEST(Sha256, GivesTheSameDigestHoweverTheInputIsCut) {
             }
             EXPECT_EQ(hash.HexDigest(), whole) << length << " in pieces of " << piece;
         }
+    }
+}
+
+TEST(Sha256, ProcessorInstructionsAgreeWithThePlainCode) {
+    // Many blocks in one piece, with every byte value, as trace.csv is hashed.
+    std::string message(64 * 257 + 13, '\0');
+    std::uint32_t seed = 12345;
+    for (char& byte : message) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<char>(seed >> 24);
+    }
+    for (std::size_t length : {0u, 64u, 640u, 64u * 257u + 13u}) {
+        const std::string_view piece = std::string_view(message).substr(0, length);
+        EXPECT_EQ(sim::Sha256::Of(piece), sim::Sha256::OfWithoutProcessorInstructions(piece))
+            << length
+            << " bytes; processor instructions used: " << sim::Sha256::UsesProcessorInstructions();
     }
 }
 
