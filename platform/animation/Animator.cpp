@@ -311,8 +311,9 @@ void Animator::SolveGoal(int goalIndex) {
     }
     PoseStream& stream = GetScene().System<PoseStream>();
     PoseStream::Slot* slots = poseSlots_[static_cast<std::size_t>(goalIndex)].data();
+    bool began[3];
     for (int i = 0; i < 3; ++i) {
-        stream.Begin(*bones[i], &slots[i]);
+        began[i] = stream.Begin(*bones[i], &slots[i]);
     }
     if (active) {
         TwoBoneIKGoal solve;
@@ -326,7 +327,10 @@ void Animator::SolveGoal(int goalIndex) {
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], solve);
     }
     for (int i = 0; i < 3; ++i) {
-        stream.End(*bones[i], &slots[i]);
+        // An idle goal leaves the bones it began as they are: nothing to record for them.
+        if (active || !began[i]) {
+            stream.End(*bones[i], &slots[i]);
+        }
     }
 }
 

@@ -26,7 +26,7 @@ PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
     return &entry;
 }
 
-void PoseStream::Begin(engine::Transform& bone, Slot* slot) {
+bool PoseStream::Begin(engine::Transform& bone, Slot* slot) {
     Entry* entry = Find(bone, slot);
     if (entry == nullptr) {
         index_[&bone] = entries_.size();
@@ -37,19 +37,24 @@ void PoseStream::Begin(engine::Transform& bone, Slot* slot) {
         entry = &entries_.back();
         entry->bone.Reset(&bone);
     } else if (entry->frame == frame_) {
-        return;  // an earlier writer of this frame began it
+        return false;  // an earlier writer of this frame began it
     }
     // Writing a pose that is already there would still mark the bone moved.
     bool changedByPass = entry->writtenPosition != entry->basePosition ||
                          entry->writtenRotation != entry->baseRotation;
     if (entry->written && changedByPass && bone.LocalPosition() == entry->writtenPosition &&
         bone.LocalRotation() == entry->writtenRotation) {
-        bone.SetLocalPositionAndRotation(entry->basePosition, entry->baseRotation);
+        if (entry->writtenPosition == entry->basePosition) {
+            bone.SetLocalRotation(entry->baseRotation);  // IK turns bones, it seldom moves them
+        } else {
+            bone.SetLocalPositionAndRotation(entry->basePosition, entry->baseRotation);
+        }
     }
     entry->basePosition = bone.LocalPosition();
     entry->baseRotation = bone.LocalRotation();
     entry->frame = frame_;
     entry->written = false;
+    return true;
 }
 
 void PoseStream::End(engine::Transform& bone, Slot* slot) {

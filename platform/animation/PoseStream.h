@@ -26,7 +26,10 @@ public:
         std::size_t entry = ~std::size_t(0);
     };
 
-    void Begin(engine::Transform& bone, Slot* slot = nullptr);
+    // True when this call began the bone's frame (no writer of this frame had before it). A
+    // writer that began the bone so and then left it alone need not call End: the pose the bone
+    // starts the next frame from is the same either way.
+    bool Begin(engine::Transform& bone, Slot* slot = nullptr);
     void End(engine::Transform& bone, Slot* slot = nullptr);
 
     void EndOfFrame() override;

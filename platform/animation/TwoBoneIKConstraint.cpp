@@ -8,6 +8,26 @@
 
 namespace animation {
 
+namespace {
+
+// Where the hint is. A hint is most often placed by an object of its own (the rig generator
+// gives each limb's bend goal one, under the limb's constraint), whose world matrix nothing
+// else asks for: the hint is worked out from that parent's local values and the grandparent's
+// world matrix, without building the parent's every frame.
+engine::Vector3 HintPosition(const engine::Transform& hint) {
+    const engine::Transform* parent = hint.Parent();
+    if (parent == nullptr) {
+        return hint.Position();
+    }
+    engine::Vector3 inGrandparent =
+        parent->LocalPosition() +
+        parent->LocalRotation() * (parent->LocalScale() * hint.LocalPosition());
+    const engine::Transform* grandparent = parent->Parent();
+    return grandparent != nullptr ? grandparent->TransformPoint(inGrandparent) : inGrandparent;
+}
+
+}  // namespace
+
 void TwoBoneIKConstraint::Bind() {
     RigConstraint::Bind();
     offsetsTaken_ = false;
@@ -50,10 +70,10 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
     if (w > 0.0f) {
         TwoBoneIKGoal goal;
         goal.targetPosition = target->Position();
-        if (data.maintainTargetPositionOffset) {
-            goal.targetPosition += target->Rotation() * positionOffset_;
-        }
         goal.targetRotation = target->Rotation();
+        if (data.maintainTargetPositionOffset) {
+            goal.targetPosition += goal.targetRotation * positionOffset_;
+        }
         if (data.maintainTargetRotationOffset) {
             goal.targetRotation = goal.targetRotation * rotationOffset_;
         }
@@ -61,7 +81,7 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
         goal.rotationWeight = w * engine::maths::Clamp01(data.targetRotationWeight);
         if (engine::Transform* hint = data.hint.Get()) {
             goal.hasHint = true;
-            goal.hint = hint->Position();
+            goal.hint = HintPosition(*hint);
             goal.hintWeight = w * engine::maths::Clamp01(data.hintWeight);
         }
         TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], goal);

@@ -54,60 +54,229 @@ engine::Quaternion TwoBoneIKSolver::FromToRotation(engine::Vector3 from, engine:
     return glm::normalize(engine::Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
 }
 
-void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
-                            const TwoBoneIKGoal& goal) {
+namespace {
+
+// Where the mid joint and the tip go: worked out once from the chain's world positions before
+// it is turned.
+struct Bend {
+    bool solved = false;  // false: the position is left alone (weight 0, no length, no distance)
+    engine::Vector3 midGoal{0.0f};
+    engine::Vector3 tipGoal{0.0f};
+};
+
+Bend PlanBend(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, const TwoBoneIKGoal& goal,
+              float positionWeight, float hintWeight) {
+    Bend bend;
+    float upperLength = glm::length(b - a);
+    float lowerLength = glm::length(c - b);
+    engine::Vector3 target = c + (goal.targetPosition - c) * positionWeight;
+    engine::Vector3 toTarget = target - a;
+    float distance = glm::length(toTarget);
+    if (positionWeight <= 0.0f || upperLength <= kEpsilon || lowerLength <= kEpsilon ||
+        distance <= kEpsilon) {
+        return bend;
+    }
+    engine::Vector3 direction = toTarget / distance;
+    float reach = std::clamp(distance, std::abs(upperLength - lowerLength) + kEpsilon,
+                             upperLength + lowerLength);
+
+    engine::Vector3 currentPole = PerpendicularTo(b - a, direction);
+    engine::Vector3 hintPole =
+        goal.hasHint ? PerpendicularTo(goal.hint - a, direction) : engine::Vector3(0.0f);
+    bool hasHintPole = glm::dot(hintPole, hintPole) > 0.0f && hintWeight > 0.0f;
+    engine::Vector3 pole = currentPole;
+    if (glm::dot(pole, pole) == 0.0f) {
+        // A straight chain has no bend plane of its own.
+        pole = hasHintPole ? hintPole : AnyPerpendicular(direction);
+    } else if (hasHintPole && hintWeight >= 1.0f) {
+        // Turned all the way toward the hint, the bend plane is the hint's own: both poles are
+        // unit and at right angles to the root-target line.
+        pole = hintPole;
+    } else if (hasHintPole) {
+        // Turn the bend plane about the root-target line toward the hint, by its weight.
+        float angle = std::atan2(glm::dot(glm::cross(currentPole, hintPole), direction),
+                                 glm::dot(currentPole, hintPole));
+        pole = glm::angleAxis(angle * hintWeight, direction) * currentPole;
+    }
+
+    float cosine = (upperLength * upperLength + reach * reach - lowerLength * lowerLength) /
+                   (2.0f * upperLength * reach);
+    cosine = std::clamp(cosine, -1.0f, 1.0f);
+    float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
+    bend.solved = true;
+    bend.midGoal = a + direction * (upperLength * cosine) + pole * (upperLength * sine);
+    bend.tipGoal = a + direction * reach;
+    return bend;
+}
+
+// The space a chain hangs in: its root's parent, whose world matrix and rotation turning the
+// chain leaves as they are. World values below it are worked out from local values as the
+// transforms work them out, so that a chain of direct children is read once and each of its
+// bones written once, instead of reading every bone's world matrix again after each turn.
+class ParentSpace {
+public:
+    explicit ParentSpace(const engine::Transform* parent)
+        : parent_(parent),
+          matrix_(parent != nullptr ? parent->LocalToWorld() : engine::Matrix4(1.0f)),
+          rotation_(parent != nullptr ? parent->Rotation() : engine::maths::Identity()) {}
+
+    // A child's world position, with the bits its transform gives it.
+    engine::Vector3 Origin(const engine::Transform& child) const {
+        return engine::Vector3(
+            parent_ != nullptr
+                ? engine::maths::TranslationRotationScaleOrigin(
+                      matrix_, child.LocalPosition(), child.LocalRotation(), child.LocalScale())
+                : engine::maths::TranslationRotationScaleOrigin(
+                      child.LocalPosition(), child.LocalRotation(), child.LocalScale()));
+    }
+
+    // A direction (with its length) in the parent's space, in world space.
+    engine::Vector3 Direction(engine::Vector3 local) const {
+        return engine::Vector3(matrix_ * engine::Vector4(local, 0.0f));
+    }
+
+    // A child's world rotation from its local one, and back, as its transform has them.
+    engine::Quaternion WorldRotation(engine::Quaternion local) const {
+        return parent_ != nullptr ? glm::normalize(rotation_ * local) : local;
+    }
+    engine::Quaternion LocalRotation(engine::Quaternion world) const {
+        return parent_ != nullptr ? glm::inverse(rotation_) * world : world;
+    }
+
+private:
+    const engine::Transform* parent_;
+    engine::Matrix4 matrix_;
+    engine::Quaternion rotation_;
+};
+
+// A root-mid-tip chain of direct children, held as local values in its parent's space.
+class DirectChain {
+public:
+    DirectChain(engine::Transform& root, engine::Transform& mid, engine::Transform& tip)
+        : root_(root),
+          mid_(mid),
+          tip_(tip),
+          space_(root.Parent()),
+          rootScale_(root.LocalScale()),
+          upper_(rootScale_ * mid.LocalPosition()),
+          lower_(mid.LocalScale() * tip.LocalPosition()),
+          rootLocal_(root.LocalRotation()),
+          midLocal_(mid.LocalRotation()),
+          a_(space_.Origin(root)) {
+        WorkOutRotations();
+        WorkOutPositions();
+    }
+
+    engine::Vector3 RootPosition() const { return a_; }
+    engine::Vector3 MidPosition() const { return b_; }
+    engine::Vector3 TipPosition() const { return c_; }
+    engine::Quaternion TipRotation() const {
+        return glm::normalize(midRotation_ * tip_.LocalRotation());
+    }
+
+    // Turns the root by a world rotation; the mid and tip move with it.
+    void TurnRoot(engine::Quaternion turn) {
+        root_.SetLocalRotation(space_.LocalRotation(turn * rootRotation_));
+        rootLocal_ = root_.LocalRotation();
+        WorkOutRotations();
+        WorkOutPositions();
+    }
+
+    // Turns the mid by a world rotation; the tip moves with it.
+    void TurnMid(engine::Quaternion turn) {
+        mid_.SetLocalRotation(glm::inverse(rootRotation_) * (turn * midRotation_));
+        midLocal_ = mid_.LocalRotation();
+        midRotation_ = glm::normalize(rootRotation_ * midLocal_);  // the tip is not read again
+    }
+
+    void SetTipRotation(engine::Quaternion rotation) {
+        tip_.SetLocalRotation(glm::inverse(midRotation_) * rotation);
+    }
+
+private:
+    void WorkOutRotations() {
+        rootRotation_ = space_.WorldRotation(rootLocal_);
+        midRotation_ = glm::normalize(rootRotation_ * midLocal_);
+    }
+
+    void WorkOutPositions() {
+        b_ = a_ + space_.Direction(rootLocal_ * upper_);
+        c_ = b_ + space_.Direction(rootLocal_ * (rootScale_ * (midLocal_ * lower_)));
+    }
+
+    engine::Transform& root_;
+    engine::Transform& mid_;
+    engine::Transform& tip_;
+    ParentSpace space_;
+    engine::Vector3 rootScale_;
+    engine::Vector3 upper_;  // root to mid, in the root's space before its rotation
+    engine::Vector3 lower_;  // mid to tip, in the mid's space before its rotation
+    engine::Quaternion rootLocal_;
+    engine::Quaternion midLocal_;
+    engine::Vector3 a_;  // the root's world position, which turning the chain leaves alone
+    engine::Vector3 b_{0.0f};
+    engine::Vector3 c_{0.0f};
+    engine::Quaternion rootRotation_{1, 0, 0, 0};
+    engine::Quaternion midRotation_{1, 0, 0, 0};
+};
+
+// A chain with other bones between its three: read back from the transforms after each turn.
+class AnyChain {
+public:
+    AnyChain(engine::Transform& root, engine::Transform& mid, engine::Transform& tip)
+        : root_(root), mid_(mid), tip_(tip) {}
+
+    engine::Vector3 RootPosition() const { return root_.Position(); }
+    engine::Vector3 MidPosition() const { return mid_.Position(); }
+    engine::Vector3 TipPosition() const { return tip_.Position(); }
+    engine::Quaternion TipRotation() const { return tip_.Rotation(); }
+
+    void TurnRoot(engine::Quaternion turn) { root_.SetRotation(turn * root_.Rotation()); }
+    void TurnMid(engine::Quaternion turn) { mid_.SetRotation(turn * mid_.Rotation()); }
+    void SetTipRotation(engine::Quaternion rotation) { tip_.SetRotation(rotation); }
+
+private:
+    engine::Transform& root_;
+    engine::Transform& mid_;
+    engine::Transform& tip_;
+};
+
+template <class Chain>
+void SolveChain(Chain& chain, const TwoBoneIKGoal& goal) {
     float positionWeight = engine::maths::Clamp01(goal.positionWeight);
     float rotationWeight = engine::maths::Clamp01(goal.rotationWeight);
     float hintWeight = engine::maths::Clamp01(goal.hintWeight);
 
-    engine::Vector3 a = root.Position();
-    engine::Vector3 b = mid.Position();
-    engine::Vector3 c = tip.Position();
+    engine::Vector3 a = chain.RootPosition();
     // The rotation goal blends from the tip's rotation before the bend, so a partial weight
     // does not depend on how far the limb had to swing.
-    engine::Quaternion tipRotation = tip.Rotation();
-    float upperLength = glm::length(b - a);
-    float lowerLength = glm::length(c - b);
-
-    engine::Vector3 target = c + (goal.targetPosition - c) * positionWeight;
-    engine::Vector3 toTarget = target - a;
-    float distance = glm::length(toTarget);
-    if (positionWeight > 0.0f && upperLength > kEpsilon && lowerLength > kEpsilon &&
-        distance > kEpsilon) {
-        engine::Vector3 direction = toTarget / distance;
-        float reach = std::clamp(distance, std::abs(upperLength - lowerLength) + kEpsilon,
-                                 upperLength + lowerLength);
-
-        engine::Vector3 currentPole = PerpendicularTo(b - a, direction);
-        engine::Vector3 hintPole =
-            goal.hasHint ? PerpendicularTo(goal.hint - a, direction) : engine::Vector3(0.0f);
-        bool hasHintPole = glm::dot(hintPole, hintPole) > 0.0f && hintWeight > 0.0f;
-        engine::Vector3 pole = currentPole;
-        if (glm::dot(pole, pole) == 0.0f) {
-            // A straight chain has no bend plane of its own.
-            pole = hasHintPole ? hintPole : AnyPerpendicular(direction);
-        } else if (hasHintPole) {
-            // Turn the bend plane about the root-target line toward the hint, by its weight.
-            float angle = std::atan2(glm::dot(glm::cross(currentPole, hintPole), direction),
-                                     glm::dot(currentPole, hintPole));
-            pole = glm::angleAxis(angle * hintWeight, direction) * currentPole;
-        }
-
-        float cosine = (upperLength * upperLength + reach * reach - lowerLength * lowerLength) /
-                       (2.0f * upperLength * reach);
-        cosine = std::clamp(cosine, -1.0f, 1.0f);
-        float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
-        engine::Vector3 midGoal =
-            a + direction * (upperLength * cosine) + pole * (upperLength * sine);
-
-        root.SetRotation(FromToRotation(b - a, midGoal - a) * root.Rotation());
-        engine::Vector3 newMid = mid.Position();
-        engine::Vector3 tipGoal = a + direction * reach;
-        mid.SetRotation(FromToRotation(tip.Position() - newMid, tipGoal - newMid) * mid.Rotation());
+    engine::Quaternion tipRotation = chain.TipRotation();
+    Bend bend =
+        PlanBend(a, chain.MidPosition(), chain.TipPosition(), goal, positionWeight, hintWeight);
+    if (bend.solved) {
+        chain.TurnRoot(TwoBoneIKSolver::FromToRotation(chain.MidPosition() - a, bend.midGoal - a));
+        engine::Vector3 mid = chain.MidPosition();
+        chain.TurnMid(
+            TwoBoneIKSolver::FromToRotation(chain.TipPosition() - mid, bend.tipGoal - mid));
     }
-
     if (rotationWeight > 0.0f) {
-        tip.SetRotation(glm::slerp(tipRotation, goal.targetRotation, rotationWeight));
+        chain.SetTipRotation(glm::slerp(tipRotation, goal.targetRotation, rotationWeight));
+    }
+}
+
+}  // namespace
+
+void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
+                            const TwoBoneIKGoal& goal) {
+    if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) {
+        return;  // nothing to move
+    }
+    if (mid.Parent() == &root && tip.Parent() == &mid) {
+        DirectChain chain(root, mid, tip);
+        SolveChain(chain, goal);
+    } else {
+        AnyChain chain(root, mid, tip);
+        SolveChain(chain, goal);
     }
 }
 

@@ -92,11 +92,20 @@ TEST_F(MannequinRig, TwoBoneConstraintPutsTheHandOnItsTargetBendingTowardTheHint
     TwoBoneIKConstraint& arm = AddRightArm();
     scene.Step(0.02f);
     EXPECT_TRUE(SamePose(*hand, target->Position(), target->Rotation()));
-    Vector3 shoulder = arm.data.root->Position();
-    Vector3 elbow = arm.data.mid->Position();
-    Vector3 hint = arm.data.hint->Position();
-    Vector3 normal = glm::normalize(glm::cross(target->Position() - shoulder, hint - shoulder));
-    EXPECT_NEAR(glm::dot(elbow - shoulder, normal), 0.0f, 1e-4f);
+    auto expectBendInHintPlane = [&] {
+        Vector3 shoulder = arm.data.root->Position();
+        Vector3 elbow = arm.data.mid->Position();
+        Vector3 hint = arm.data.hint->Position();
+        Vector3 normal = glm::normalize(glm::cross(target->Position() - shoulder, hint - shoulder));
+        EXPECT_NEAR(glm::dot(elbow - shoulder, normal), 0.0f, 1e-4f);
+    };
+    expectBendInHintPlane();
+
+    // The hint follows the object that places it, turned and stretched as that may be.
+    arm.GetTransform().SetLocalRotation(engine::maths::Euler(20, 40, 0));
+    arm.GetTransform().SetLocalScale(Vector3(1.5f, 0.5f, 2.0f));
+    scene.Step(0.02f);
+    expectBendInHintPlane();
 
     // A target moved during the frame is reached in the same frame.
     target->SetPosition(Vector3(0.4f, 1.0f, 0.2f));
@@ -159,6 +168,13 @@ TEST_F(MannequinRig, MultiParentFollowsItsSourceAtWeightOneAndKeepsItsOwnPoseAtZ
     }
     EXPECT_LT(glm::length(head->Position() - (ownPosition + source.Position()) * 0.5f), 1e-4f)
         << "half weight is half way, and stays there";
+
+    // Under a turned and stretched model the head still lands on its source.
+    animator->GetTransform().SetLocalRotation(engine::maths::Euler(0, 25, 0));
+    animator->GetTransform().SetLocalScale(Vector3(1.2f, 0.9f, 1.1f));
+    follow.weight = 1.0f;
+    scene.Step(0.02f);
+    EXPECT_TRUE(SamePose(*head, source.Position(), source.Rotation()));
 }
 
 TEST_F(MannequinRig, MultiParentLeavesUnconstrainedAxesTheirOwnValues) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tovra/platform/engine/Scene.h"
 
 namespace animation {
@@ -146,6 +148,85 @@ TEST_F(TwoBoneChain, HintWeightTurnsTheBendPlanePartWay) {
     Vector3 b = mid->Position();
     EXPECT_NEAR(b.y, -b.z, 1e-4f) << "half way between -z and +y";
     EXPECT_GT(b.y, 0.01f);
+}
+
+// The same limb built twice under one parent: once of direct children, once with a bone of
+// identity pose between root and mid and between mid and tip. Solved alike, the two must end
+// in the same world pose whatever the parent's and the bones' own rotations and scales.
+struct TwinChains {
+    TwinChains() {
+        for (int twin = 0; twin < 2; ++twin) {
+            engine::Transform* r = &scene.CreateObject("Root").GetTransform();
+            engine::Transform* m = &scene.CreateObject("Mid", r).GetTransform();
+            engine::Transform* t = &scene.CreateObject("Tip", m).GetTransform();
+            if (twin == 1) {
+                engine::Transform* between = &scene.CreateObject("Twist", r).GetTransform();
+                m->SetParent(between, false);
+                engine::Transform* end = &scene.CreateObject("End", m).GetTransform();
+                t->SetParent(end, false);
+            }
+            r->SetLocalPosition(Vector3(0.1f, -0.05f, 0.02f));
+            r->SetLocalRotation(engine::maths::Euler(10, 30, -5));
+            m->SetLocalPosition(Vector3(kUpper, 0.02f, 0));
+            m->SetLocalRotation(engine::maths::Euler(0, -25, 5));
+            t->SetLocalPosition(Vector3(kLower, 0, 0.01f));
+            t->SetLocalRotation(engine::maths::Euler(5, 0, 15));
+            chains[twin] = {r, m, t};
+        }
+    }
+
+    engine::Scene scene;
+    std::array<std::array<engine::Transform*, 3>, 2> chains{};
+};
+
+TEST(TwoBoneIKSolverChain, DirectChildrenAndBonesBetweenSolveAlikeUnderRotationAndScale) {
+    struct SpaceCase {
+        const char* name;
+        bool hasParent;
+        Vector3 parentScale;
+        Vector3 rootScale;
+        Vector3 midScale;
+    };
+    const SpaceCase cases[] = {
+        {"no parent", false, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {"turned parent", true, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {"uniformly scaled parent", true, {1.3f, 1.3f, 1.3f}, {1, 1, 1}, {1, 1, 1}},
+        {"stretched parent", true, {1.5f, 0.8f, 1.1f}, {1, 1, 1}, {1, 1, 1}},
+        {"stretched bones", true, {1, 1, 1}, {1.2f, 0.9f, 1.0f}, {0.7f, 1.0f, 1.4f}},
+    };
+    TwoBoneIKGoal goal;
+    goal.targetRotation = engine::maths::Euler(20, 70, 0);
+    goal.rotationWeight = 0.6f;
+    goal.hasHint = true;
+    goal.hint = Vector3(0.4f, 1.5f, -0.2f);
+    goal.hintWeight = 0.7f;
+    for (const SpaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwinChains twins;
+        if (c.hasParent) {
+            engine::Transform* parent = &twins.scene.CreateObject("Parent").GetTransform();
+            parent->SetLocalPosition(Vector3(0.2f, 1.0f, 0.1f));
+            parent->SetLocalRotation(engine::maths::Euler(-15, 40, 20));
+            parent->SetLocalScale(c.parentScale);
+            for (auto& chain : twins.chains) {
+                chain[0]->SetParent(parent, false);
+            }
+        }
+        // Within reach and away from full stretch, where the mid's place is well conditioned.
+        goal.targetPosition = twins.chains[0][0]->Position() + Vector3(0.25f, 0.2f, 0.15f);
+        for (auto& chain : twins.chains) {
+            chain[0]->SetLocalScale(c.rootScale);
+            chain[1]->SetLocalScale(c.midScale);
+            TwoBoneIKSolver::Solve(*chain[0], *chain[1], *chain[2], goal);
+        }
+        for (int bone = 0; bone < 3; ++bone) {
+            SCOPED_TRACE(bone);
+            const engine::Transform& direct = *twins.chains[0][static_cast<std::size_t>(bone)];
+            const engine::Transform& between = *twins.chains[1][static_cast<std::size_t>(bone)];
+            EXPECT_LT(glm::length(direct.Position() - between.Position()), 1e-5f);
+            EXPECT_GT(std::abs(glm::dot(direct.Rotation(), between.Rotation())), 1.0f - 1e-6f);
+        }
+    }
 }
 
 TEST(TwoBoneIKSolverChain, AcceptsOnlyOneLineOfDescent) {
