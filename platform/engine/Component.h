@@ -34,11 +34,9 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Every pass asks it of every component: it reads its object's kept flag, without a call.
-    bool IsActiveAndEnabled() const {
-        return enabled_ && !destroyed_ && awoken_ && objectActiveInHierarchy_ != nullptr &&
-               *objectActiveInHierarchy_;
-    }
+    // Every pass asks it of every component: it reads the component's own copy of its object's
+    // active flag, without a call.
+    bool IsActiveAndEnabled() const { return enabled_ && !destroyed_ && awoken_ && objectActive_; }
     bool IsDestroyed() const { return destroyed_; }
 
     // Passes run components by this order, then by creation; lower runs first.
@@ -106,21 +104,26 @@ private:
     friend class Scene;
     friend class GameObject;
 
+    // What every pass reads of every component comes first, after the bases' pointers, so that
+    // it shares a cache line with them as often as the component's place allows: in scenes of
+    // many players each pass finds the components out of cache.
     GameObject* gameObject_ = nullptr;
-    const bool* objectActiveInHierarchy_ = nullptr;  // the object's ActiveInHierarchy()
-    std::uint64_t creationIndex_ = 0;
-    // Where the scene last put this component in its pass order and in its lists of components
-    // waiting to join it, so that a removal finds its entry at once.
-    std::size_t passSlot_ = 0;
-    std::size_t pendingSlot_ = 0;
-    std::size_t batchedSlot_ = 0;
-    int executionOrder_ = 0;
     std::uint8_t passes_ = kEveryPass;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    // The object's ActiveInHierarchy(), kept by the object: reading it here spares the pass a
+    // visit to the object's memory.
+    bool objectActive_ = false;
+    int executionOrder_ = 0;
+    std::uint64_t creationIndex_ = 0;
+    // Where the scene last put this component in its pass order and in its lists of components
+    // waiting to join it, so that a removal finds its entry at once.
+    std::size_t passSlot_ = 0;
+    std::size_t pendingSlot_ = 0;
+    std::size_t batchedSlot_ = 0;
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ void GameObject::RefreshActiveInHierarchy() {
         return;  // descendants follow this object's flag, which did not change
     }
     activeInHierarchy_ = active;
+    for (const auto& component : components_) {
+        component->objectActive_ = active;
+    }
     for (Transform* child : transform_.Children()) {
         child->GetGameObject().RefreshActiveInHierarchy();
     }
@@ -36,7 +39,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
-    added.objectActiveInHierarchy_ = &activeInHierarchy_;
+    added.objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
     ++componentsVersion_;
     scene_.RegisterComponent(added);

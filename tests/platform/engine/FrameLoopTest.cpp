@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -137,6 +138,10 @@ TEST_F(FrameLoopTest, ReparentingUnderAnInactiveObjectSwitchesTheSubtreeOffAndBa
     EXPECT_FALSE(asleep.IsActiveAndEnabled());
     sleeper.SetActive(true);
     EXPECT_TRUE(asleep.IsActiveAndEnabled());
+    calls.clear();
+    scene.Step(0.02f);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "below.Update"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "sleeper.Update"), calls.end());
 }
 
 TEST_F(FrameLoopTest, CreationBatchAwakensEverythingWhenItEnds) {
