@@ -4,9 +4,10 @@
 // interactors, the rigid-body driver), one physics step a frame. BareBulletFrame does in plain
 // Bullet the physical work of one such frame: the player's capsule body on the same floor
 // stepped once, the driver's ground ray and both hands' pointing rays, and both hands' touch
-// spheres. The program prints, after the table, the player frame over the bare Bullet frame and
-// the cost of each player at every count beside one player's; the benchmarks' repetitions
-// are interleaved so that both sides of a ratio see the same machine.
+// spheres; BareBulletBodies/N the same for N bodies placed as the N players are. The program
+// prints, after the table, the player frame over the bare Bullet frame, the cost of each player
+// at every count beside one player's, and the same for bare Bullet's bodies; the benchmarks'
+// repetitions are interleaved so that both sides of a ratio see the same machine.
 //
 //   build/default/bench/bench_player_frame_bench            (9 interleaved repetitions)
 //   taskset -c 2 build/default/bench/bench_player_frame_bench   (one pinned core)
@@ -103,10 +104,12 @@ void PlayerFrame(benchmark::State& state) {
 BENCHMARK(PlayerFrame)->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // The player's physical work in plain Bullet, set up from a built player: its capsule body and
-// the floor, the ground ray below its feet, the two pointing rays and the two touch spheres.
+// the floor, the ground ray below its feet, the two pointing rays and the two touch spheres;
+// for N players N such bodies placed as PlayerScene places the players, each with its own
+// queries, so that Bullet's own growth with the count shows beside the players'.
 class BareBulletWorld {
 public:
-    BareBulletWorld() {
+    explicit BareBulletWorld(int bodies = 1) {
         PlayerScene player(1);
         const tovra::PlayerRig& rig = player.rigs[0];
         world_.setGravity(btVector3(0, -9.81f, 0));
@@ -125,12 +128,18 @@ public:
         float mass = rigid != nullptr ? rigid->Mass() : 1.0f;
         btVector3 inertia(0, 0, 0);
         bodyShape_->calculateLocalInertia(mass, inertia);
-        body_ = std::make_unique<btRigidBody>(mass, nullptr, bodyShape_.get(), inertia);
-        body_->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
-        body_->setAngularFactor(0);
-        body_->setActivationState(DISABLE_DEACTIVATION);
-        world_.addRigidBody(body_.get());
+        for (int i = 0; i < bodies; ++i) {
+            auto body = std::make_unique<btRigidBody>(mass, nullptr, bodyShape_.get(), inertia);
+            // The first player stands where the lone player does; the rest as PlayerScene
+            // places them.
+            btVector3 place = Offset(centre) + btVector3(static_cast<float>(i % 16) * kSpacing, 0,
+                                                         static_cast<float>(i / 16) * kSpacing);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), place));
+            body->setAngularFactor(0);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world_.addRigidBody(body.get());
+            bodies_.push_back(std::move(body));
+        }
 
         // Queries keep their place relative to the body, as the rig's hands and feet do.
         engine::Vector3 feet = rig.character->Feet() - centre;
@@ -155,29 +164,26 @@ public:
     }
 
     ~BareBulletWorld() {
-        world_.removeRigidBody(body_.get());
+        for (const std::unique_ptr<btRigidBody>& body : bodies_) {
+            world_.removeRigidBody(body.get());
+        }
         world_.removeCollisionObject(&floor_);
     }
 
-    // One frame: the walking push, one step, three rays, two sphere overlaps.
+    // One frame: the walking push on every body, one step, then each body's three rays and
+    // two sphere overlaps.
     int Frame() {
         float angle = WalkAngle(frame_++);
-        btVector3 velocity = body_->getLinearVelocity();
-        body_->setLinearVelocity(
-            btVector3(4.0f * std::sin(angle), velocity.y(), 4.0f * std::cos(angle)));
+        for (const std::unique_ptr<btRigidBody>& body : bodies_) {
+            btVector3 velocity = body->getLinearVelocity();
+            body->setLinearVelocity(
+                btVector3(4.0f * std::sin(angle), velocity.y(), 4.0f * std::cos(angle)));
+        }
         world_.stepSimulation(kFrame, 1, kFrame);
 
-        const btVector3 at = body_->getWorldTransform().getOrigin();
-        int found = Cast(at, groundRay_);
-        for (const Ray& ray : pointingRays_) {
-            found += Cast(at, ray);
-        }
-        for (std::size_t i = 0; i < touchObjects_.size(); ++i) {
-            touchObjects_[i].setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), at + touchOffsets_[i]));
-            Touching touching;
-            world_.contactTest(&touchObjects_[i], touching);
-            found += touching.count;
+        int found = 0;
+        for (const std::unique_ptr<btRigidBody>& body : bodies_) {
+            found += Query(body->getWorldTransform().getOrigin());
         }
         return found;
     }
@@ -199,6 +205,21 @@ private:
 
     static btVector3 Offset(engine::Vector3 v) { return btVector3(v.x, v.y, v.z); }
 
+    int Query(const btVector3& at) {
+        int found = Cast(at, groundRay_);
+        for (const Ray& ray : pointingRays_) {
+            found += Cast(at, ray);
+        }
+        for (std::size_t i = 0; i < touchObjects_.size(); ++i) {
+            touchObjects_[i].setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), at + touchOffsets_[i]));
+            Touching touching;
+            world_.contactTest(&touchObjects_[i], touching);
+            found += touching.count;
+        }
+        return found;
+    }
+
     int Cast(const btVector3& at, const Ray& ray) {
         btVector3 from = at + ray.from;
         btCollisionWorld::ClosestRayResultCallback nearest(from, from + ray.along);
@@ -214,7 +235,7 @@ private:
     std::unique_ptr<btBoxShape> floorShape_;
     btCollisionObject floor_;
     std::unique_ptr<btCapsuleShape> bodyShape_;
-    std::unique_ptr<btRigidBody> body_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
     Ray groundRay_;
     std::vector<Ray> pointingRays_;
     std::vector<std::unique_ptr<btSphereShape>> touchShapes_;
@@ -230,6 +251,15 @@ void BareBulletFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BareBulletFrame)->Unit(benchmark::kMicrosecond);
+
+void BareBulletBodies(benchmark::State& state) {
+    BareBulletWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.Frame());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BareBulletBodies)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(const bench_support::MedianReporter& medians) {
     const double* bare = medians.Microseconds("BareBulletFrame");
@@ -250,6 +280,16 @@ void PrintRatios(const bench_support::MedianReporter& medians) {
             std::printf(" = %.2fx one player", each / *one);
         }
         std::printf("\n");
+    }
+    // How Bullet alone grows with the bodies: the part of the players' growth that is the
+    // physics engine's (its broadphase trees deepen, its pair lists lengthen).
+    for (int bodies : {16, 64, 256}) {
+        const double* all = medians.Microseconds("BareBulletBodies/" + std::to_string(bodies));
+        if (all == nullptr || bare == nullptr) {
+            continue;
+        }
+        std::printf("bare Bullet, %3d bodies: %6.2f us a body = %.2fx one body\n", bodies,
+                    *all / bodies, *all / bodies / *bare);
     }
 }
 

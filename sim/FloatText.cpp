@@ -265,6 +265,57 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+void AppendFixed(std::string& out, double value, int decimals) {
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto exponentBits = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (exponentBits != 0) {
+        significand |= std::uint64_t{1} << 52;
+        exponent = exponentBits - 1075;
+    }
+    // Not finite, from 2^53 on, or more decimals than 64 bits hold exactly: the library's way.
+    if (exponentBits == 0x7ff || exponent > 0 || decimals < 0 || decimals > 3) {
+        fmt::format_to(std::back_inserter(out), "{:.{}f}", value, decimals);
+        return;
+    }
+    // value * 10^decimals = significand * 10^decimals * 2^exponent, exactly (below 2^63).
+    const std::uint64_t scaled = significand * kScale[decimals];
+    std::uint64_t rounded = 0;
+    if (exponent == 0) {
+        rounded = scaled;
+    } else if (-exponent < 64) {
+        const int shift = -exponent;
+        rounded = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (rounded & 1) != 0)) {
+            ++rounded;
+        }
+    }
+    // From 2^-64 down, less than half of the last place: zero.
+    char text[32];
+    char* end = text + sizeof text;
+    char* at = end;
+    for (int i = 0; i < decimals; ++i) {
+        *--at = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    if (decimals > 0) {
+        *--at = '.';
+    }
+    do {
+        *--at = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    } while (rounded != 0);
+    if ((bits >> 63) != 0) {
+        *--at = '-';
+    }
+    out.append(at, end);
+}
+
 std::string FloatText(float value) {
     std::string text;
     AppendFloat(text, value);

@@ -22,4 +22,8 @@ void AppendJsonString(std::string& out, std::string_view text);
 
 std::string FloatText(float value);
 
+// `value` with `decimals` digits after the point (0 to 3), rounded from its exact binary value
+// to the nearest, ties to even: fmt's "{:.2f}" and printf's "%.2f", without their cost.
+void AppendFixed(std::string& out, double value, int decimals);
+
 }  // namespace sim

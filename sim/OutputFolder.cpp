@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -151,7 +152,12 @@ bool OutputFolder::FinishAll(std::string& error) {
     std::vector<std::thread> finishers;
     finishers.reserve(files_.size());
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        finishers.emplace_back([this, &finished, i] { finished[i] = files_[i]->Finish(); });
+        try {
+            finishers.emplace_back([this, &finished, i] { finished[i] = files_[i]->Finish(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one waits for the file itself.
+            finished[i] = files_[i]->Finish();
+        }
     }
     for (std::thread& finisher : finishers) {
         finisher.join();

@@ -13,8 +13,10 @@ constexpr int kRings = 12;
 constexpr int kSegments = 16;
 
 void AddVertex(ShapeMesh& mesh, engine::Vector3 position, engine::Vector3 normal) {
-    mesh.positions.insert(mesh.positions.end(), {position.x, position.y, position.z});
-    mesh.normals.insert(mesh.normals.end(), {normal.x, normal.y, normal.z});
+    for (int axis = 0; axis < 3; ++axis) {
+        mesh.positions.push_back(position[axis]);
+        mesh.normals.push_back(normal[axis]);
+    }
 }
 
 std::uint16_t VertexCount(const ShapeMesh& mesh) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -75,6 +77,20 @@ std::string StateFault(const Bindings& bindings, engine::Scene& scene, const Tra
         return fmt::format("the player's {} is not finite", value);
     }
     return {};
+}
+
+struct RenderedPicture {
+    std::string png;
+    // Why it could not be drawn; empty when it was.
+    std::string error;
+};
+
+RenderedPicture RenderPicture(const Drawing& drawing) {
+    RenderedPicture picture;
+    if (!PngRenderer::Render(drawing, picture.png, picture.error) && picture.error.empty()) {
+        picture.error = "the picture could not be drawn";
+    }
+    return picture;
 }
 
 // Without a binding of its own, replay.glb follows the traced objects.
@@ -327,6 +343,15 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         const Drawing mapDrawing = MapPicture::Build(map);
         const Drawing profileDrawing = ProfilePicture::Build(
             history.Points(), session.events.Events(), result.summary.simulatedSeconds, title);
+        // The PNG pictures are drawn and encoded on threads of their own while this one writes
+        // the rest (each waits for its thread when it goes, also on the way out of a failure);
+        // where no thread can be started, each is drawn when it is asked for.
+        std::future<RenderedPicture> mapPicture, profilePicture;
+        if (PngRenderer::Available()) {
+            constexpr auto kPolicy = std::launch::async | std::launch::deferred;
+            mapPicture = std::async(kPolicy, RenderPicture, std::cref(mapDrawing));
+            profilePicture = std::async(kPolicy, RenderPicture, std::cref(profileDrawing));
+        }
 
         std::ostringstream eventLines;
         session.events.WriteJsonLines(eventLines);
@@ -344,15 +369,16 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                                              SvgRenderer::Render(mapDrawing),
                                              SvgRenderer::Render(profileDrawing),
                                              std::move(replayBytes)};
-        if (PngRenderer::Available()) {
-            std::string mapPng, profilePng, pictureError;
-            if (!PngRenderer::Render(mapDrawing, mapPng, pictureError) ||
-                !PngRenderer::Render(profileDrawing, profilePng, pictureError)) {
-                result.failure = pictureError;
+        for (std::future<RenderedPicture>* picture : {&mapPicture, &profilePicture}) {
+            if (!picture->valid()) {
+                continue;
+            }
+            RenderedPicture rendered = picture->get();
+            if (!rendered.error.empty()) {
+                result.failure = rendered.error;
                 return result;
             }
-            contents.push_back(std::move(mapPng));
-            contents.push_back(std::move(profilePng));
+            contents.push_back(std::move(rendered.png));
         }
         constexpr std::size_t kSummary = 2;
         for (std::size_t i = 1; i < files.size(); ++i) {

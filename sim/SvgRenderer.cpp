@@ -2,31 +2,49 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <string_view>
 
-#include <fmt/format.h>
+#include "sim/FloatText.h"
 
 namespace sim {
 
 namespace {
 
-std::string Colour(const Rgb& colour) {
+void AppendColour(std::string& out, const Rgb& colour) {
+    static constexpr char kHex[] = "0123456789abcdef";
     auto channel = [](double value) {
         return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
     };
-    return fmt::format("#{:02x}{:02x}{:02x}", channel(colour.r), channel(colour.g),
-                       channel(colour.b));
+    out += '#';
+    for (const int value : {channel(colour.r), channel(colour.g), channel(colour.b)}) {
+        out += kHex[value >> 4];
+        out += kHex[value & 15];
+    }
+}
+
+// name="value" with the value's digits after the point, and a space before.
+void AppendNumber(std::string& out, std::string_view name, double value, int decimals) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendFixed(out, value, decimals);
+    out += '"';
 }
 
 void AppendStroke(std::string& out, const Stroke& stroke) {
-    fmt::format_to(std::back_inserter(out), " stroke=\"{}\" stroke-width=\"{:.2f}\"",
-                   Colour(stroke.colour), stroke.width);
+    out += " stroke=\"";
+    AppendColour(out, stroke.colour);
+    out += '"';
+    AppendNumber(out, "stroke-width", stroke.width, 2);
     if (stroke.colour.a < 1) {
-        fmt::format_to(std::back_inserter(out), " stroke-opacity=\"{:.2f}\"", stroke.colour.a);
+        AppendNumber(out, "stroke-opacity", stroke.colour.a, 2);
     }
     if (stroke.dashed) {
-        fmt::format_to(std::back_inserter(out), " stroke-dasharray=\"{:.1f} {:.1f}\"",
-                       stroke.width * 4, stroke.width * 3);
+        out += " stroke-dasharray=\"";
+        AppendFixed(out, stroke.width * 4, 1);
+        out += ' ';
+        AppendFixed(out, stroke.width * 3, 1);
+        out += '"';
     }
 }
 
@@ -35,42 +53,44 @@ void AppendFill(std::string& out, bool filled, const Rgb& fill) {
         out += " fill=\"none\"";
         return;
     }
-    fmt::format_to(std::back_inserter(out), " fill=\"{}\"", Colour(fill));
+    out += " fill=\"";
+    AppendColour(out, fill);
+    out += '"';
     if (fill.a < 1) {
-        fmt::format_to(std::back_inserter(out), " fill-opacity=\"{:.2f}\"", fill.a);
+        AppendNumber(out, "fill-opacity", fill.a, 2);
     }
 }
 
-std::string Escape(const std::string& text) {
-    std::string escaped;
+void AppendEscaped(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
             case '&':
-                escaped += "&amp;";
+                out += "&amp;";
                 break;
             case '<':
-                escaped += "&lt;";
+                out += "&lt;";
                 break;
             case '>':
-                escaped += "&gt;";
+                out += "&gt;";
                 break;
             case '"':
-                escaped += "&quot;";
+                out += "&quot;";
                 break;
             default:
-                escaped += c;
+                out += c;
         }
     }
-    return escaped;
 }
 
 struct ShapeWriter {
     std::string& out;
 
     void operator()(const LineShape& line) {
-        fmt::format_to(std::back_inserter(out),
-                       "<line x1=\"{:.2f}\" y1=\"{:.2f}\" x2=\"{:.2f}\" y2=\"{:.2f}\"", line.from.x,
-                       line.from.y, line.to.x, line.to.y);
+        out += "<line";
+        AppendNumber(out, "x1", line.from.x, 2);
+        AppendNumber(out, "y1", line.from.y, 2);
+        AppendNumber(out, "x2", line.to.x, 2);
+        AppendNumber(out, "y2", line.to.y, 2);
         AppendStroke(out, line.stroke);
         out += "/>\n";
     }
@@ -80,8 +100,12 @@ struct ShapeWriter {
         }
         out += path.closed ? "<polygon points=\"" : "<polyline points=\"";
         for (std::size_t i = 0; i < path.points.size(); ++i) {
-            fmt::format_to(std::back_inserter(out), "{}{:.2f},{:.2f}", i == 0 ? "" : " ",
-                           path.points[i].x, path.points[i].y);
+            if (i > 0) {
+                out += ' ';
+            }
+            AppendFixed(out, path.points[i].x, 2);
+            out += ',';
+            AppendFixed(out, path.points[i].y, 2);
         }
         out += '"';
         AppendFill(out, path.filled, path.fill);
@@ -89,8 +113,10 @@ struct ShapeWriter {
         out += " stroke-linejoin=\"round\"/>\n";
     }
     void operator()(const CircleShape& circle) {
-        fmt::format_to(std::back_inserter(out), "<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\"",
-                       circle.centre.x, circle.centre.y, circle.radius);
+        out += "<circle";
+        AppendNumber(out, "cx", circle.centre.x, 2);
+        AppendNumber(out, "cy", circle.centre.y, 2);
+        AppendNumber(out, "r", circle.radius, 2);
         AppendFill(out, circle.filled, circle.fill);
         if (circle.stroked) {
             AppendStroke(out, circle.stroke);
@@ -101,11 +127,18 @@ struct ShapeWriter {
         const char* anchor = text.anchor == TextAnchor::Middle ? "middle"
                              : text.anchor == TextAnchor::End  ? "end"
                                                                : "start";
-        fmt::format_to(std::back_inserter(out),
-                       "<text x=\"{:.2f}\" y=\"{:.2f}\" font-family=\"sans-serif\" "
-                       "font-size=\"{:.1f}\" text-anchor=\"{}\" fill=\"{}\">{}</text>\n",
-                       text.at.x, text.at.y, text.size, anchor, Colour(text.colour),
-                       Escape(text.text));
+        out += "<text";
+        AppendNumber(out, "x", text.at.x, 2);
+        AppendNumber(out, "y", text.at.y, 2);
+        out += " font-family=\"sans-serif\"";
+        AppendNumber(out, "font-size", text.size, 1);
+        out += " text-anchor=\"";
+        out += anchor;
+        out += "\" fill=\"";
+        AppendColour(out, text.colour);
+        out += "\">";
+        AppendEscaped(out, text.text);
+        out += "</text>\n";
     }
 };
 
@@ -113,12 +146,18 @@ struct ShapeWriter {
 
 std::string SvgRenderer::Render(const Drawing& drawing) {
     std::string out;
-    fmt::format_to(std::back_inserter(out),
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0:.0f}\" height=\"{1:.0f}\" "
-                   "viewBox=\"0 0 {0:.0f} {1:.0f}\">\n"
-                   "<rect width=\"100%\" height=\"100%\" fill=\"{2}\"/>\n",
-                   drawing.width, drawing.height, Colour(drawing.background));
+    // Room for the shapes, about 40 characters each, so that the text is not copied as it grows.
+    out.reserve(256 + 40 * drawing.shapes.size());
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    AppendNumber(out, "width", drawing.width, 0);
+    AppendNumber(out, "height", drawing.height, 0);
+    out += " viewBox=\"0 0 ";
+    AppendFixed(out, drawing.width, 0);
+    out += ' ';
+    AppendFixed(out, drawing.height, 0);
+    out += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"";
+    AppendColour(out, drawing.background);
+    out += "\"/>\n";
     ShapeWriter writer{out};
     for (const Shape& shape : drawing.shapes) {
         std::visit(writer, shape);

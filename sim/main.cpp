@@ -2,6 +2,9 @@
 // Without a command it runs the embedded playground tour into ./tovra-run/.
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +60,18 @@ std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) 
     };
 }
 
+// A run makes and drops buffers of megabytes (replay.glb and its keys, the pictures, the
+// pages of the outputs). Taken from the heap rather than each mapped and unmapped on its own,
+// the memory one of them gives back is reused by the next instead of faulted in afresh.
+void KeepLargeBuffersInTheHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // The picture threads too: an arena of their own could not reuse what the run gave back.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 bool AnyGiven(const std::vector<CLI::Option*>& options) {
     for (const CLI::Option* option : options) {
         if (option->count() > 0) {
@@ -71,6 +86,7 @@ bool AnyGiven(const std::vector<CLI::Option*>& options) {
 int main(int argc, char** argv) {
     // A run's wall time is counted from here: starting the program is part of what it costs.
     const auto started = std::chrono::steady_clock::now();
+    KeepLargeBuffersInTheHeap();
     CLI::App app{
         "tovra-sim: replays recorded headset and controller input against a scene and "
         "writes a trace, an event log, a summary, pictures and replay.glb (a glTF animation).\n"
@@ -168,9 +184,10 @@ int main(int argc, char** argv) {
     }
     CLI::App* chosen = app.get_subcommands().empty() ? nullptr : app.get_subcommands().front();
     if (chosen != nullptr && chosen != run && AnyGiven(topLevelRunOptions)) {
-        std::cerr << "tovra-sim: the run options (--scene, --input, --avatar, --out, --rate, --seed, "
-                     "--quiet, --bones, --dump-scene) do not go with "
-                  << chosen->get_name() << "\nRun with --help for more information.\n";
+        std::cerr
+            << "tovra-sim: the run options (--scene, --input, --avatar, --out, --rate, --seed, "
+               "--quiet, --bones, --dump-scene) do not go with "
+            << chosen->get_name() << "\nRun with --help for more information.\n";
         return sim::kExitBadCommandLine;
     }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "tovra/platform/engine/Component.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Log.h"
@@ -149,9 +151,9 @@ ordered_json JsonSettingsWriter::ReferenceText(const engine::Object* target) con
                 ++index;
             }
         }
-        std::string text = PathOf(owner) + "#" + type;
+        std::string text = fmt::format("{}#{}", PathOf(owner), type);
         if (index > 0) {
-            text += "[" + std::to_string(index) + "]";
+            text += fmt::format("[{}]", index);
         }
         return text;
     }

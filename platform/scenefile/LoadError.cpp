@@ -1,16 +1,18 @@
 #include "tovra/platform/scenefile/LoadError.h"
 
+#include <fmt/format.h>
+
 namespace scenefile {
 
 std::string LoadError::ToString() const {
     std::string text = file;
     if (line > 0) {
-        text += ":" + std::to_string(line) + ":" + std::to_string(column);
+        text += fmt::format(":{}:{}", line, column);
     }
     if (!pointer.empty()) {
-        text += ": " + pointer;
+        text += fmt::format(": {}", pointer);
     }
-    text += ": " + message;
+    text += fmt::format(": {}", message);
     return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <fmt/format.h>
+
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
 #include "tovra/platform/scenefile/NearestName.h"
@@ -114,8 +116,8 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
         error = "expected a " + expected + ", got " + std::string(type);
         return false;
     }
-    error = "\"" + std::string(path) + "\" has no " + std::string(type) +
-            (index > 0 ? " number " + std::to_string(index) : std::string());
+    error = index > 0 ? fmt::format("\"{}\" has no {} number {}", path, type, index)
+                      : fmt::format("\"{}\" has no {}", path, type);
     if (seen == 0) {
         std::vector<std::string> held;
         for (const auto& component : object->Components()) {

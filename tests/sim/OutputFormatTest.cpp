@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "sim/EventLog.h"
 #include "sim/FloatText.h"
@@ -70,6 +71,54 @@ TEST(FloatText, IsWhatTheFormattingLibraryWritesForEveryKindOfFloat) {
         float value;
         std::memcpy(&value, &pattern, sizeof value);
         check(value);
+    }
+}
+
+TEST(FloatText, FixedDecimalsAreWhatTheFormattingLibraryWrites) {
+    // The pictures' SVG text once went through fmt's "{:.2f}" and its kin: rounded from the
+    // exact binary value, ties to even, with the sign of a negative zero.
+    const double values[] = {0.125,
+                             0.375,
+                             2.5,
+                             1.5,
+                             0.005,
+                             1.005,
+                             -0.125,
+                             -0.001,
+                             -0.0,
+                             0.0,
+                             1234.565,
+                             879.0,
+                             1e-300,
+                             4e15,
+                             9.1e15,
+                             1e300,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    std::uint64_t seed = 1;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return seed;
+    };
+    std::vector<double> cases(std::begin(values), std::end(values));
+    for (int i = 0; i < 20000; ++i) {
+        cases.push_back(static_cast<double>(static_cast<std::int64_t>(next() % 2000000) - 1000000) /
+                        (i % 2 == 0 ? 8.0 : 1000.0));
+    }
+    // Any bits, with exponents kept to the range pictures use (below 2^64, where the library
+    // writes hundreds of digits slowly).
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = next() & ~(std::uint64_t{0x3c0} << 52);
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        cases.push_back(any);
+    }
+    for (double value : cases) {
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            std::string written;
+            sim::AppendFixed(written, value, decimals);
+            ASSERT_EQ(written, fmt::format("{:.{}f}", value, decimals)) << value;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -54,8 +55,8 @@ std::string Pixels(const std::string& png) {
 }
 
 // Line art with anti-aliased edges; over a plain background, or over nothing.
-cairo_surface_t* Picture(bool background) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 123, 77);
+cairo_surface_t* Picture(bool background, int width) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, 77);
     cairo_t* cairo = cairo_create(surface);
     if (background) {
         cairo_set_source_rgb(cairo, 0.95, 0.96, 0.97);
@@ -80,9 +81,12 @@ TEST(PngEncoder, ReadsBackToTheSamePixelsAsCairosOwnWriter) {
     if (!sim::PngRenderer::Available()) {
         GTEST_SKIP() << "this build draws no PNG pictures";
     }
-    for (bool background : {true, false}) {
-        SCOPED_TRACE(background ? "opaque" : "see-through");
-        cairo_surface_t* surface = Picture(background);
+    // Narrow, and wide enough for plain runs longer than one deflate match (258 bytes).
+    for (const auto& [background, width] : {std::pair{true, 123}, std::pair{false, 123},
+                                            std::pair{true, 1001}, std::pair{false, 1001}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (background ? "opaque" : "see-through") << ", " << width << " wide");
+        cairo_surface_t* surface = Picture(background, width);
         std::string theirs;
         ASSERT_EQ(cairo_surface_write_to_png_stream(surface, Append, &theirs),
                   CAIRO_STATUS_SUCCESS);
