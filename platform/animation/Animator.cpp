@@ -287,12 +287,13 @@ void Animator::RunIKPass() {
             component->OnAnimatorIK(0);
         }
     }
+    PoseStream& stream = GetScene().System<PoseStream>();
     for (int goal = 0; goal < kAvatarIKGoalCount; ++goal) {
-        SolveGoal(goal);
+        SolveGoal(goal, stream);
     }
 }
 
-void Animator::SolveGoal(int goalIndex) {
+void Animator::SolveGoal(int goalIndex, PoseStream& stream) {
     Goal& goal = goals_[static_cast<std::size_t>(goalIndex)];
     const Limb& limb = kLimbs[goalIndex];
     engine::Transform* bones[3] = {avatar.GetBone(limb.root), avatar.GetBone(limb.mid),
@@ -309,7 +310,6 @@ void Animator::SolveGoal(int goalIndex) {
         }
         return;
     }
-    PoseStream& stream = GetScene().System<PoseStream>();
     PoseStream::Slot* slots = poseSlots_[static_cast<std::size_t>(goalIndex)].data();
     bool began[3];
     for (int i = 0; i < 3; ++i) {

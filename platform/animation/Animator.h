@@ -83,7 +83,7 @@ private:
     void FireEvents(float from, float to, bool includeFrom);
     void DispatchEvent(float time);
     void RunIKPass();
-    void SolveGoal(int goalIndex);
+    void SolveGoal(int goalIndex, PoseStream& stream);
 
     std::array<Goal, kAvatarIKGoalCount> goals_;
     // Each goal's root, mid and tip in the pose stream.

@@ -130,9 +130,11 @@ public:
                       child.LocalPosition(), child.LocalRotation(), child.LocalScale()));
     }
 
-    // A direction (with its length) in the parent's space, in world space.
+    // A direction (with its length) in the parent's space, in world space: the matrix's 3x3
+    // part alone, since a direction has no translation.
     engine::Vector3 Direction(engine::Vector3 local) const {
-        return engine::Vector3(matrix_ * engine::Vector4(local, 0.0f));
+        return engine::Vector3(matrix_[0]) * local.x + engine::Vector3(matrix_[1]) * local.y +
+               engine::Vector3(matrix_[2]) * local.z;
     }
 
     // A child's world rotation from its local one, and back, as its transform has them.
@@ -157,9 +159,9 @@ public:
           mid_(mid),
           tip_(tip),
           space_(root.Parent()),
-          rootScale_(root.LocalScale()),
-          upper_(rootScale_ * mid.LocalPosition()),
-          lower_(mid.LocalScale() * tip.LocalPosition()),
+          upper_(root.LocalScale() * mid.LocalPosition()),
+          lower_(root.LocalScale() *
+                 (mid.LocalRotation() * (mid.LocalScale() * tip.LocalPosition()))),
           rootLocal_(root.LocalRotation()),
           midLocal_(mid.LocalRotation()),
           a_(space_.Origin(root)) {
@@ -201,16 +203,17 @@ private:
 
     void WorkOutPositions() {
         b_ = a_ + space_.Direction(rootLocal_ * upper_);
-        c_ = b_ + space_.Direction(rootLocal_ * (rootScale_ * (midLocal_ * lower_)));
+        c_ = b_ + space_.Direction(rootLocal_ * lower_);
     }
 
     engine::Transform& root_;
     engine::Transform& mid_;
     engine::Transform& tip_;
     ParentSpace space_;
-    engine::Vector3 rootScale_;
     engine::Vector3 upper_;  // root to mid, in the root's space before its rotation
-    engine::Vector3 lower_;  // mid to tip, in the mid's space before its rotation
+    // Mid to tip, in the root's space before its rotation, with the mid as it was: positions
+    // are worked out only before the mid turns.
+    engine::Vector3 lower_;
     engine::Quaternion rootLocal_;
     engine::Quaternion midLocal_;
     engine::Vector3 a_;  // the root's world position, which turning the chain leaves alone

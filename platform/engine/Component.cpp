@@ -5,16 +5,8 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const {
-    return gameObject_->GetTransform();
-}
-
-Scene& Component::GetScene() const {
-    return gameObject_->GetScene();
-}
-
 Clock& Component::GetClock() const {
-    return gameObject_->GetScene().GetClock();
+    return scene_->GetClock();
 }
 
 void Component::SetEnabled(bool enabled) {

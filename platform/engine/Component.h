@@ -28,8 +28,9 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *gameObject_; }
-    Transform& GetTransform() const;
-    Scene& GetScene() const;
+    // Kept when the component joins its object: components ask for them many times a frame.
+    Transform& GetTransform() const { return *transform_; }
+    Scene& GetScene() const { return *scene_; }
     Clock& GetClock() const;
 
     bool Enabled() const { return enabled_; }
@@ -117,6 +118,8 @@ private:
     // The object's ActiveInHierarchy(), kept by the object: reading it here spares the pass a
     // visit to the object's memory.
     bool objectActive_ = false;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
     int executionOrder_ = 0;
     std::uint64_t creationIndex_ = 0;
     // Where the scene last put this component in its pass order and in its lists of components

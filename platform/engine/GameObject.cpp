@@ -39,6 +39,8 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
+    added.scene_ = &scene_;
+    added.transform_ = &transform_;
     added.objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
     ++componentsVersion_;
