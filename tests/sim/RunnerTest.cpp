@@ -13,8 +13,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "tovra/platform/characters/RegisterCharacterTypes.h"
 #include "tovra/platform/engine/GameObject.h"
 #include "tovra/platform/engine/Scene.h"
+#include "tovra/platform/scenefile/TypeRegistry.h"
 
 #include "SimFixture.h"
 #include "sim/Sha256.h"
@@ -234,6 +236,10 @@ TEST(Runner, ARunThatFailsPartWayLeavesTheEarlierOutputsAsTheyWere) {
 
 TEST(Runner, AppliesRecordedActionsAtTheirTime) {
     const sim::Bindings bindings = simtest::WalkerBindings();
+    // The loader checks a unit against its slot once the slot's base is registered, which other
+    // tests of this program do: registered here too, the test sees the same registry in any
+    // order.
+    characters::RegisterCharacterTypes(scenefile::TypeRegistry::Global());
     const std::string recording = R"({
         "duration": 2,
         "devices": {"left": {"inputs": {"primary2DAxis": [{"time": 0, "value": [0, 1]}]}}},
@@ -243,7 +249,7 @@ TEST(Runner, AppliesRecordedActionsAtTheirTime) {
             {"time": 1.5, "action": "invoke", "object": "Nobody", "component": "SimTestWalker",
              "operation": "Boost", "argument": "3"},
             {"time": 1.5, "action": "setUnit", "object": "Player", "slot": "player",
-             "unit": {"type": "SimTestWalker"}}
+             "unit": {"type": "UnitPlayerIdle"}}
         ]
     })";
     TemporaryFolder folder;
