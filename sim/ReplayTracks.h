@@ -140,40 +140,35 @@ public:
     }
     // The parts of a node's pose in a frame, one by one.
     engine::Vector3 PositionAt(std::size_t frame, int node) const {
-        const Source& source = sources_[static_cast<std::size_t>(node)];
-        if (!source.sampled) {
-            return source.fixed.position;
-        }
-        const SampledTrack& track = sampled_[source.sampledIndex];
-        return track.frames.empty() ? track.first.position : track.frames[frame].position;
+        return PartAt(frame, node, &ReplayPose::position);
     }
     engine::Quaternion RotationAt(std::size_t frame, int node) const {
-        const Source& source = sources_[static_cast<std::size_t>(node)];
-        if (!source.sampled) {
-            return source.fixed.rotation;
-        }
-        const SampledTrack& track = sampled_[source.sampledIndex];
-        return track.frames.empty() ? track.first.rotation : track.frames[frame].rotation;
+        return PartAt(frame, node, &ReplayPose::rotation);
     }
     engine::Vector3 ScaleAt(std::size_t frame, int node) const {
         const Source& source = sources_[static_cast<std::size_t>(node)];
-        if (!source.sampled) {
-            return !source.shown.empty() && !source.shown[frame] ? engine::Vector3(0.0f)
-                                                                 : source.fixed.scale;
+        if (!source.sampled && !source.shown.empty() && !source.shown[frame]) {
+            return engine::Vector3(0.0f);
         }
-        const SampledTrack& track = sampled_[source.sampledIndex];
-        return track.frames.empty() ? track.first.scale : track.frames[frame].scale;
+        return PartAt(frame, node, &ReplayPose::scale);
     }
     float StretchAt(std::size_t frame, int node) const {
-        const Source& source = sources_[static_cast<std::size_t>(node)];
-        if (!source.sampled) {
-            return source.fixed.stretch;
-        }
-        const SampledTrack& track = sampled_[source.sampledIndex];
-        return track.frames.empty() ? track.first.stretch : track.frames[frame].stretch;
+        return PartAt(frame, node, &ReplayPose::stretch);
     }
 
 private:
+    // A part of the node's pose in a frame: fixed, or the sampled frame's (the first frame's
+    // while the node has not moved).
+    template <class Part>
+    Part PartAt(std::size_t frame, int node, Part ReplayPose::*part) const {
+        const Source& source = sources_[static_cast<std::size_t>(node)];
+        if (!source.sampled) {
+            return source.fixed.*part;
+        }
+        const SampledTrack& track = sampled_[source.sampledIndex];
+        return (track.frames.empty() ? track.first : track.frames[frame]).*part;
+    }
+
     struct Source {
         // Read from a scene object...
         engine::Ref<engine::Transform> transform;
