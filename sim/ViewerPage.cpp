@@ -116,17 +116,6 @@ void WritePage(std::string_view replay, std::string_view events, std::string_vie
 
 }  // namespace
 
-std::string ViewerPage::Build(std::string_view replay, std::string_view events,
-                              std::string_view summary) {
-    std::string text;
-    // The page, the run's text and the replay's base64 (four characters for three bytes).
-    text.reserve(embedded::ViewerTemplate.size() + events.size() + summary.size() + 256 +
-                 (replay.size() + 2) / 3 * 4);
-    auto append = [&text](std::string_view piece) { text.append(piece); };
-    WritePage(replay, events, summary, append);
-    return text;
-}
-
 void ViewerPage::Write(std::ostream& out, std::string_view replay, std::string_view events,
                        std::string_view summary) {
     auto write = [&out](std::string_view piece) {

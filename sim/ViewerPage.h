@@ -25,11 +25,8 @@ public:
     // problem in `errors` (nothing is written then).
     static bool Write(const std::filesystem::path& folder, FileErrors& errors);
 
-    // The page for a run's replay.glb bytes, events.jsonl text and summary.json text.
-    static std::string Build(std::string_view replay, std::string_view events,
-                             std::string_view summary);
-
-    // The same page written to `out` a piece at a time, never held whole.
+    // The page for a run's replay.glb bytes, events.jsonl text and summary.json text, written
+    // to `out` a piece at a time, never held whole.
     static void Write(std::ostream& out, std::string_view replay, std::string_view events,
                       std::string_view summary);
 

@@ -19,8 +19,14 @@ namespace {
 using simtest::ReadFile;
 using simtest::TemporaryFolder;
 
+std::string PageOf(std::string_view replay, std::string_view events, std::string_view summary) {
+    std::ostringstream page;
+    sim::ViewerPage::Write(page, replay, events, summary);
+    return page.str();
+}
+
 TEST(ViewerPage, CarriesTheRunsDataInsideItsScriptElements) {
-    const std::string page = sim::ViewerPage::Build(
+    const std::string page = PageOf(
         std::string("glTF\0\xff", 6),
         "{\"event\":\"log\",\"text\":\"</script><b>\"}\n{\"event\":\"jump\"}\n", "{\"frames\":2}");
 
@@ -57,8 +63,7 @@ TEST(ViewerPage, ViewMakesThePageOfARunFromTheFilesInItsFolder) {
         << err.str();
     EXPECT_NE(out.str().find("wrote " + page.string()), std::string::npos) << out.str();
     ASSERT_TRUE(std::filesystem::exists(page));
-    EXPECT_EQ(ReadFile(page),
-              sim::ViewerPage::Build(ReadFile(options.outputFolder / "replay.glb"),
+    EXPECT_EQ(ReadFile(page), PageOf(ReadFile(options.outputFolder / "replay.glb"),
                                      ReadFile(options.outputFolder / "events.jsonl"),
                                      ReadFile(options.outputFolder / "summary.json")));
 }
