@@ -43,11 +43,20 @@ std::string Text(Quaternion value) {
 // A NaN or infinity in a transform spreads to the world pose of everything below it and from
 // there into physics; it is refused where it comes in, whoever sets it (a device pose, a unit,
 // an operation called by name), with one warning per transform.
+//
+// The check is on every write and costs a few instructions; the warning, seldom made, is kept
+// out of line so that the writes do not pay for setting up its formatting.
 template <class Value>
 bool Transform::Accepts(Value value, const char* what) {
-    if (Finite(value)) {
+    if (Finite(value)) [[likely]] {
         return true;
     }
+    WarnRefused(value, what);
+    return false;
+}
+
+template <class Value>
+void Transform::WarnRefused(Value value, const char* what) {
     if (!refusedNonFinite_) {
         refusedNonFinite_ = true;
         const Scene& scene = owner_.GetScene();
@@ -56,7 +65,6 @@ bool Transform::Accepts(Value value, const char* what) {
             "last pose",
             scene.PathOf(owner_), what, Text(value), scene.GetClock().Time()));
     }
-    return false;
 }
 
 void Transform::Touch() {

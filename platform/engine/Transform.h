@@ -86,6 +86,8 @@ private:
     void Touch();
     template <class Value>
     bool Accepts(Value value, const char* what);
+    template <class Value>
+    [[gnu::cold, gnu::noinline]] void WarnRefused(Value value, const char* what);
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
 
