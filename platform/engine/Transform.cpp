@@ -69,6 +69,7 @@ void Transform::WarnRefused(Value value, const char* what) {
 
 void Transform::Touch() {
     changeStamp_ = ++g_transformEpoch;
+    localMatrixDirty_ = true;
     MarkWorldDirty();
 }
 
@@ -142,15 +143,23 @@ void Transform::UpdateOrigin() const {
     originDirty_ = false;
 }
 
+// The local matrix is kept between moves of the transform itself: most bones of a rig are not
+// written in a frame but are carried along by an ancestor that moves several times a frame,
+// and each time their world matrix is asked for, the same local matrix would be built again.
+const Matrix4& Transform::LocalMatrix() const {
+    if (localMatrixDirty_) {
+        localMatrix_ = maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        localMatrixDirty_ = false;
+    }
+    return localMatrix_;
+}
+
 void Transform::UpdateMatrix() const {
     if (!matrixDirty_) {
         return;
     }
     localToWorld_ =
-        parent_ != nullptr
-            ? maths::TranslationRotationScale(parent_->LocalToWorld(), localPosition_,
-                                              localRotation_, localScale_)
-            : maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        parent_ != nullptr ? maths::Product(parent_->LocalToWorld(), LocalMatrix()) : LocalMatrix();
     matrixDirty_ = originDirty_ = false;
     inverseDirty_ = true;
 }
