@@ -146,12 +146,19 @@ void Transform::UpdateOrigin() const {
 // The local matrix is kept between moves of the transform itself: most bones of a rig are not
 // written in a frame but are carried along by an ancestor that moves several times a frame,
 // and each time their world matrix is asked for, the same local matrix would be built again.
-const Matrix4& Transform::LocalMatrix() const {
+// Its last column is the one the position alone gives (local values are always finite), so only
+// the other three are kept.
+Matrix4 Transform::LocalMatrix() const {
     if (localMatrixDirty_) {
-        localMatrix_ = maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        const Matrix4 local =
+            maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        localAxes_[0] = local[0];
+        localAxes_[1] = local[1];
+        localAxes_[2] = local[2];
         localMatrixDirty_ = false;
     }
-    return localMatrix_;
+    return Matrix4(localAxes_[0], localAxes_[1], localAxes_[2],
+                   maths::TranslationOrigin(localPosition_));
 }
 
 void Transform::UpdateMatrix() const {
@@ -161,7 +168,6 @@ void Transform::UpdateMatrix() const {
     localToWorld_ =
         parent_ != nullptr ? maths::Product(parent_->LocalToWorld(), LocalMatrix()) : LocalMatrix();
     matrixDirty_ = originDirty_ = false;
-    inverseDirty_ = true;
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -205,13 +211,8 @@ const Matrix4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-const Matrix4& Transform::WorldToLocal() const {
-    UpdateMatrix();
-    if (inverseDirty_) {
-        worldToLocal_ = glm::inverse(localToWorld_);
-        inverseDirty_ = false;
-    }
-    return worldToLocal_;
+Matrix4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
 }
 
 Vector3 Transform::Position() const {
