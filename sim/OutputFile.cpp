@@ -57,6 +57,36 @@ protected:
 
     int sync() override { return Flush() ? 0 : -1; }
 
+public:
+    bool WriteOutAt(std::uint64_t offset, const char* bytes, std::size_t count) {
+        if (!Flush()) {
+            return false;
+        }
+        while (error_ == 0 && count > 0) {
+            const ssize_t written = ::pwrite(descriptor_, bytes, count, static_cast<off_t>(offset));
+            if (written < 0) {
+                if (errno != EINTR) {
+                    error_ = errno;
+                }
+                continue;
+            }
+            bytes += written;
+            offset += static_cast<std::uint64_t>(written);
+            count -= static_cast<std::size_t>(written);
+        }
+        return error_ == 0;
+    }
+
+    bool Empty() {
+        if (!Flush()) {
+            return false;
+        }
+        if (::ftruncate(descriptor_, 0) != 0 || ::lseek(descriptor_, 0, SEEK_SET) != 0) {
+            error_ = errno;
+        }
+        return error_ == 0;
+    }
+
 private:
     bool WriteOut(const char* bytes, std::size_t count) {
         while (error_ == 0 && count > 0) {
@@ -147,6 +177,28 @@ void OutputFile::StartWritingOut() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
+}
+
+int OutputFile::WaitUntilOnDisk() {
+    if (descriptor_ < 0 || ::fsync(descriptor_) == 0 || errno == EINVAL || errno == EROFS ||
+        errno == ENOTSUP) {
+        return 0;
+    }
+    return errno;
+}
+
+void OutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+    if (descriptor_ >= 0) {
+        stream_.flush();
+        buffer_->WriteOutAt(offset, bytes.data(), bytes.size());
+    }
+}
+
+void OutputFile::Restart() {
+    if (descriptor_ >= 0) {
+        stream_.flush();
+        buffer_->Empty();
+    }
 }
 
 bool OutputFile::Finish() {

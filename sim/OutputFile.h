@@ -6,6 +6,7 @@
 // staging folder and renames it itself. Every write is checked: a full disk is reported as
 // such, not found later as a short file. Dropped unfinished, the temporary is removed.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -34,6 +35,16 @@ public:
     // Hands what was written so far to the disk without waiting for it, so that Finish has
     // less to wait for; where the system cannot, nothing.
     void StartWritingOut();
+    // Waits until what was handed to the disk so far (see StartWritingOut) is on it, the file
+    // staying open for more, so that Finish has next to nothing left to wait for. It may run
+    // on another thread while this one goes on writing, but not alongside Finish, Commit or
+    // Discard. 0, or the errno value of the failure.
+    int WaitUntilOnDisk();
+    // Writes `bytes` over the file's own from `offset` on, once what was written before is
+    // out; a failure is reported by Finish, as any write's.
+    void WriteAt(std::uint64_t offset, std::string_view bytes);
+    // Empties the file, to be written again from its start.
+    void Restart();
     // Puts every byte written on disk and closes the temporary. False, with the reason (such
     // as "no space left on device") in Error(), when any write failed.
     bool Finish();

@@ -42,6 +42,8 @@ bool KeepPrevious(const fs::path& entry, const fs::path& kept, std::error_code& 
 }  // namespace
 
 OutputFolder::~OutputFolder() {
+    std::string ignoredError;
+    WaitForEarlySyncs(ignoredError);
     files_.clear();
     std::error_code ignored;
     if (!staging_.empty()) {
@@ -141,6 +143,34 @@ OutputFile* OutputFolder::Add(const std::string& name, std::string& error) {
     return files_.back().get();
 }
 
+void OutputFolder::SyncSoon(OutputFile& file) {
+    file.StartWritingOut();
+#if !defined(__EMSCRIPTEN__)
+    auto sync = std::make_unique<EarlySync>();
+    sync->file = &file;
+    try {
+        sync->thread =
+            std::thread([early = sync.get()] { early->error = early->file->WaitUntilOnDisk(); });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the commit waits for this file with the others
+    }
+    earlySyncs_.push_back(std::move(sync));
+#endif
+}
+
+bool OutputFolder::WaitForEarlySyncs(std::string& error) {
+    bool synced = true;
+    for (const auto& sync : earlySyncs_) {
+        sync->thread.join();
+        if (sync->error != 0 && synced) {
+            error = OutputFile::SystemError("write", sync->file->FinalPath(), sync->error);
+            synced = false;
+        }
+    }
+    earlySyncs_.clear();
+    return synced;
+}
+
 // Every file on disk: the waits for the disk overlap, one thread a file, where there are threads.
 bool OutputFolder::FinishAll(std::string& error) {
     std::vector<char> finished(files_.size(), 0);
@@ -173,7 +203,7 @@ bool OutputFolder::FinishAll(std::string& error) {
 }
 
 bool OutputFolder::Commit(std::string& error) {
-    if (!FinishAll(error)) {
+    if (!WaitForEarlySyncs(error) || !FinishAll(error)) {
         return false;
     }
     std::error_code made;

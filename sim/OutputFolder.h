@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/OutputFile.h"
@@ -32,6 +33,12 @@ public:
     // when something that is not a file stands under that name.
     OutputFile* Add(const std::string& name, std::string& error);
 
+    // Starts putting what `file` (one of this folder's) holds so far on disk, on a thread of
+    // its own where there are threads, so that the wait for the disk overlaps the rest of the
+    // run; Commit still syncs every file before it renames it, and reports a failure of this
+    // one. The file may still be written to.
+    void SyncSoon(OutputFile& file);
+
     // Finishes every file added and puts them in place, replacing the previous run's. False,
     // with the reason, when anything failed; the folder then holds what it held before.
     bool Commit(std::string& error);
@@ -43,7 +50,15 @@ public:
     static bool IsLeftover(const std::string& name);
 
 private:
+    // A file's wait for the disk started by SyncSoon.
+    struct EarlySync {
+        OutputFile* file = nullptr;
+        std::thread thread;
+        int error = 0;
+    };
+
     void RemoveLeftovers();
+    bool WaitForEarlySyncs(std::string& error);
     bool FinishAll(std::string& error);
     bool Replace(std::size_t count, std::string& error);
     void Restore(std::size_t count, std::string& error);
@@ -54,6 +69,7 @@ private:
     // Whether Open made the folder.
     bool made_ = false;
     std::vector<std::unique_ptr<OutputFile>> files_;
+    std::vector<std::unique_ptr<EarlySync>> earlySyncs_;
     std::vector<std::filesystem::path> committed_;
     // Whether each final name held an entry before the commit, kept in the staging folder's
     // ".previous" folder until the commit is complete.

@@ -1,5 +1,9 @@
 #include "sim/Runner.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -8,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -55,6 +60,14 @@ const std::vector<std::string>& OutputFileNames() {
 
 namespace {
 
+// Places in OutputFileNames.
+constexpr std::size_t kEvents = 1;
+constexpr std::size_t kSummary = 2;
+constexpr std::size_t kMapSvg = 3;
+constexpr std::size_t kProfileSvg = 4;
+constexpr std::size_t kReplay = 5;
+constexpr std::size_t kPictures = 6;
+
 bool WriteOutput(OutputFile& file, const std::string& contents, std::string& failure) {
     if (!file.Open()) {
         failure = file.Error();
@@ -91,6 +104,18 @@ RenderedPicture RenderPicture(const Drawing& drawing) {
         picture.error = "the picture could not be drawn";
     }
     return picture;
+}
+
+// Whether this process may run on more than one core at a time.
+bool SeveralCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return CPU_COUNT(&cores) > 1;
+    }
+#endif
+    return std::thread::hardware_concurrency() > 1;
 }
 
 // Without a binding of its own, replay.glb follows the traced objects.
@@ -302,7 +327,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             progress.Update(time, frame);
         }
         const auto framesEnded = std::chrono::steady_clock::now();
-        traceFile.StartWritingOut();
+        folder.SyncSoon(traceFile);
         history.Finish();
         progress.Finish();
 
@@ -343,61 +368,79 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         const Drawing mapDrawing = MapPicture::Build(map);
         const Drawing profileDrawing = ProfilePicture::Build(
             history.Points(), session.events.Events(), result.summary.simulatedSeconds, title);
-        // The PNG pictures are drawn and encoded on threads of their own while this one writes
-        // the rest (each waits for its thread when it goes, also on the way out of a failure);
-        // where no thread can be started, each is drawn when it is asked for.
+        // With cores to spare, the PNG pictures are drawn and encoded on threads of their own
+        // while this one writes the rest (each waits for its thread when it goes, also on the
+        // way out of a failure). On a single core, or where no thread can be started, each is
+        // drawn when it is asked for, after the large files are handed to the disk: the drawing
+        // then fills the wait for the disk instead of holding those files back.
         std::future<RenderedPicture> mapPicture, profilePicture;
         if (PngRenderer::Available()) {
-            constexpr auto kPolicy = std::launch::async | std::launch::deferred;
-            mapPicture = std::async(kPolicy, RenderPicture, std::cref(mapDrawing));
-            profilePicture = std::async(kPolicy, RenderPicture, std::cref(profileDrawing));
+            const auto policy =
+                SeveralCores() ? std::launch::async | std::launch::deferred : std::launch::deferred;
+            mapPicture = std::async(policy, RenderPicture, std::cref(mapDrawing));
+            profilePicture = std::async(policy, RenderPicture, std::cref(profileDrawing));
         }
 
+        // Each file is handed to the disk as soon as it is complete, so that the waits for the
+        // disk overlap what is still to be made; the summary, which holds the wall time, is
+        // made last.
         std::ostringstream eventLines;
         session.events.WriteJsonLines(eventLines);
+        const std::string events = eventLines.str();
+        if (!WriteOutput(*files[kEvents], events, result.failure)) {
+            return result;
+        }
+        folder.SyncSoon(*files[kEvents]);
         ReplayScene::MarkFocus(session.events, replay);
         std::string replayError;
-        std::string replayBytes = ReplayGltfWriter::Write(replay, options.rate, title, replayError);
+        const std::string replayBytes =
+            ReplayGltfWriter::Write(replay, options.rate, title, replayError);
         if (replayBytes.empty()) {
             result.failure = replayError;
             return result;
         }
-        // The summary, which holds the wall time, is made and written last (contents[2]).
-        std::vector<std::string> contents = {"",
-                                             eventLines.str(),
-                                             "",
-                                             SvgRenderer::Render(mapDrawing),
-                                             SvgRenderer::Render(profileDrawing),
-                                             std::move(replayBytes)};
-        for (std::future<RenderedPicture>* picture : {&mapPicture, &profilePicture}) {
-            if (!picture->valid()) {
-                continue;
-            }
-            RenderedPicture rendered = picture->get();
-            if (!rendered.error.empty()) {
-                result.failure = rendered.error;
-                return result;
-            }
-            contents.push_back(std::move(rendered.png));
-        }
-        constexpr std::size_t kSummary = 2;
-        for (std::size_t i = 1; i < files.size(); ++i) {
-            if (i != kSummary && !WriteOutput(*files[i], contents[i], result.failure)) {
-                return result;
-            }
-        }
-        result.summary.wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        contents[kSummary] = result.summary.Json();
-        if (!WriteOutput(*files[kSummary], contents[kSummary], result.failure)) {
+        if (!WriteOutput(*files[kReplay], replayBytes, result.failure)) {
             return result;
         }
+        folder.SyncSoon(*files[kReplay]);
+        // The viewer page holds the summary too: it is written now with the summary as it
+        // stands, and only the summary's few bytes are put right once the wall time is known.
+        const std::string viewerSummary = viewerFile != nullptr ? result.summary.Json() : "";
         if (viewerFile != nullptr) {
             if (!viewerFile->Open()) {
                 result.failure = viewerFile->Error();
                 return result;
             }
-            ViewerPage::Write(viewerFile->Stream(), contents[5], contents[1], contents[2]);
+            ViewerPage::Write(viewerFile->Stream(), replayBytes, events, viewerSummary);
+            folder.SyncSoon(*viewerFile);
+        }
+        if (!WriteOutput(*files[kMapSvg], SvgRenderer::Render(mapDrawing), result.failure) ||
+            !WriteOutput(*files[kProfileSvg], SvgRenderer::Render(profileDrawing),
+                         result.failure)) {
+            return result;
+        }
+        std::size_t next = kPictures;
+        for (std::future<RenderedPicture>* picture : {&mapPicture, &profilePicture}) {
+            if (!picture->valid()) {
+                continue;
+            }
+            const RenderedPicture rendered = picture->get();
+            if (!rendered.error.empty()) {
+                result.failure = rendered.error;
+                return result;
+            }
+            if (!WriteOutput(*files[next++], rendered.png, result.failure)) {
+                return result;
+            }
+        }
+        result.summary.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const std::string summary = result.summary.Json();
+        if (!WriteOutput(*files[kSummary], summary, result.failure)) {
+            return result;
+        }
+        if (viewerFile != nullptr) {
+            ViewerPage::ReplaceSummary(*viewerFile, replayBytes, events, viewerSummary, summary);
         }
     } catch (const std::exception& error) {
         progress.Finish();

@@ -94,24 +94,45 @@ std::string EventArray(std::string_view lines) {
     return array + "]";
 }
 
+constexpr std::string_view kRunOpening = "<script id=\"tovra-run\" type=\"application/json\">";
+constexpr std::string_view kSummaryOpening = "{\"summary\":";
+
+// The page template and where the run's data goes into it.
+struct Template {
+    std::string_view head;
+    std::string_view tail;
+
+    Template() {
+        const std::string_view page = embedded::ViewerTemplate;
+        const std::size_t found = page.find(ViewerPage::kRunMarker);
+        if (found == std::string_view::npos) {
+            head = page;
+            return;
+        }
+        head = page.substr(0, found);
+        tail = page.substr(found + ViewerPage::kRunMarker.size());
+    }
+};
+
+// The summary's text in the page; "<" is escaped one character at a time, so the text of the
+// run's data is that of its parts one after the other.
+std::string SummaryText(std::string_view summary) {
+    return ForScriptElement(summary.empty() ? "{}" : summary);
+}
+
 template <typename Sink>
 void WritePage(std::string_view replay, std::string_view events, std::string_view summary,
                Sink& sink) {
-    const std::string_view page = embedded::ViewerTemplate;
-    const std::size_t found = page.find(ViewerPage::kRunMarker);
-    const std::size_t marker = found == std::string_view::npos ? page.size() : found;
-    const std::size_t after =
-        found == std::string_view::npos ? page.size() : marker + ViewerPage::kRunMarker.size();
-    const std::string run =
-        ForScriptElement("{\"summary\":" + std::string(summary.empty() ? "{}" : summary) +
-                         ",\"events\":" + EventArray(events) + "}");
-    sink(page.substr(0, marker));
-    sink("<script id=\"tovra-run\" type=\"application/json\">");
-    sink(run);
+    const Template page;
+    sink(page.head);
+    sink(kRunOpening);
+    sink(kSummaryOpening);
+    sink(SummaryText(summary));
+    sink(ForScriptElement(",\"events\":" + EventArray(events) + "}"));
     sink("</script>\n<script id=\"tovra-replay\" type=\"application/octet-stream\">");
     WriteBase64(replay, sink);
     sink("</script>");
-    sink(page.substr(after));
+    sink(page.tail);
 }
 
 }  // namespace
@@ -122,6 +143,17 @@ void ViewerPage::Write(std::ostream& out, std::string_view replay, std::string_v
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     };
     WritePage(replay, events, summary, write);
+}
+
+void ViewerPage::ReplaceSummary(OutputFile& page, std::string_view replay, std::string_view events,
+                                std::string_view written, std::string_view summary) {
+    const std::string text = SummaryText(summary);
+    if (text.size() == SummaryText(written).size()) {
+        page.WriteAt(Template().head.size() + kRunOpening.size() + kSummaryOpening.size(), text);
+        return;
+    }
+    page.Restart();
+    Write(page.Stream(), replay, events, summary);
 }
 
 bool ViewerPage::Available() {

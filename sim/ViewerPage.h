@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sim/FileError.h"
+#include "sim/OutputFile.h"
 
 namespace sim {
 
@@ -29,6 +30,13 @@ public:
     // to `out` a piece at a time, never held whole.
     static void Write(std::ostream& out, std::string_view replay, std::string_view events,
                       std::string_view summary);
+
+    // Puts `summary` in place of `written`, the summary of the page written to `page` (by
+    // Write, with this replay and these events), so that the page reads as if written with it.
+    // A summary of the same length as the one written (one that differs only in its timings)
+    // is written over it; any other, the page is written again.
+    static void ReplaceSummary(OutputFile& page, std::string_view replay, std::string_view events,
+                               std::string_view written, std::string_view summary);
 
     // Where the page template marks the place of the run's data.
     static constexpr std::string_view kRunMarker = "<!-- tovra:run -->";

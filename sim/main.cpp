@@ -4,10 +4,13 @@
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -60,6 +63,35 @@ std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunArguments& arguments) 
     };
 }
 
+// A run touches some 25 MB of fresh heap (the replay's keys and buffer, the pictures, the
+// physics pools): in pages of 4 KB that is some 6,000 page faults, in huge pages a few dozen.
+// The heap is grown by blocks below the mapping threshold, their span is marked for huge pages
+// where the system gives them on request, and the blocks are handed back at once: they stay in
+// the heap (see the trim threshold) for the run to use. Nothing is touched here.
+void BackTheHeapWithHugePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kBlock = 30 << 20;
+    constexpr std::size_t kBlocks = 2;
+    constexpr std::uintptr_t kHugePage = 2 << 20;
+    void* blocks[kBlocks] = {};
+    for (void*& block : blocks) {
+        block = std::malloc(kBlock);
+        if (block == nullptr) {
+            continue;
+        }
+        const auto first = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t start = (first + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t end = (first + kBlock) & ~(kHugePage - 1);
+        if (end > start) {
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        }
+    }
+    for (void* block : blocks) {
+        std::free(block);
+    }
+#endif
+}
+
 // A run makes and drops buffers of megabytes (replay.glb and its keys, the pictures, the
 // pages of the outputs). Taken from the heap rather than each mapped and unmapped on its own,
 // the memory one of them gives back is reused by the next instead of faulted in afresh.
@@ -70,6 +102,7 @@ void KeepLargeBuffersInTheHeap() {
     // The picture threads too: an arena of their own could not reuse what the run gave back.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    BackTheHeapWithHugePages();
 }
 
 bool AnyGiven(const std::vector<CLI::Option*>& options) {

@@ -1,6 +1,6 @@
 // viewer.html: the run's data goes into the bundled page where the page expects it, safely
-// inside its script elements; `view` makes the page of a run's folder from the files there, and
-// refuses a folder that holds no run and writes nothing.
+// inside its script elements; a run's page and the one `view` makes are those of the run's
+// files; `view` refuses a folder that holds no run and writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "sim/Bindings.h"
 #include "sim/Commands.h"
 #include "sim/EmbeddedDefault.h"
+#include "sim/OutputFolder.h"
 #include "sim/Runner.h"
 #include "sim/ViewerPage.h"
 
@@ -43,10 +44,46 @@ TEST(ViewerPage, CarriesTheRunsDataInsideItsScriptElements) {
     EXPECT_NE(page.find(">Z2xURgD/</script>"), std::string::npos);
 }
 
-TEST(ViewerPage, ViewMakesThePageOfARunFromTheFilesInItsFolder) {
+// The page is written before the run's wall time is known, and only its summary is put right
+// at the end: in place when the final summary takes the same room, else by writing it again.
+TEST(ViewerPage, AReplacedSummaryLeavesThePageAsIfWrittenWithIt) {
+    struct Case {
+        const char* what;
+        std::string written;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {"the same length", "{\"wall_seconds\": 0.000000}", "{\"wall_seconds\": 0.101234}"},
+        {"longer", "{\"wall_seconds\": 0.000000}", "{\"wall_seconds\": 12.101234, \"x\": \"<\"}"},
+        {"shorter", "{\"wall_seconds\": 0.000000}", "{}"},
+    };
+    const std::string replay(3000, '\x7f');
+    const std::string events = "{\"event\":\"jump\"}\n";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        std::string error;
+        sim::OutputFolder output;
+        ASSERT_TRUE(output.Open(folder.Path(), error)) << error;
+        sim::OutputFile* file = output.Add(sim::ViewerPage::kFileName, error);
+        ASSERT_NE(file, nullptr) << error;
+        ASSERT_TRUE(file->Open()) << file->Error();
+        sim::ViewerPage::Write(file->Stream(), replay, events, test.written);
+        output.SyncSoon(*file);
+        sim::ViewerPage::ReplaceSummary(*file, replay, events, test.written, test.summary);
+        ASSERT_TRUE(output.Commit(error)) << error;
+
+        // Compared whole, not printed: the page holds the bundled viewer.
+        EXPECT_TRUE(ReadFile(folder.Path() / sim::ViewerPage::kFileName) ==
+                    PageOf(replay, events, test.summary));
+    }
+}
+
+TEST(ViewerPage, ARunsPageAndViewsPageAreThoseOfTheFilesInItsFolder) {
     TemporaryFolder folder;
     sim::RunOptions options;
     options.outputFolder = folder.Path() / "run";
+    options.writeViewer = true;
     const sim::RunResult run =
         sim::Runner(simtest::RealBindings())
             .Run(sim::RunInputs{std::string(sim::EmbeddedDefault::PlaygroundScene()),
@@ -55,6 +92,10 @@ TEST(ViewerPage, ViewMakesThePageOfARunFromTheFilesInItsFolder) {
                  options);
     ASSERT_TRUE(run.ok) << run.failure;
     const std::filesystem::path page = options.outputFolder / sim::ViewerPage::kFileName;
+    ASSERT_TRUE(std::filesystem::exists(page));
+    EXPECT_TRUE(ReadFile(page) == PageOf(ReadFile(options.outputFolder / "replay.glb"),
+                                         ReadFile(options.outputFolder / "events.jsonl"),
+                                         ReadFile(options.outputFolder / "summary.json")));
     std::filesystem::remove(page);
     std::ostringstream out, err;
 
