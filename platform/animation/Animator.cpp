@@ -278,7 +278,65 @@ void Animator::DispatchEvent(float time) {
     }
 }
 
+// An idle goal only gives its bones back the pose they had before the animation pass drove
+// them. When the rig builder on this object runs after the animator, as it did last pass, that
+// is left to it: its constraints take the pose back as the first writers of the frame, and
+// write each bone they solve once; the bones they leave alone are given back after the rig,
+// by SettleIdleGoals. Last pass's settling shows the rig builder is still run.
+bool Animator::LeavesIdleGoalsToRig() const {
+    const engine::Component* rig = followingRig_.Get();
+    return rig != nullptr && rig->IsActiveAndEnabled() && settledPass_ == passes_;
+}
+
+void Animator::FollowWithRig(engine::Component& rigBuilder) {
+    if (followingRig_.Get() != &rigBuilder) {
+        followingRig_.Reset(&rigBuilder);
+    }
+}
+
+void Animator::SettleIdleGoals() {
+    settledPass_ = passes_;
+    if (idleLeft_ == 0) {
+        return;
+    }
+    PoseStream& stream = Stream();
+    for (int goalIndex = 0; goalIndex < kAvatarIKGoalCount; ++goalIndex) {
+        engine::Transform* bones[3];
+        if ((idleLeft_ & (1u << goalIndex)) == 0 || !GoalChain(goalIndex, bones)) {
+            continue;
+        }
+        PoseStream::Slot* slots = poseSlots_[static_cast<std::size_t>(goalIndex)].data();
+        for (int i = 0; i < 3; ++i) {
+            // A bone a constraint began has been ended by it after its last write: the idle
+            // goal has nothing to record for it.
+            if (!stream.BegunThisFrame(*bones[i], slots[i])) {
+                stream.Begin(*bones[i], &slots[i]);
+            }
+        }
+    }
+    idleLeft_ = 0;
+}
+
+bool Animator::GoalChain(int goalIndex, engine::Transform* bones[3]) {
+    const Limb& limb = kLimbs[goalIndex];
+    bones[0] = avatar.GetBone(limb.root);
+    bones[1] = avatar.GetBone(limb.mid);
+    bones[2] = avatar.GetBone(limb.tip);
+    return TwoBoneIKSolver::IsChain(bones[0], bones[1], bones[2], GetScene().HierarchyVersion(),
+                                    chainChecks_[static_cast<std::size_t>(goalIndex)]);
+}
+
+PoseStream& Animator::Stream() {
+    if (stream_ == nullptr) {
+        stream_ = &GetScene().System<PoseStream>();
+    }
+    return *stream_;
+}
+
 void Animator::RunIKPass() {
+    idleToRig_ = LeavesIdleGoalsToRig();
+    ++passes_;
+    idleLeft_ = 0;
     engine::GameObject& object = GetGameObject();
     for (std::size_t i = 0; i < object.Components().size(); ++i) {
         engine::Component* component = object.Components()[i].get();
@@ -287,7 +345,7 @@ void Animator::RunIKPass() {
             component->OnAnimatorIK(0);
         }
     }
-    PoseStream& stream = GetScene().System<PoseStream>();
+    PoseStream& stream = Stream();
     for (int goal = 0; goal < kAvatarIKGoalCount; ++goal) {
         SolveGoal(goal, stream);
     }
@@ -296,10 +354,13 @@ void Animator::RunIKPass() {
 void Animator::SolveGoal(int goalIndex, PoseStream& stream) {
     Goal& goal = goals_[static_cast<std::size_t>(goalIndex)];
     const Limb& limb = kLimbs[goalIndex];
-    engine::Transform* bones[3] = {avatar.GetBone(limb.root), avatar.GetBone(limb.mid),
-                                   avatar.GetBone(limb.tip)};
     bool active = goal.positionWeight > 0.0f || goal.rotationWeight > 0.0f;
-    if (!TwoBoneIKSolver::IsChain(bones[0], bones[1], bones[2])) {
+    if (!active && idleToRig_) {
+        idleLeft_ |= 1u << goalIndex;
+        return;
+    }
+    engine::Transform* bones[3];
+    if (!GoalChain(goalIndex, bones)) {
         unsigned bit = 1u << goalIndex;
         if (active && (missingLimbWarned_ & bit) == 0) {
             missingLimbWarned_ |= bit;

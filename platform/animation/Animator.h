@@ -6,6 +6,7 @@
 // has a goal weight toward its goal. Rig builders run after it (higher execution order).
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tovra/platform/animation/Avatar.h"
 #include "tovra/platform/animation/AvatarIKGoal.h"
 #include "tovra/platform/animation/PoseStream.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
 #include "tovra/platform/engine/Component.h"
 
 namespace animation {
@@ -63,6 +65,11 @@ public:
     // One frame of the animator's work, also callable without a scene step (benchmarks).
     void Evaluate(float deltaTime);
 
+    // For the rig builder on this animator's object, which runs after it in the animation pass
+    // (see LeavesIdleGoalsToRig): it calls SettleIdleGoals once it has run its rig.
+    void FollowWithRig(engine::Component& rigBuilder);
+    void SettleIdleGoals();
+
     Avatar avatar;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimationClip> clips;
@@ -83,11 +90,16 @@ private:
     void FireEvents(float from, float to, bool includeFrom);
     void DispatchEvent(float time);
     void RunIKPass();
+    bool LeavesIdleGoalsToRig() const;
     void SolveGoal(int goalIndex, PoseStream& stream);
+    bool GoalChain(int goalIndex, engine::Transform* bones[3]);
+    PoseStream& Stream();
 
     std::array<Goal, kAvatarIKGoalCount> goals_;
     // Each goal's root, mid and tip in the pose stream.
     std::array<std::array<PoseStream::Slot, 3>, kAvatarIKGoalCount> poseSlots_;
+    std::array<TwoBoneIKSolver::ChainCheck, kAvatarIKGoalCount> chainChecks_;
+    PoseStream* stream_ = nullptr;  // the scene's, which outlives its components
     int currentClip_ = -1;
     float playbackTime_ = 0.0f;
     bool playing_ = false;
@@ -98,6 +110,13 @@ private:
     std::string eventArgument_;
     engine::Vector3 deltaPosition_{0.0f};
     unsigned missingLimbWarned_ = 0;
+    // The rig builder that follows this animator, the IK passes run and the last one whose idle
+    // goals the rig builder settled, and the idle goals of this pass left to it.
+    engine::Ref<engine::Component> followingRig_;
+    std::uint64_t passes_ = 0;
+    std::uint64_t settledPass_ = ~std::uint64_t(0);
+    bool idleToRig_ = false;
+    unsigned idleLeft_ = 0;
 };
 
 }  // namespace animation

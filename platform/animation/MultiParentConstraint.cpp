@@ -19,7 +19,10 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         WarnSkipped("no constrained object");
         return;
     }
-    PoseStream& stream = GetScene().System<PoseStream>();
+    if (stream_ == nullptr) {
+        stream_ = &GetScene().System<PoseStream>();
+    }
+    PoseStream& stream = *stream_;
     stream.Begin(*constrained, &poseSlot_);
 
     if (!offsetsTaken_ || offsets_.size() != data.sourceObjects.size()) {

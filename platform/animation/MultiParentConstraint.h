@@ -29,6 +29,7 @@ private:
     std::vector<Offset> offsets_;
     bool offsetsTaken_ = false;
     PoseStream::Slot poseSlot_;
+    PoseStream* stream_ = nullptr;  // the scene's, which outlives its components
 };
 
 }  // namespace animation

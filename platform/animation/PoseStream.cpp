@@ -26,7 +26,10 @@ PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
     return &entry;
 }
 
-bool PoseStream::Begin(engine::Transform& bone, Slot* slot) {
+bool PoseStream::Begin(engine::Transform& bone, Slot* slot, Handover* handover) {
+    if (handover != nullptr) {
+        handover->owed = false;
+    }
     Entry* entry = Find(bone, slot);
     if (entry == nullptr) {
         index_[&bone] = entries_.size();
@@ -45,7 +48,18 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot) {
     if (entry->written && changedByPass && bone.LocalPosition() == entry->writtenPosition &&
         bone.LocalRotation() == entry->writtenRotation) {
         if (entry->writtenPosition == entry->basePosition) {
-            bone.SetLocalRotation(entry->baseRotation);  // IK turns bones, it seldom moves them
+            // IK turns bones, it seldom moves them.
+            if (handover != nullptr) {
+                handover->owed = true;
+                handover->given = entry->baseRotation;
+                handover->held = glm::normalize(entry->baseRotation);  // as SetLocalRotation
+                entry->basePosition = bone.LocalPosition();
+                entry->baseRotation = handover->held;
+                entry->frame = frame_;
+                entry->written = false;
+                return true;
+            }
+            bone.SetLocalRotation(entry->baseRotation);
         } else {
             bone.SetLocalPositionAndRotation(entry->basePosition, entry->baseRotation);
         }

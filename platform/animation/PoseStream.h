@@ -26,11 +26,30 @@ public:
         std::size_t entry = ~std::size_t(0);
     };
 
+    // The turn a writer takes over from Begin instead of having it written first: a bone that
+    // the writer turns anyway is then written once, with the same value.
+    struct Handover {
+        bool owed = false;
+        // What Begin would have handed to SetLocalRotation, and what the bone then holds.
+        engine::Quaternion given{1, 0, 0, 0};
+        engine::Quaternion held{1, 0, 0, 0};
+    };
+
     // True when this call began the bone's frame (no writer of this frame had before it). A
     // writer that began the bone so and then left it alone need not call End: the pose the bone
     // starts the next frame from is the same either way.
-    bool Begin(engine::Transform& bone, Slot* slot = nullptr);
+    //
+    // With a handover, a pose put back that differs from the bone's only in its rotation is not
+    // written: Begin sets handover->owed, and the writer must give the bone that rotation (or
+    // write one of its own) before anything reads the bone.
+    bool Begin(engine::Transform& bone, Slot* slot = nullptr, Handover* handover = nullptr);
     void End(engine::Transform& bone, Slot* slot = nullptr);
+
+    // Whether a writer began the bone this frame, looked up through its slot alone.
+    bool BegunThisFrame(const engine::Transform& bone, const Slot& slot) const {
+        return slot.entry < entries_.size() && entries_[slot.entry].frame == frame_ &&
+               entries_[slot.entry].bone.Get() == &bone;
+    }
 
     void EndOfFrame() override;
 

@@ -1,5 +1,7 @@
 #include "tovra/platform/animation/RigBuilder.h"
 
+#include "tovra/platform/engine/GameObject.h"
+
 namespace animation {
 
 void RigBuilder::Build() {
@@ -16,6 +18,10 @@ void RigBuilder::Build() {
         }
     }
     built_ = true;
+    animator_.Reset(GetGameObject().GetComponent<Animator>());
+    if (Animator* animator = animator_.Get()) {
+        animator->FollowWithRig(*this);
+    }
 }
 
 bool RigBuilder::LayersChanged() const {
@@ -48,6 +54,9 @@ void RigBuilder::Evaluate() {
                 constraint->Evaluate(constraint->IsActiveAndEnabled() ? rigWeight : 0.0f);
             }
         }
+    }
+    if (Animator* animator = animator_.Get()) {
+        animator->SettleIdleGoals();
     }
 }
 

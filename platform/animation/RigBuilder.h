@@ -32,6 +32,7 @@ private:
     bool LayersChanged() const;
 
     std::vector<engine::Ref<Rig>> builtRigs_;  // the rigs of the last build, by layer
+    engine::Ref<Animator> animator_;           // the animator on this object, at the last build
     bool built_ = false;
 };
 

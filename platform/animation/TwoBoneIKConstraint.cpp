@@ -49,17 +49,25 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
         WarnSkipped(missing);
         return;
     }
-    if (!TwoBoneIKSolver::IsChain(bones[0], bones[1], bones[2])) {
+    if (!TwoBoneIKSolver::IsChain(bones[0], bones[1], bones[2], GetScene().HierarchyVersion(),
+                                  chainCheck_)) {
         WarnSkipped("root, mid and tip are not one chain of bones");
         return;
     }
 
-    PoseStream& stream = GetScene().System<PoseStream>();
+    if (stream_ == nullptr) {
+        stream_ = &GetScene().System<PoseStream>();
+    }
+    PoseStream& stream = *stream_;
+    // The rotations the bones are given back for the frame are written by the solve, with its
+    // own, or else after it: each bone is written once.
+    PoseStream::Handover owed[3];
     for (int i = 0; i < 3; ++i) {
-        stream.Begin(*bones[i], &poseSlots_[i]);
+        stream.Begin(*bones[i], &poseSlots_[i], &owed[i]);
     }
     if (!offsetsTaken_) {
         // Offsets are taken from the pose the chain is given, before the constraint moves it.
+        TwoBoneIKSolver::GiveOwed(bones, owed);
         engine::Quaternion inverseTarget = glm::inverse(target->Rotation());
         positionOffset_ = inverseTarget * (bones[2]->Position() - target->Position());
         rotationOffset_ = inverseTarget * bones[2]->Rotation();
@@ -84,7 +92,9 @@ void TwoBoneIKConstraint::Evaluate(float rigWeight) {
             goal.hint = HintPosition(*hint);
             goal.hintWeight = w * engine::maths::Clamp01(data.hintWeight);
         }
-        TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], goal);
+        TwoBoneIKSolver::Solve(*bones[0], *bones[1], *bones[2], goal, owed);
+    } else {
+        TwoBoneIKSolver::GiveOwed(bones, owed);
     }
     for (int i = 0; i < 3; ++i) {
         stream.End(*bones[i], &poseSlots_[i]);

@@ -7,6 +7,7 @@
 #include "tovra/platform/animation/PoseStream.h"
 #include "tovra/platform/animation/RigConstraint.h"
 #include "tovra/platform/animation/TwoBoneIKConstraintData.h"
+#include "tovra/platform/animation/TwoBoneIKSolver.h"
 
 namespace animation {
 
@@ -23,6 +24,8 @@ public:
 private:
     bool offsetsTaken_ = false;
     PoseStream::Slot poseSlots_[3];  // root, mid, tip
+    TwoBoneIKSolver::ChainCheck chainCheck_;
+    PoseStream* stream_ = nullptr;  // the scene's, which outlives its components
     engine::Vector3 positionOffset_{0.0f};
     engine::Quaternion rotationOffset_{1, 0, 0, 0};
 };

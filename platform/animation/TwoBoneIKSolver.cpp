@@ -33,6 +33,20 @@ bool TwoBoneIKSolver::IsChain(const engine::Transform* root, const engine::Trans
            mid->IsChildOf(*root) && tip->IsChildOf(*mid);
 }
 
+bool TwoBoneIKSolver::IsChain(const engine::Transform* root, const engine::Transform* mid,
+                              const engine::Transform* tip, std::uint64_t hierarchyVersion,
+                              ChainCheck& check) {
+    if (check.hierarchyVersion != hierarchyVersion || check.bones[0] != root ||
+        check.bones[1] != mid || check.bones[2] != tip) {
+        check.bones[0] = root;
+        check.bones[1] = mid;
+        check.bones[2] = tip;
+        check.hierarchyVersion = hierarchyVersion;
+        check.chain = IsChain(root, mid, tip);
+    }
+    return check.chain;
+}
+
 engine::Quaternion TwoBoneIKSolver::FromToRotation(engine::Vector3 from, engine::Vector3 to) {
     float fromLength = glm::length(from);
     float toLength = glm::length(to);
@@ -151,19 +165,23 @@ private:
     engine::Quaternion rotation_;
 };
 
-// A root-mid-tip chain of direct children, held as local values in its parent's space.
+// A root-mid-tip chain of direct children, held as local values in its parent's space. Its
+// bones may be owed a rotation (owed, by root, mid and tip, or none): the chain starts from
+// those, and each owed bone is written once, by its turn or by GiveOwed.
 class DirectChain {
 public:
-    DirectChain(engine::Transform& root, engine::Transform& mid, engine::Transform& tip)
+    DirectChain(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
+                PoseStream::Handover* owed)
         : root_(root),
           mid_(mid),
           tip_(tip),
+          owed_(owed),
           space_(root.Parent()),
           upper_(root.LocalScale() * mid.LocalPosition()),
           lower_(root.LocalScale() *
-                 (mid.LocalRotation() * (mid.LocalScale() * tip.LocalPosition()))),
-          rootLocal_(root.LocalRotation()),
-          midLocal_(mid.LocalRotation()),
+                 (StartRotation(1, mid) * (mid.LocalScale() * tip.LocalPosition()))),
+          rootLocal_(StartRotation(0, root)),
+          midLocal_(StartRotation(1, mid)),
           a_(space_.Origin(root)) {
         WorkOutRotations();
         WorkOutPositions();
@@ -173,12 +191,12 @@ public:
     engine::Vector3 MidPosition() const { return b_; }
     engine::Vector3 TipPosition() const { return c_; }
     engine::Quaternion TipRotation() const {
-        return glm::normalize(midRotation_ * tip_.LocalRotation());
+        return glm::normalize(midRotation_ * StartRotation(2, tip_));
     }
 
     // Turns the root by a world rotation; the mid and tip move with it.
     void TurnRoot(engine::Quaternion turn) {
-        root_.SetLocalRotation(space_.LocalRotation(turn * rootRotation_));
+        Write(0, root_, space_.LocalRotation(turn * rootRotation_));
         rootLocal_ = root_.LocalRotation();
         WorkOutRotations();
         WorkOutPositions();
@@ -186,16 +204,41 @@ public:
 
     // Turns the mid by a world rotation; the tip moves with it.
     void TurnMid(engine::Quaternion turn) {
-        mid_.SetLocalRotation(glm::inverse(rootRotation_) * (turn * midRotation_));
+        Write(1, mid_, glm::inverse(rootRotation_) * (turn * midRotation_));
         midLocal_ = mid_.LocalRotation();
         midRotation_ = glm::normalize(rootRotation_ * midLocal_);  // the tip is not read again
     }
 
     void SetTipRotation(engine::Quaternion rotation) {
-        tip_.SetLocalRotation(glm::inverse(midRotation_) * rotation);
+        Write(2, tip_, glm::inverse(midRotation_) * rotation);
+    }
+
+    // The bones the solve did not turn get their owed rotations.
+    void GiveOwed() {
+        engine::Transform* bones[3] = {&root_, &mid_, &tip_};
+        TwoBoneIKSolver::GiveOwed(bones, owed_);
     }
 
 private:
+    bool Owed(int bone) const { return owed_ != nullptr && owed_[bone].owed; }
+
+    engine::Quaternion StartRotation(int bone, const engine::Transform& transform) const {
+        return Owed(bone) ? owed_[bone].held : transform.LocalRotation();
+    }
+
+    void Write(int bone, engine::Transform& transform, engine::Quaternion rotation) {
+        if (Owed(bone)) {
+            // A rotation that is not finite is refused and leaves the bone as it is, which must
+            // then be the owed rotation, as when that was written before the solve. (The sum
+            // is not finite whenever a part is not; its overflow only writes the owed one too.)
+            if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+                transform.SetLocalRotation(owed_[bone].given);
+            }
+            owed_[bone].owed = false;
+        }
+        transform.SetLocalRotation(rotation);
+    }
+
     void WorkOutRotations() {
         rootRotation_ = space_.WorldRotation(rootLocal_);
         midRotation_ = glm::normalize(rootRotation_ * midLocal_);
@@ -209,6 +252,7 @@ private:
     engine::Transform& root_;
     engine::Transform& mid_;
     engine::Transform& tip_;
+    PoseStream::Handover* owed_;
     ParentSpace space_;
     engine::Vector3 upper_;  // root to mid, in the root's space before its rotation
     // Mid to tip, in the root's space before its rotation, with the mid as it was: positions
@@ -271,15 +315,37 @@ void SolveChain(Chain& chain, const TwoBoneIKGoal& goal) {
 
 void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
                             const TwoBoneIKGoal& goal) {
+    Solve(root, mid, tip, goal, nullptr);
+}
+
+void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
+                            const TwoBoneIKGoal& goal, PoseStream::Handover* owed) {
+    engine::Transform* bones[3] = {&root, &mid, &tip};
     if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) {
+        GiveOwed(bones, owed);
         return;  // nothing to move
     }
     if (mid.Parent() == &root && tip.Parent() == &mid) {
-        DirectChain chain(root, mid, tip);
+        DirectChain chain(root, mid, tip, owed);
         SolveChain(chain, goal);
+        chain.GiveOwed();
     } else {
+        // Read back from the transforms: they hold what they are owed first.
+        GiveOwed(bones, owed);
         AnyChain chain(root, mid, tip);
         SolveChain(chain, goal);
+    }
+}
+
+void TwoBoneIKSolver::GiveOwed(engine::Transform* const bones[3], PoseStream::Handover* owed) {
+    if (owed == nullptr) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (owed[i].owed) {
+            bones[i]->SetLocalRotation(owed[i].given);
+            owed[i].owed = false;
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 // tip reaches the target: bone lengths are kept, an unreachable target leaves the chain straight
 // toward it, and the bend lies in the plane of root, target and hint.
 
+#include <cstdint>
+
+#include "tovra/platform/animation/PoseStream.h"
 #include "tovra/platform/engine/Maths.h"
 #include "tovra/platform/engine/Transform.h"
 
@@ -26,10 +29,28 @@ public:
     // Expects mid below root and tip below mid in the hierarchy (callers check this once).
     static void Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
                       const TwoBoneIKGoal& goal);
+    // The same, for a chain whose bones may be owed the rotation the pose stream puts back at
+    // the start of a frame (owed holds root, mid and tip): the solve starts from the owed
+    // rotations and gives every owed bone one, its solved rotation or else the owed one.
+    static void Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
+                      const TwoBoneIKGoal& goal, PoseStream::Handover* owed);
+    // Gives each owed bone of a chain its owed rotation.
+    static void GiveOwed(engine::Transform* const bones[3], PoseStream::Handover* owed);
 
     // Whether the three bones are distinct and form one line of descent, root to tip.
     static bool IsChain(const engine::Transform* root, const engine::Transform* mid,
                         const engine::Transform* tip);
+
+    // What IsChain found for three bones, which holds while the scene's hierarchy version stays:
+    // bones change parents only by being re-parented or destroyed.
+    struct ChainCheck {
+        const engine::Transform* bones[3] = {nullptr, nullptr, nullptr};
+        std::uint64_t hierarchyVersion = ~std::uint64_t(0);
+        bool chain = false;
+    };
+    static bool IsChain(const engine::Transform* root, const engine::Transform* mid,
+                        const engine::Transform* tip, std::uint64_t hierarchyVersion,
+                        ChainCheck& check);
 
     // The shortest rotation taking direction `from` to direction `to` (neither need be unit).
     static engine::Quaternion FromToRotation(engine::Vector3 from, engine::Vector3 to);

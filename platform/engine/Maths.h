@@ -66,6 +66,9 @@ Vector3 NormalizedOrZero(Vector3 v, float epsilon = 1e-5f);
 Matrix4 TranslationRotationScale(Vector3 position, Quaternion rotation, Vector3 scale);
 Matrix4 TranslationRotationScale(const Matrix4& parent, Vector3 position, Quaternion rotation,
                                  Vector3 scale);
+// parent * local with the bits glm gives it; with local from TranslationRotationScale, the
+// same as TranslationRotationScale(parent, ...). Lets a kept local matrix be used again.
+Matrix4 Product(const Matrix4& parent, const Matrix4& local);
 // The last column of those matrices (where they put the origin), without the rest.
 Vector4 TranslationRotationScaleOrigin(Vector3 position, Quaternion rotation, Vector3 scale);
 Vector4 TranslationRotationScaleOrigin(const Matrix4& parent, Vector3 position, Quaternion rotation,

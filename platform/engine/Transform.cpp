@@ -43,11 +43,20 @@ std::string Text(Quaternion value) {
 // A NaN or infinity in a transform spreads to the world pose of everything below it and from
 // there into physics; it is refused where it comes in, whoever sets it (a device pose, a unit,
 // an operation called by name), with one warning per transform.
+//
+// The check is on every write and costs a few instructions; the warning, seldom made, is kept
+// out of line so that the writes do not pay for setting up its formatting.
 template <class Value>
 bool Transform::Accepts(Value value, const char* what) {
-    if (Finite(value)) {
+    if (Finite(value)) [[likely]] {
         return true;
     }
+    WarnRefused(value, what);
+    return false;
+}
+
+template <class Value>
+void Transform::WarnRefused(Value value, const char* what) {
     if (!refusedNonFinite_) {
         refusedNonFinite_ = true;
         const Scene& scene = owner_.GetScene();
@@ -56,11 +65,11 @@ bool Transform::Accepts(Value value, const char* what) {
             "last pose",
             scene.PathOf(owner_), what, Text(value), scene.GetClock().Time()));
     }
-    return false;
 }
 
 void Transform::Touch() {
     changeStamp_ = ++g_transformEpoch;
+    localMatrixDirty_ = true;
     MarkWorldDirty();
 }
 
@@ -134,15 +143,23 @@ void Transform::UpdateOrigin() const {
     originDirty_ = false;
 }
 
+// The local matrix is kept between moves of the transform itself: most bones of a rig are not
+// written in a frame but are carried along by an ancestor that moves several times a frame,
+// and each time their world matrix is asked for, the same local matrix would be built again.
+const Matrix4& Transform::LocalMatrix() const {
+    if (localMatrixDirty_) {
+        localMatrix_ = maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        localMatrixDirty_ = false;
+    }
+    return localMatrix_;
+}
+
 void Transform::UpdateMatrix() const {
     if (!matrixDirty_) {
         return;
     }
     localToWorld_ =
-        parent_ != nullptr
-            ? maths::TranslationRotationScale(parent_->LocalToWorld(), localPosition_,
-                                              localRotation_, localScale_)
-            : maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        parent_ != nullptr ? maths::Product(parent_->LocalToWorld(), LocalMatrix()) : LocalMatrix();
     matrixDirty_ = originDirty_ = false;
     inverseDirty_ = true;
 }

@@ -83,16 +83,19 @@ private:
     void UpdateRotation() const;
     void UpdateOrigin() const;
     void UpdateMatrix() const;
+    const Matrix4& LocalMatrix() const;
     void Touch();
     template <class Value>
     bool Accepts(Value value, const char* what);
+    template <class Value>
+    [[gnu::cold, gnu::noinline]] void WarnRefused(Value value, const char* what);
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
 
     // Laid out by use, from the start of the object's first cache line: what marking the
     // world pose out of date reads (the flags, the links to the children), then what working
-    // out the world rotation and position reads, then the matrices. Scenes of many players mark
-    // and read whole hierarchies every frame, out of cache.
+    // out the world rotation and position reads, the kept local matrix, then the world ones. Scenes
+    // of many players mark and read whole hierarchies every frame, out of cache.
     //
     // What of the world pose is out of date: the rotation, the origin (the matrix's last
     // column, the world position), the rest of the matrix, and the matrix's inverse.
@@ -102,6 +105,8 @@ private:
     mutable bool inverseDirty_ = true;
     // LossyScale, kept until a scale or a parent in the chain changes.
     mutable bool scaleDirty_ = true;
+    // The matrix of the local values alone, kept until they change.
+    mutable bool localMatrixDirty_ = true;
     bool refusedNonFinite_ = false;
     Transform* parent_ = nullptr;
     // The children as a chain, in the order of children_: marking walks it without reading
@@ -112,6 +117,8 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = maths::Identity();
     Vector3 localScale_{1.0f};
+    // Read in place of the local values whenever the world matrix is built again.
+    mutable Matrix4 localMatrix_{1.0f};
     mutable Quaternion worldRotation_ = maths::Identity();
     mutable Matrix4 localToWorld_{1.0f};
     GameObject& owner_;

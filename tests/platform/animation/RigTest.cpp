@@ -284,6 +284,82 @@ TEST_F(MannequinRig, KeptTargetOffsetHoldsTheHandWhereTheBuildFoundIt) {
     EXPECT_LT(glm::length(hand->Position() - (restHand + Vector3(-0.1f, -0.05f, 0.1f))), 1e-4f);
 }
 
+// The same mannequin, arm constraint and goals in two scenes: in one the rig builder sits on the
+// animator's object, so that the animator leaves its idle goals' bones to the rig; in the other
+// it sits on an object of its own, and the animator gives them back itself before the rig runs.
+// Every bone must hold the same bits at the end of every frame.
+TEST(RigAfterTheAnimator, IdleGoalsLeftToTheRigEndEveryFrameAsWhenGivenBackFirst) {
+    struct Player {
+        explicit Player(bool builderOnAnimator) {
+            animator = &MannequinBuilder::Build(scene, 1.7f);
+            engine::GameObject& driver =
+                builderOnAnimator ? animator->GetGameObject() : scene.CreateObject("Rig Driver");
+            auto& builder = driver.AddComponent<RigBuilder>();
+            Rig& rig = scene.CreateObject("Rig", &animator->GetTransform()).AddComponent<Rig>();
+            builder.layers.emplace_back(&rig, true);
+            target = &scene.CreateObject("Target").GetTransform();
+            arm = &scene.CreateObject("Arm IK", &rig.GetTransform())
+                       .AddComponent<TwoBoneIKConstraint>();
+            arm->data.root = animator->GetBoneTransform(HumanBodyBones::RightUpperArm);
+            arm->data.mid = animator->GetBoneTransform(HumanBodyBones::RightLowerArm);
+            arm->data.tip = animator->GetBoneTransform(HumanBodyBones::RightHand);
+            arm->data.target = target;
+        }
+
+        void Frame(int frame) {
+            target->SetPositionAndRotation(
+                Vector3(0.3f, 1.1f + 0.01f * static_cast<float>(frame), 0.3f),
+                engine::maths::Euler(10, 20.0f + static_cast<float>(frame), 30));
+            // The constraint at partial and zero weights, at times without the rotation goal;
+            // both hands' goals switching on and off (only the right one shares its bones).
+            arm->weight = frame % 5 == 4 ? 0.0f : 0.6f;
+            arm->data.targetRotationWeight = frame % 3 == 0 ? 0.0f : 1.0f;
+            for (AvatarIKGoal goal : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
+                bool on = (frame + (goal == AvatarIKGoal::LeftHand ? 0 : 2)) % 4 == 0;
+                animator->SetIKPositionWeight(goal, on ? 0.7f : 0.0f);
+                animator->SetIKRotationWeight(goal, on ? 0.5f : 0.0f);
+                animator->SetIKPosition(
+                    goal, Vector3(goal == AvatarIKGoal::LeftHand ? -0.4f : 0.4f, 1.2f, 0.25f));
+                animator->SetIKRotation(goal, engine::maths::Euler(0, 40, 10));
+            }
+            scene.Step(0.02f);
+        }
+
+        engine::Scene scene;
+        Animator* animator = nullptr;
+        engine::Transform* target = nullptr;
+        TwoBoneIKConstraint* arm = nullptr;
+    };
+    Player leftToRig(true);
+    Player givenBackFirst(false);
+    for (int frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE(frame);
+        leftToRig.Frame(frame);
+        givenBackFirst.Frame(frame);
+        for (int bone = 0; bone < kHumanBoneCount; ++bone) {
+            const auto humanBone = static_cast<HumanBodyBones>(bone);
+            const engine::Transform* a = leftToRig.animator->GetBoneTransform(humanBone);
+            const engine::Transform* b = givenBackFirst.animator->GetBoneTransform(humanBone);
+            if (a == nullptr || b == nullptr) {
+                continue;
+            }
+            SCOPED_TRACE(bone);
+            EXPECT_EQ(a->LocalRotation(), b->LocalRotation());
+            EXPECT_EQ(a->LocalPosition(), b->LocalPosition());
+        }
+    }
+    // The goals have been idle for the last frames: the left arm, which no constraint drives,
+    // is back at rest.
+    engine::Scene restScene;
+    Animator& rest = MannequinBuilder::Build(restScene, 1.7f);
+    for (HumanBodyBones bone :
+         {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand}) {
+        EXPECT_GT(std::abs(glm::dot(leftToRig.animator->GetBoneTransform(bone)->LocalRotation(),
+                                    rest.GetBoneTransform(bone)->LocalRotation())),
+                  1.0f - 1e-6f);
+    }
+}
+
 TEST_F(MannequinRig, SteadyFramesOfAnimatorAndRigAllocateNothing) {
     AddRightArm();
     engine::Transform& source = scene.CreateObject("Head Target").GetTransform();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
+#include "tovra/platform/engine/Log.h"
 #include "tovra/platform/engine/Scene.h"
 
 namespace animation {
@@ -229,6 +231,63 @@ TEST(TwoBoneIKSolverChain, DirectChildrenAndBonesBetweenSolveAlikeUnderRotationA
     }
 }
 
+// Bones owed the rotation the pose stream gives back at the start of a frame: solving from the
+// owed rotations must leave every bone with the bits it has when they are written first.
+TEST(TwoBoneIKSolverChain, OwedRotationsEndAsWhenWrittenBeforeTheSolve) {
+    struct OwedCase {
+        const char* name;
+        float positionWeight;
+        float rotationWeight;
+        Vector3 target;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const OwedCase cases[] = {
+        {"position and rotation", 1.0f, 0.6f, {0.25f, 0.2f, 0.15f}},
+        {"position alone: the tip keeps its owed rotation", 0.8f, 0.0f, {0.25f, 0.2f, 0.15f}},
+        {"no weight: nothing solved", 0.0f, 0.0f, {0.25f, 0.2f, 0.15f}},
+        {"target not finite: the turns are refused", 1.0f, 0.0f, {infinity, 0.0f, 0.0f}},
+    };
+    // Not quite unit, as a pose read back and given again may be: giving it normalises it.
+    const Quaternion given[3] = {engine::maths::Euler(5, 20, -10) * 1.0000002f,
+                                 engine::maths::Euler(0, -40, 5) * 0.9999998f,
+                                 engine::maths::Euler(10, 0, 25) * 1.0000001f};
+    engine::LogCapture log;
+    for (const OwedCase& c : cases) {
+        for (int twin = 0; twin < 2; ++twin) {  // direct children, bones between
+            SCOPED_TRACE(testing::Message() << c.name << (twin == 0 ? ", direct" : ", between"));
+            TwinChains writtenFirst;
+            TwinChains owedTo;
+            TwoBoneIKGoal goal;
+            goal.positionWeight = c.positionWeight;
+            goal.rotationWeight = c.rotationWeight;
+            goal.targetRotation = engine::maths::Euler(20, 70, 0);
+            goal.targetPosition = writtenFirst.chains[0][0]->Position() + c.target;
+            goal.hasHint = true;
+            goal.hint = Vector3(0.4f, 1.5f, -0.2f);
+            const auto& first = writtenFirst.chains[static_cast<std::size_t>(twin)];
+            const auto& owing = owedTo.chains[static_cast<std::size_t>(twin)];
+            PoseStream::Handover owed[3];
+            for (std::size_t bone = 0; bone < 3; ++bone) {
+                first[bone]->SetLocalRotation(given[bone]);
+                owed[bone].owed = bone != 1 || twin == 0;  // the mid is not owed on one twin
+                owed[bone].given = given[bone];
+                owed[bone].held = glm::normalize(given[bone]);
+                if (!owed[bone].owed) {
+                    owing[bone]->SetLocalRotation(given[bone]);
+                }
+            }
+            TwoBoneIKSolver::Solve(*first[0], *first[1], *first[2], goal);
+            TwoBoneIKSolver::Solve(*owing[0], *owing[1], *owing[2], goal, owed);
+            for (std::size_t bone = 0; bone < 3; ++bone) {
+                SCOPED_TRACE(bone);
+                EXPECT_FALSE(owed[bone].owed);
+                EXPECT_EQ(owing[bone]->LocalRotation(), first[bone]->LocalRotation());
+                EXPECT_EQ(owing[bone]->Position(), first[bone]->Position());
+            }
+        }
+    }
+}
+
 TEST(TwoBoneIKSolverChain, AcceptsOnlyOneLineOfDescent) {
     engine::Scene scene;
     engine::Transform& a = scene.CreateObject("A").GetTransform();
@@ -240,6 +299,14 @@ TEST(TwoBoneIKSolverChain, AcceptsOnlyOneLineOfDescent) {
     EXPECT_FALSE(TwoBoneIKSolver::IsChain(&a, &b, &other));
     EXPECT_FALSE(TwoBoneIKSolver::IsChain(&c, &b, &a));
     EXPECT_FALSE(TwoBoneIKSolver::IsChain(&a, nullptr, &c));
+
+    // A kept answer holds only while the hierarchy stays as it was.
+    TwoBoneIKSolver::ChainCheck check;
+    EXPECT_TRUE(TwoBoneIKSolver::IsChain(&a, &b, &c, scene.HierarchyVersion(), check));
+    c.SetParent(&other);
+    EXPECT_FALSE(TwoBoneIKSolver::IsChain(&a, &b, &c, scene.HierarchyVersion(), check));
+    c.SetParent(&b);
+    EXPECT_TRUE(TwoBoneIKSolver::IsChain(&a, &b, &c, scene.HierarchyVersion(), check));
 }
 
 }  // namespace
