@@ -11,17 +11,16 @@ namespace sim {
 
 namespace {}  // namespace
 
-SceneWatcher::SceneWatcher(engine::Scene& scene, EventLog& events) : events_(events) {
+SceneWatcher::SceneWatcher(engine::Scene& scene, EventLog& events)
+    : events_(events), activeFlagVersion_(scene.ActiveFlagVersion()) {
     TakeUpNewObjects(scene);
 }
 
 void SceneWatcher::AfterFrame(engine::Scene& scene) {
-    for (WatchedObject& watched : objects_) {
-        const engine::GameObject* object = watched.object.Get();
-        if (object != nullptr && object->ActiveSelf() != watched.active) {
-            watched.active = object->ActiveSelf();
-            events_.Record(ActiveEvent{scene.PathOf(*object), watched.active});
-        }
+    // Most frames switch no flag at all; then every watched flag is still what was seen.
+    if (scene.ActiveFlagVersion() != activeFlagVersion_) {
+        activeFlagVersion_ = scene.ActiveFlagVersion();
+        RecordSwitchedFlags(scene);
     }
     for (WatchedLabel& watched : labels_) {
         const text::TextLabel* label = watched.label.Get();
@@ -32,6 +31,16 @@ void SceneWatcher::AfterFrame(engine::Scene& scene) {
     }
     if (scene.ObjectCount() != objectCount_) {
         TakeUpNewObjects(scene);
+    }
+}
+
+void SceneWatcher::RecordSwitchedFlags(engine::Scene& scene) {
+    for (WatchedObject& watched : objects_) {
+        const engine::GameObject* object = watched.object.Get();
+        if (object != nullptr && object->ActiveSelf() != watched.active) {
+            watched.active = object->ActiveSelf();
+            events_.Record(ActiveEvent{scene.PathOf(*object), watched.active});
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // within one frame is not seen; objects made during the run are watched from the frame after.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,6 +41,8 @@ private:
         std::string text;
     };
 
+    // Records the watched objects whose own flag differs from what was seen.
+    void RecordSwitchedFlags(engine::Scene& scene);
     // Starts watching the objects (and labels) not watched yet.
     void TakeUpNewObjects(engine::Scene& scene);
 
@@ -48,6 +51,7 @@ private:
     std::vector<WatchedLabel> labels_;
     std::unordered_set<const engine::GameObject*> known_;
     std::size_t objectCount_ = 0;
+    std::uint64_t activeFlagVersion_ = 0;
 };
 
 }  // namespace sim

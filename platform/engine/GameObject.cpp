@@ -30,6 +30,7 @@ void GameObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    ++scene_.activeFlagVersion_;
     RefreshActiveInHierarchy();
     if (wasActive != ActiveInHierarchy()) {
         scene_.PropagateActivation(*this, !wasActive);

@@ -60,6 +60,9 @@ public:
     // Changes whenever an object is re-parented or destroyed: what was found by walking the
     // hierarchy is still right while it stays the same.
     std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    // Changes whenever an object's own active flag is switched: what was seen of the flags is
+    // still right while it stays the same.
+    std::uint64_t ActiveFlagVersion() const { return activeFlagVersion_; }
 
     // While a creation batch lives, added components wait; when the last batch ends they are
     // awoken and enabled in creation order (as a loaded scene is).
@@ -175,6 +178,7 @@ private:
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::uint64_t nextCreationIndex_ = 1;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t activeFlagVersion_ = 0;
     int batchDepth_ = 0;
     bool componentsNeedCompaction_ = false;
     bool startsPending_ = false;
