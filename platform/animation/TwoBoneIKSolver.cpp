@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovra/platform/animation/QuaternionLanes.h"
+
 namespace animation {
 
 namespace {
 
 constexpr float kEpsilon = 1e-6f;
+
+// The chain's quaternion products, four lanes at a time: the same bits as glm's operator*.
+engine::Quaternion Multiply(engine::Quaternion q, engine::Quaternion p) {
+    return QuaternionLanes::Multiply(q, p);
+}
 
 // The part of v at right angles to the unit direction axis, normalised; zero when v is (almost)
 // along axis.
@@ -153,10 +160,10 @@ public:
 
     // A child's world rotation from its local one, and back, as its transform has them.
     engine::Quaternion WorldRotation(engine::Quaternion local) const {
-        return parent_ != nullptr ? glm::normalize(rotation_ * local) : local;
+        return parent_ != nullptr ? glm::normalize(Multiply(rotation_, local)) : local;
     }
     engine::Quaternion LocalRotation(engine::Quaternion world) const {
-        return parent_ != nullptr ? glm::inverse(rotation_) * world : world;
+        return parent_ != nullptr ? Multiply(glm::inverse(rotation_), world) : world;
     }
 
 private:
@@ -191,12 +198,12 @@ public:
     engine::Vector3 MidPosition() const { return b_; }
     engine::Vector3 TipPosition() const { return c_; }
     engine::Quaternion TipRotation() const {
-        return glm::normalize(midRotation_ * StartRotation(2, tip_));
+        return glm::normalize(Multiply(midRotation_, StartRotation(2, tip_)));
     }
 
     // Turns the root by a world rotation; the mid and tip move with it.
     void TurnRoot(engine::Quaternion turn) {
-        Write(0, root_, space_.LocalRotation(turn * rootRotation_));
+        Write(0, root_, space_.LocalRotation(Multiply(turn, rootRotation_)));
         rootLocal_ = root_.LocalRotation();
         WorkOutRotations();
         WorkOutPositions();
@@ -204,13 +211,14 @@ public:
 
     // Turns the mid by a world rotation; the tip moves with it.
     void TurnMid(engine::Quaternion turn) {
-        Write(1, mid_, glm::inverse(rootRotation_) * (turn * midRotation_));
+        Write(1, mid_, Multiply(glm::inverse(rootRotation_), Multiply(turn, midRotation_)));
         midLocal_ = mid_.LocalRotation();
-        midRotation_ = glm::normalize(rootRotation_ * midLocal_);  // the tip is not read again
+        // The tip is not read again.
+        midRotation_ = glm::normalize(Multiply(rootRotation_, midLocal_));
     }
 
     void SetTipRotation(engine::Quaternion rotation) {
-        Write(2, tip_, glm::inverse(midRotation_) * rotation);
+        Write(2, tip_, Multiply(glm::inverse(midRotation_), rotation));
     }
 
     // The bones the solve did not turn get their owed rotations.
@@ -241,7 +249,7 @@ private:
 
     void WorkOutRotations() {
         rootRotation_ = space_.WorldRotation(rootLocal_);
-        midRotation_ = glm::normalize(rootRotation_ * midLocal_);
+        midRotation_ = glm::normalize(Multiply(rootRotation_, midLocal_));
     }
 
     void WorkOutPositions() {
