@@ -4,6 +4,7 @@
 // scalar code, and nothing is fused or reordered (the build contracts no multiply-adds), so
 // every result has GLM's bits exactly; only the count of instructions differs.
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -31,6 +32,25 @@ public:
         return Store(((first + NegateW(second)) + NegateW(third)) - fourth);
     }
 
+    // q scaled to unit length, as glm::normalize: the identity when its length is not above 0.
+    static engine::Quaternion Normalize(engine::Quaternion q) {
+        const Lanes lanes = Load(q);
+        const float length = std::sqrt(Dot(lanes));
+        if (length <= 0.0f) {
+            return engine::Quaternion(1, 0, 0, 0);
+        }
+        const float oneOverLength = 1.0f / length;
+        return Store(lanes * oneOverLength);
+    }
+
+    // As glm::inverse: the conjugate divided by the squared length.
+    static engine::Quaternion Inverse(engine::Quaternion q) {
+        const Lanes lanes = Load(q);
+        const LaneBits sign = {0x80000000u, 0x80000000u, 0x80000000u, 0u};
+        const Lanes conjugate = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(lanes) ^ sign);
+        return Store(conjugate / Dot(lanes));
+    }
+
 private:
     typedef float Lanes __attribute__((vector_size(16)));
     typedef unsigned LaneBits __attribute__((vector_size(16)));
@@ -48,6 +68,13 @@ private:
         engine::Quaternion q;
         std::memcpy(&q, &lanes, sizeof q);
         return q;
+    }
+    // As glm's dot of a quaternion with itself: (w w + x x) + (y y + z z). Adding is the same
+    // either way round.
+    static float Dot(Lanes lanes) {
+        const Lanes squares = lanes * lanes;
+        const Lanes pairs = squares + __builtin_shufflevector(squares, squares, 3, 2, 1, 0);
+        return pairs[0] + pairs[1];
     }
     static Lanes NegateW(Lanes lanes) {
         const LaneBits sign = {0u, 0u, 0u, 0x80000000u};

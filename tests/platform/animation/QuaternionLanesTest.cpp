@@ -25,7 +25,7 @@ bool SameBits(Quaternion a, Quaternion b) {
     return true;
 }
 
-TEST(QuaternionLanes, ProductHasGlmsBitsForEveryKindOfPart) {
+TEST(QuaternionLanes, ProductNormalAndInverseHaveGlmsBitsForEveryKindOfPart) {
     const float infinity = std::numeric_limits<float>::infinity();
     const float special[] = {0.0f,
                              -0.0f,
@@ -44,19 +44,25 @@ TEST(QuaternionLanes, ProductHasGlmsBitsForEveryKindOfPart) {
         int index = pick(random);
         return index < static_cast<int>(std::size(special)) ? special[index] : unit(random);
     };
-    int differing = 0;
+    int products = 0;
+    int normals = 0;
+    int inverses = 0;
     for (int i = 0; i < 200000; ++i) {
         Quaternion q(part(), part(), part(), part());
         Quaternion p(part(), part(), part(), part());
-        if (!SameBits(QuaternionLanes::Multiply(q, p), q * p)) {
-            ++differing;
-        }
+        products += SameBits(QuaternionLanes::Multiply(q, p), q * p) ? 0 : 1;
+        normals += SameBits(QuaternionLanes::Normalize(q), glm::normalize(q)) ? 0 : 1;
+        inverses += SameBits(QuaternionLanes::Inverse(q), glm::inverse(q)) ? 0 : 1;
     }
-    EXPECT_EQ(differing, 0);
-    // A turn and its inverse, unit but for rounding: the product's rounding is glm's too.
-    Quaternion turn = glm::normalize(Quaternion(0.3f, -0.5f, 0.7f, 0.1f));
-    EXPECT_TRUE(
-        SameBits(QuaternionLanes::Multiply(glm::inverse(turn), turn), glm::inverse(turn) * turn));
+    EXPECT_EQ(products, 0);
+    EXPECT_EQ(normals, 0);
+    EXPECT_EQ(inverses, 0);
+    // Tiny and zero quaternions: the normal of a zero one is the identity, as glm's.
+    for (Quaternion q : {Quaternion(0, 0, 0, 0), Quaternion(-0.0f, 0, -0.0f, 0),
+                         Quaternion(1e-30f, 0, 0, 0), Quaternion(0, 2e-20f, 0, -1e-20f)}) {
+        EXPECT_TRUE(SameBits(QuaternionLanes::Normalize(q), glm::normalize(q)));
+        EXPECT_TRUE(SameBits(QuaternionLanes::Inverse(q), glm::inverse(q)));
+    }
 }
 
 }  // namespace
