@@ -5,6 +5,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && defined(__GNUC__)
+#define TOVRA_PNG_SHUFFLE 1
+#include <immintrin.h>
+#else
+#define TOVRA_PNG_SHUFFLE 0
+#endif
+
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -46,9 +53,32 @@ std::uint32_t RgbBytes(std::uint32_t pixel) {
     return __builtin_bswap32(pixel) >> 8;
 }
 
+#if TOVRA_PNG_SHUFFLE
+// Four pixels a step, one byte shuffle picking each one's red, green and blue out of its
+// 0xAARRGGBB word; the step's sixteen bytes are stored whole, so it stops where they would
+// pass the row's end. Returns the pixels done.
+__attribute__((target("ssse3"))) int ConvertOpaqueRowByShuffles(const unsigned char* source,
+                                                                int width, unsigned char* out) {
+    const __m128i pick = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, out += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, pick));
+    }
+    return x;
+}
+#endif
+
 // One opaque row in PNG's byte order, RGB: four pixels at a time into twelve bytes.
 void ConvertOpaqueRow(const unsigned char* source, int width, unsigned char* out) {
     int x = 0;
+#if TOVRA_PNG_SHUFFLE
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles) {
+        x = ConvertOpaqueRowByShuffles(source, width, out);
+        out += 3 * x;
+    }
+#endif
     for (; x + 4 <= width; x += 4, out += 12) {
         const std::uint64_t first = RgbBytes(PixelAt(source, x));
         const std::uint64_t second = RgbBytes(PixelAt(source, x + 1));

@@ -1,5 +1,6 @@
 #include "sim/ReplayTracks.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <glm/gtx/matrix_decompose.hpp>
@@ -155,6 +156,12 @@ void ReplayTracks::TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose)
 // In every frame for every node: the common cases here, the rare ones apart.
 inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) const {
     if (!track.frames.empty()) {
+        // Every frame adds to each moving node's own track, dozens of tracks apart: the memory
+        // a few frames ahead is asked for now, so that the writes do not wait for it.
+        constexpr std::size_t kBytesAhead = 8 * sizeof(ReplayPose);
+        const auto end =
+            reinterpret_cast<std::uintptr_t>(track.frames.data() + track.frames.size());
+        __builtin_prefetch(reinterpret_cast<const void*>(end + kBytesAhead), 1);
         track.frames.push_back(pose);
         NoteChanges(track.changes, track.first, pose);
         return;

@@ -274,13 +274,15 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             session.traceSource = std::move(byPath);
         }
 
-        ReplayTracks replay;
+        // Megabytes of keys by the end; handed back once replay.glb holds them, for the
+        // pictures to draw in.
+        auto replay = std::make_unique<ReplayTracks>();
         if (bindings_.describeReplay) {
-            bindings_.describeReplay(scene, replay);
+            bindings_.describeReplay(scene, *replay);
         } else {
-            DescribeTracedObjects(scene, bindings_.tracePaths, replay);
+            DescribeTracedObjects(scene, bindings_.tracePaths, *replay);
         }
-        replay.Start(static_cast<std::size_t>(frames));
+        replay->Start(static_cast<std::size_t>(frames));
 
         ActionPerformer performer(
             scene, registry, session.events,
@@ -323,7 +325,7 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
                 boneWriter->WriteFrame(static_cast<float>(time), static_cast<int>(frame), bones);
             }
             history.Add(static_cast<float>(time), static_cast<int>(frame), sample, teleported);
-            replay.Sample();
+            replay->Sample();
             progress.Update(time, frame);
         }
         const auto framesEnded = std::chrono::steady_clock::now();
@@ -391,10 +393,11 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
             return result;
         }
         folder.SyncSoon(*files[kEvents]);
-        ReplayScene::MarkFocus(session.events, replay);
+        ReplayScene::MarkFocus(session.events, *replay);
         std::string replayError;
         const std::string replayBytes =
-            ReplayGltfWriter::Write(replay, options.rate, title, replayError);
+            ReplayGltfWriter::Write(*replay, options.rate, title, replayError);
+        replay.reset();
         if (replayBytes.empty()) {
             result.failure = replayError;
             return result;

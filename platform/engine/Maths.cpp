@@ -182,6 +182,10 @@ Matrix4 TranslationRotationScale(const Matrix4& parent, Vector3 position, Quater
     return MatrixOf(Product(ColumnsOf(parent), LocalColumns(position, rotation, scale)));
 }
 
+Matrix4 Product(const Matrix4& parent, const Matrix4& local) {
+    return MatrixOf(Product(ColumnsOf(parent), ColumnsOf(local)));
+}
+
 Vector4 TranslationRotationScaleOrigin(Vector3 position, Quaternion rotation, Vector3 scale) {
     return VectorOf(LocalOrigin(position, rotation, scale));
 }

@@ -66,6 +66,14 @@ Vector3 NormalizedOrZero(Vector3 v, float epsilon = 1e-5f);
 Matrix4 TranslationRotationScale(Vector3 position, Quaternion rotation, Vector3 scale);
 Matrix4 TranslationRotationScale(const Matrix4& parent, Vector3 position, Quaternion rotation,
                                  Vector3 scale);
+// parent * local with the bits glm gives it; with local from TranslationRotationScale, the
+// same as TranslationRotationScale(parent, ...). Lets a kept local matrix be used again.
+Matrix4 Product(const Matrix4& parent, const Matrix4& local);
+// The last column of TranslationRotationScale(position, ...) for a finite position, whatever the
+// rotation and scale: the coordinates themselves, except that a zero comes out +0 (the + 0).
+inline Vector4 TranslationOrigin(Vector3 position) {
+    return Vector4(position.x + 0.0f, position.y + 0.0f, position.z + 0.0f, 1.0f);
+}
 // The last column of those matrices (where they put the origin), without the rest.
 Vector4 TranslationRotationScaleOrigin(Vector3 position, Quaternion rotation, Vector3 scale);
 Vector4 TranslationRotationScaleOrigin(const Matrix4& parent, Vector3 position, Quaternion rotation,

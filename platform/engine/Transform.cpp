@@ -43,11 +43,20 @@ std::string Text(Quaternion value) {
 // A NaN or infinity in a transform spreads to the world pose of everything below it and from
 // there into physics; it is refused where it comes in, whoever sets it (a device pose, a unit,
 // an operation called by name), with one warning per transform.
+//
+// The check is on every write and costs a few instructions; the warning, seldom made, is kept
+// out of line so that the writes do not pay for setting up its formatting.
 template <class Value>
 bool Transform::Accepts(Value value, const char* what) {
-    if (Finite(value)) {
+    if (Finite(value)) [[likely]] {
         return true;
     }
+    WarnRefused(value, what);
+    return false;
+}
+
+template <class Value>
+void Transform::WarnRefused(Value value, const char* what) {
     if (!refusedNonFinite_) {
         refusedNonFinite_ = true;
         const Scene& scene = owner_.GetScene();
@@ -56,11 +65,11 @@ bool Transform::Accepts(Value value, const char* what) {
             "last pose",
             scene.PathOf(owner_), what, Text(value), scene.GetClock().Time()));
     }
-    return false;
 }
 
 void Transform::Touch() {
     changeStamp_ = ++g_transformEpoch;
+    localMatrixDirty_ = true;
     MarkWorldDirty();
 }
 
@@ -134,17 +143,31 @@ void Transform::UpdateOrigin() const {
     originDirty_ = false;
 }
 
+// The local matrix is kept between moves of the transform itself: most bones of a rig are not
+// written in a frame but are carried along by an ancestor that moves several times a frame,
+// and each time their world matrix is asked for, the same local matrix would be built again.
+// Its last column is the one the position alone gives (local values are always finite), so only
+// the other three are kept.
+Matrix4 Transform::LocalMatrix() const {
+    if (localMatrixDirty_) {
+        const Matrix4 local =
+            maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        localAxes_[0] = local[0];
+        localAxes_[1] = local[1];
+        localAxes_[2] = local[2];
+        localMatrixDirty_ = false;
+    }
+    return Matrix4(localAxes_[0], localAxes_[1], localAxes_[2],
+                   maths::TranslationOrigin(localPosition_));
+}
+
 void Transform::UpdateMatrix() const {
     if (!matrixDirty_) {
         return;
     }
     localToWorld_ =
-        parent_ != nullptr
-            ? maths::TranslationRotationScale(parent_->LocalToWorld(), localPosition_,
-                                              localRotation_, localScale_)
-            : maths::TranslationRotationScale(localPosition_, localRotation_, localScale_);
+        parent_ != nullptr ? maths::Product(parent_->LocalToWorld(), LocalMatrix()) : LocalMatrix();
     matrixDirty_ = originDirty_ = false;
-    inverseDirty_ = true;
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -188,13 +211,8 @@ const Matrix4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-const Matrix4& Transform::WorldToLocal() const {
-    UpdateMatrix();
-    if (inverseDirty_) {
-        worldToLocal_ = glm::inverse(localToWorld_);
-        inverseDirty_ = false;
-    }
-    return worldToLocal_;
+Matrix4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
 }
 
 Vector3 Transform::Position() const {

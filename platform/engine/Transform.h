@@ -57,8 +57,9 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
-    // Kept until the transform moves: children placed in its space ask it again and again.
-    const Matrix4& WorldToLocal() const;
+    // Worked out on each call: in a moving rig the transform has nearly always moved since the
+    // last one, and keeping it would make every transform a cache line larger.
+    Matrix4 WorldToLocal() const;
 
     Transform* Parent() const { return parent_; }
     // Re-parents (nullptr for a root). With worldPositionStays the world pose is kept, else the
@@ -83,25 +84,29 @@ private:
     void UpdateRotation() const;
     void UpdateOrigin() const;
     void UpdateMatrix() const;
+    Matrix4 LocalMatrix() const;
     void Touch();
     template <class Value>
     bool Accepts(Value value, const char* what);
+    template <class Value>
+    [[gnu::cold, gnu::noinline]] void WarnRefused(Value value, const char* what);
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
 
     // Laid out by use, from the start of the object's first cache line: what marking the
     // world pose out of date reads (the flags, the links to the children), then what working
-    // out the world rotation and position reads, then the matrices. Scenes of many players mark
-    // and read whole hierarchies every frame, out of cache.
+    // out the world rotation and position reads, the kept local matrix, then the world ones. Scenes
+    // of many players mark and read whole hierarchies every frame, out of cache.
     //
     // What of the world pose is out of date: the rotation, the origin (the matrix's last
-    // column, the world position), the rest of the matrix, and the matrix's inverse.
+    // column, the world position) and the rest of the matrix.
     mutable bool rotationDirty_ = true;
     mutable bool originDirty_ = true;
     mutable bool matrixDirty_ = true;
-    mutable bool inverseDirty_ = true;
     // LossyScale, kept until a scale or a parent in the chain changes.
     mutable bool scaleDirty_ = true;
+    // The matrix of the local values alone, kept until they change.
+    mutable bool localMatrixDirty_ = true;
     bool refusedNonFinite_ = false;
     Transform* parent_ = nullptr;
     // The children as a chain, in the order of children_: marking walks it without reading
@@ -112,12 +117,14 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = maths::Identity();
     Vector3 localScale_{1.0f};
+    // The local matrix's first three columns, read in place of the local rotation and scale
+    // whenever the world matrix is built again; its last is the local position's own.
+    mutable Vector4 localAxes_[3] = {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)};
     mutable Quaternion worldRotation_ = maths::Identity();
     mutable Matrix4 localToWorld_{1.0f};
     GameObject& owner_;
     std::vector<Transform*> children_;
     mutable Vector3 lossyScale_{1.0f};
-    mutable Matrix4 worldToLocal_{1.0f};
 };
 
 }  // namespace engine

@@ -541,12 +541,16 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
     }
     if (collider.placement_ == Collider::Placement::InBody) {
         // In place: the body keeps its shape object, its pairs and its contacts.
-        btCompoundShape& compound = *owner->compound_;
-        int index = ChildIndex(compound, collider.shape_.get());
-        if (index >= 0) {
-            compound.updateChildTransform(index, ToBullet(position, rotation), true);
-        }
         btRigidBody& rigid = *owner->body_;
+        if (rigid.getCollisionShape() == collider.shape_.get()) {
+            owner->compoundPosesStale_ = true;
+        } else {
+            btCompoundShape& compound = *owner->compound_;
+            int index = ChildIndex(compound, collider.shape_.get());
+            if (index >= 0) {
+                compound.updateChildTransform(index, ToBullet(position, rotation), true);
+            }
+        }
         if (rigid.getCollisionShape() == collider.shape_.get()) {
             // The body's only shape moved within it: Bullet's body moves, the frame stays.
             owner->offsetPosition_ = position;
@@ -637,6 +641,18 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     btRigidBody& rigid = *body.body_;
     if (InWorld(rigid)) {
         world_->removeRigidBody(&rigid);
+    }
+    if (body.compoundPosesStale_) {
+        // Each child's pose is its collider's pose on the body, as placing it would have set.
+        btCompoundShape& compound = *body.compound_;
+        for (const Collider* solid : body.solids_) {
+            int index = ChildIndex(compound, solid->shape_.get());
+            if (index >= 0) {
+                compound.updateChildTransform(
+                    index, ToBullet(solid->posePosition_, solid->poseRotation_), false);
+            }
+        }
+        body.compoundPosesStale_ = false;
     }
     body.compound_->recalculateLocalAabb();
     if (body.solids_.size() == 1) {

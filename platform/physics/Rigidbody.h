@@ -169,6 +169,10 @@ private:
     engine::Quaternion shownRotation_ = engine::maths::Identity();
     // The set of colliders changed: the Bullet body must be put back into the world.
     bool structureDirty_ = false;
+    // While Bullet's body holds its only collider's shape itself, nothing reads the compound:
+    // the poses of its children are brought up to date when it is needed again, not every time
+    // that collider moves on the body.
+    bool compoundPosesStale_ = false;
     // A collider moved or resized: mass properties must be worked out again.
     bool massDirty_ = true;
     // What kinds of value that are not finite were refused and logged already.

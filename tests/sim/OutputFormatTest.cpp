@@ -146,6 +146,30 @@ TEST(TraceWriter, WritesAHeaderAndOneRowAFrame) {
     EXPECT_EQ(commas(sim::TraceWriter::Header()), commas(sim::TraceWriter::Row(0, 0, sample)));
 }
 
+TEST(TraceWriter, ARowIsItsOwnWhateverTheRowBeforeHeld) {
+    sim::TraceSample first;
+    first.rootPosition = {1.5f, 0, -2};
+    first.yaw = 90;
+    first.inputDirection = {0, 0, 1};
+    sim::TraceSample second = first;  // the same but for a few columns
+    second.rootPosition.x = 1.25f;
+    second.yaw = -0.0f;  // the same value as 0, not the same text
+    second.inputDirection.z = 1e-7f;
+    second.grounded = true;
+    std::ostringstream out;
+    sim::TraceWriter writer(out);
+    const sim::TraceSample* samples[] = {&first, &second, &second, &first};
+    std::string expected(sim::TraceWriter::Header());
+    for (int frame = 1; frame <= 4; ++frame) {
+        const sim::TraceSample& sample = *samples[frame - 1];
+        writer.WriteRow(static_cast<float>(frame) / 90.0f, frame, sample);
+        expected += sim::TraceWriter::Row(static_cast<float>(frame) / 90.0f, frame, sample);
+    }
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_NE(expected.find(",1.25,0,-2,"), std::string::npos);
+    EXPECT_NE(expected.find(",-0,0,0,"), std::string::npos);
+}
+
 TEST(EventLog, WritesOneJsonObjectALineInAFixedOrder) {
     sim::EventLog log;
     log.Record(sim::LogEvent{engine::LogLevel::Warning, "Body \"collider\" required\n"});

@@ -1,5 +1,6 @@
 #include "tovra/embodiment/TovraCharacter.h"
 
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -108,8 +109,13 @@ void TovraCharacter::FollowBodyCollider() {
         return;
     }
     engine::Vector3 body = bodyCollider->LocalPosition();
-    mannequin->SetLocalPosition({body.x, 0.0f, body.z});
-    mannequin->SetLocalEulerAngles({0.0f, bodyCollider->LocalEulerAngles().y, 0.0f});
+    engine::Vector3 under(body.x, 0.0f, body.z);
+    // Rewriting the place it holds would only mark the whole model out of date.
+    engine::Vector3 held = mannequin->LocalPosition();
+    if (std::memcmp(&held, &under, sizeof(under)) != 0) {
+        mannequin->SetLocalPosition(under);
+    }
+    modelTurn_.Follow(*bodyCollider, *mannequin);
 }
 
 void TovraCharacter::AdjustHeight(float newValue) {

@@ -5,6 +5,7 @@
 // Each frame it keeps the character's visible model under the body collider.
 
 #include "tovra/embodiment/InteractMode.h"
+#include "tovra/embodiment/YawFollower.h"
 #include "tovra/platform/engine/Component.h"
 #include "tovra/platform/engine/LayerMask.h"
 #include "tovra/platform/engine/Object.h"
@@ -82,6 +83,8 @@ private:
     void FollowBodyCollider();
 
     engine::Ref<xr::TeleportationProvider> teleportation_;
+    // Turns the model with the body's yaw.
+    YawFollower modelTurn_;
     bool reportedNoIK_ = false;
     bool reportedNoModel_ = false;
     bool reportedNoOrigin_ = false;

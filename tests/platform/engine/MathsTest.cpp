@@ -122,6 +122,12 @@ void ExpectSameBits(Vector3 position, Quaternion rotation, Vector3 scale) {
     ExpectSameMatrix(maths::TranslationRotationScale(position, rotation, scale),
                      maths::TranslationRotationScaleOrigin(position, rotation, scale),
                      ByProducts(position, rotation, scale));
+    const auto finite = [](auto... values) { return (std::isfinite(values) && ...); };
+    if (finite(position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z,
+               scale.x, scale.y, scale.z)) {
+        ExpectSameMatrix(ByProducts(position, rotation, scale), maths::TranslationOrigin(position),
+                         ByProducts(position, rotation, scale));
+    }
     const engine::Matrix4 parent =
         ByProducts({-0.0f, 2, 0}, glm::normalize(Quaternion(0.5f, -0.0f, 0.5f, 0)), {-1, 2, 0.5f});
     ExpectSameMatrix(maths::TranslationRotationScale(parent, position, rotation, scale),

@@ -139,6 +139,32 @@ TEST(ColliderTest, ChildColliderMovedOrResizedReshapesTheBodyInPlace) {
     EXPECT_EQ(body.Colliders().size(), 1u);
 }
 
+// A body of one collider holds that collider's shape itself; when a second collider joins, the
+// body's shape is made of both, the first where it was last moved to.
+TEST(ColliderTest, SecondColliderJoinsTheFirstWhereItWasLastMoved) {
+    PhysicsTestScene test;
+    test.Floor();
+    engine::GameObject& root = test.Object("Player", Vector3(0, 1, 0));
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.SetConstraints(physics::RigidbodyConstraints::FreezeRotation);
+    engine::GameObject& child =
+        test.Object("Body Collider", Vector3(0, 1, 0), &root.GetTransform());
+    auto& capsule = child.AddComponent<physics::CapsuleCollider>();
+    capsule.SetRadius(0.2f);
+    capsule.SetHeight(1.8f);
+    child.GetTransform().SetLocalPosition(Vector3(0, 0.5f, 0));
+    test.Step(100);
+    ASSERT_NEAR(root.GetTransform().Position().y, 0.4f, 0.01f);
+
+    // A small sphere inside the capsule changes nothing of where the body rests.
+    engine::GameObject& inner = test.Object("Inner", Vector3(0, 0, 0), &root.GetTransform());
+    inner.GetTransform().SetLocalPosition(Vector3(0, 0.5f, 0));
+    inner.AddComponent<physics::SphereCollider>().SetRadius(0.1f);
+    ASSERT_EQ(body.Colliders().size(), 2u);
+    test.Step(100);
+    EXPECT_NEAR(root.GetTransform().Position().y, 0.4f, 0.01f);
+}
+
 // The player's body: a capsule on a child that code refits every frame, taller and shorter as
 // the head moves, always standing on the feet.
 TEST(ColliderTest, BodyStaysOnTheFloorWhileItsCapsuleIsRefittedEveryFrame) {

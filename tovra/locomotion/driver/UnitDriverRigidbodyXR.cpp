@@ -173,7 +173,7 @@ void UnitDriverRigidbodyXR::FitBodyUnderHead(characters::UnitMotion& motion) {
     motion.SetHeight(height);
     body.SetPosition({headPosition.x, feet.y + (headPosition.y - feet.y) * 0.5f, headPosition.z});
     bodyCollider->SetHeight(motion.Height());
-    body.SetLocalEulerAngles({0.0f, head->LocalEulerAngles().y, 0.0f});
+    bodyTurn_.Follow(*head, body);
 }
 
 void UnitDriverRigidbodyXR::KeepFeetAndHeadInPlace(Vector3 feet, float height) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "tovra/embodiment/YawFollower.h"
 #include "tovra/platform/characters/Axonometry.h"
 #include "tovra/platform/characters/SmoothedVector3.h"
 #include "tovra/platform/characters/UnitDriver.h"
@@ -119,6 +120,8 @@ private:
     void SyncTransforms();
     engine::Transform& Root() const;
 
+    // Turns the body with the head's yaw.
+    YawFollower bodyTurn_;
     bool reportedNoHead_ = false;
     bool reportedNoOrigin_ = false;
     float appliedDrag_ = 0.0f;
