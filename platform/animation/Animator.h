@@ -3,7 +3,11 @@
 // playback with named events and root motion, and the IK pass. Once per frame, in the animation
 // pass, it advances the playing clip (calling the operations its events name), calls
 // OnAnimatorIK(layer) on the other components of its object, then pulls each hand and foot that
-// has a goal weight toward its goal. Rig builders run after it (higher execution order).
+// has a goal weight toward its goal. Rig builders run after it (higher execution order). A goal
+// without weight gives its bones back the pose they had before the pass drove them; when a rig
+// builder on the same object follows, that happens during the rig instead (see
+// LeavesIdleGoalsToRig), so that the bones are still as the last frame left them until the rig
+// runs.
 
 #include <array>
 #include <cstdint>

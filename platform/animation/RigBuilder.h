@@ -3,7 +3,8 @@
 // pass after the animator (higher execution order), layer by layer, each active layer's
 // constraints in hierarchy order. Build() rebuilds: rigs gather their constraints again and the
 // constraints drop their cached offsets. A change of the layer list (a layer added or
-// a rig replaced) rebuilds by itself before the next evaluation.
+// a rig replaced) rebuilds by itself before the next evaluation. After its layers it settles
+// the idle goals of the animator on its object, which leaves them to it.
 
 #include <vector>
 

@@ -3,11 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tovra/platform/animation/QuaternionLanes.h"
+
 namespace animation {
 
 namespace {
 
 constexpr float kEpsilon = 1e-6f;
+
+// The chain's quaternion arithmetic, four lanes at a time: the same bits as glm's operator*,
+// normalize and inverse.
+engine::Quaternion Multiply(engine::Quaternion q, engine::Quaternion p) {
+    return QuaternionLanes::Multiply(q, p);
+}
+engine::Quaternion Normalize(engine::Quaternion q) {
+    return QuaternionLanes::Normalize(q);
+}
+engine::Quaternion Inverse(engine::Quaternion q) {
+    return QuaternionLanes::Inverse(q);
+}
 
 // The part of v at right angles to the unit direction axis, normalised; zero when v is (almost)
 // along axis.
@@ -65,7 +79,7 @@ engine::Quaternion TwoBoneIKSolver::FromToRotation(engine::Vector3 from, engine:
     engine::Vector3 axis = glm::cross(from, to);
     // Half-angle form: exact for small angles where acos would lose precision.
     float s = std::sqrt((1.0f + cosine) * 2.0f);
-    return glm::normalize(engine::Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
+    return Normalize(engine::Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
 }
 
 namespace {
@@ -153,10 +167,10 @@ public:
 
     // A child's world rotation from its local one, and back, as its transform has them.
     engine::Quaternion WorldRotation(engine::Quaternion local) const {
-        return parent_ != nullptr ? glm::normalize(rotation_ * local) : local;
+        return parent_ != nullptr ? Normalize(Multiply(rotation_, local)) : local;
     }
     engine::Quaternion LocalRotation(engine::Quaternion world) const {
-        return parent_ != nullptr ? glm::inverse(rotation_) * world : world;
+        return parent_ != nullptr ? Multiply(Inverse(rotation_), world) : world;
     }
 
 private:
@@ -191,12 +205,12 @@ public:
     engine::Vector3 MidPosition() const { return b_; }
     engine::Vector3 TipPosition() const { return c_; }
     engine::Quaternion TipRotation() const {
-        return glm::normalize(midRotation_ * StartRotation(2, tip_));
+        return Normalize(Multiply(midRotation_, StartRotation(2, tip_)));
     }
 
     // Turns the root by a world rotation; the mid and tip move with it.
     void TurnRoot(engine::Quaternion turn) {
-        Write(0, root_, space_.LocalRotation(turn * rootRotation_));
+        Write(0, root_, space_.LocalRotation(Multiply(turn, rootRotation_)));
         rootLocal_ = root_.LocalRotation();
         WorkOutRotations();
         WorkOutPositions();
@@ -204,13 +218,14 @@ public:
 
     // Turns the mid by a world rotation; the tip moves with it.
     void TurnMid(engine::Quaternion turn) {
-        Write(1, mid_, glm::inverse(rootRotation_) * (turn * midRotation_));
+        Write(1, mid_, Multiply(Inverse(rootRotation_), Multiply(turn, midRotation_)));
         midLocal_ = mid_.LocalRotation();
-        midRotation_ = glm::normalize(rootRotation_ * midLocal_);  // the tip is not read again
+        // The tip is not read again.
+        midRotation_ = Normalize(Multiply(rootRotation_, midLocal_));
     }
 
     void SetTipRotation(engine::Quaternion rotation) {
-        Write(2, tip_, glm::inverse(midRotation_) * rotation);
+        Write(2, tip_, Multiply(Inverse(midRotation_), rotation));
     }
 
     // The bones the solve did not turn get their owed rotations.
@@ -241,7 +256,7 @@ private:
 
     void WorkOutRotations() {
         rootRotation_ = space_.WorldRotation(rootLocal_);
-        midRotation_ = glm::normalize(rootRotation_ * midLocal_);
+        midRotation_ = Normalize(Multiply(rootRotation_, midLocal_));
     }
 
     void WorkOutPositions() {
