@@ -8,6 +8,9 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -322,7 +325,8 @@ TEST(AvatarImporter, ConventionsNameTheirBonesWhateverTheNamespaceCaseOrSeparato
 class BrokenGltf {
 public:
     explicit BrokenGltf(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("tovra-broken-" + name)) {
+        : folder_(fs::temp_directory_path() /
+                  ("tovra-broken-" + std::to_string(::getpid()) + "-" + name)) {
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "model");
         fs::copy_file(AvatarPath("tovra-avatar.bin"), folder_ / "model" / "tovra-avatar.bin");
@@ -559,7 +563,8 @@ TEST(AvatarImporter, BoneMapFileMistakesAreReportedAtTheirPointer) {
         {R"({"humanBones": {"hips": 4000}})",
          ": /humanBones/hips: {model} has no node 4000 in its scene"},
     };
-    const fs::path folder = fs::temp_directory_path() / "tovra-bone-maps";
+    const fs::path folder =
+        fs::temp_directory_path() / ("tovra-bone-maps-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string model = AvatarPath("tovra-avatar-custom.glb");
     for (const Case& test : cases) {
