@@ -562,9 +562,7 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
             }
         }
         owner->massDirty_ = true;
-        if (InWorld(rigid)) {
-            world_->updateSingleAabb(&rigid);
-        }
+        UpdateBox(*owner);
         if (resized) {
             ForgetContacts(rigid);
         }
@@ -740,9 +738,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& body) {
     body.previousRotation_ = body.currentRotation_ = rotation;
     body.showingBlend_ = false;
     body.stamp_ = transform.WorldChangeStamp();
-    if (InWorld(rigid)) {
-        world_->updateSingleAabb(&rigid);
-    }
+    UpdateBox(body);
     for (Collider* trigger : body.triggers_) {
         PlaceStandalone(*trigger);
     }
@@ -879,9 +875,23 @@ void PhysicsWorld::RecordStamps(Rigidbody& body) {
     }
 }
 
+// Bullet's box around a body, which its broadphase and the queries use. While the transforms
+// are taken up, a body is often moved twice, by its own transform and then by its collider's
+// place on it: its box is worked out once, when both are in.
+void PhysicsWorld::UpdateBox(Rigidbody& body) {
+    if (takingUpTransforms_) {
+        body.boxOwed_ = true;
+        return;
+    }
+    if (InWorld(*body.body_)) {
+        world_->updateSingleAabb(body.body_.get());
+    }
+}
+
 // ---- stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    takingUpTransforms_ = true;
     for (Rigidbody* body : bodies_) {
         if (body->GetTransform().WorldChangeStamp() != body->stamp_) {
             TeleportBody(*body);
@@ -890,6 +900,13 @@ void PhysicsWorld::SyncTransforms() {
     for (Collider* collider : colliders_) {
         if (collider->GetTransform().WorldChangeStamp() != collider->stamp_) {
             ResizeAndPlace(*collider, false);
+        }
+    }
+    takingUpTransforms_ = false;
+    for (Rigidbody* body : bodies_) {
+        if (body->boxOwed_) {
+            body->boxOwed_ = false;
+            UpdateBox(*body);
         }
     }
     FlushStructure();

@@ -173,6 +173,9 @@ private:
     // the poses of its children are brought up to date when it is needed again, not every time
     // that collider moves on the body.
     bool compoundPosesStale_ = false;
+    // Moved while the world takes up the transforms: Bullet's box around it is worked out when
+    // that is done.
+    bool boxOwed_ = false;
     // A collider moved or resized: mass properties must be worked out again.
     bool massDirty_ = true;
     // What kinds of value that are not finite were refused and logged already.
