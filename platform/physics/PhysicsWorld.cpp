@@ -553,8 +553,7 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
         }
         if (rigid.getCollisionShape() == collider.shape_.get()) {
             // The body's only shape moved within it: Bullet's body moves, the frame stays.
-            owner->offsetPosition_ = position;
-            owner->offsetRotation_ = rotation;
+            owner->SetOffset(position, rotation);
             btTransform pose = owner->BulletPose(owner->currentPosition_, owner->currentRotation_);
             rigid.setWorldTransform(pose);
             if (!owner->isKinematic_) {
@@ -655,12 +654,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body.compound_->recalculateLocalAabb();
     if (body.solids_.size() == 1) {
         const Collider& only = *body.solids_.front();
-        body.offsetPosition_ = only.posePosition_;
-        body.offsetRotation_ = only.poseRotation_;
+        body.SetOffset(only.posePosition_, only.poseRotation_);
         rigid.setCollisionShape(only.shape_.get());
     } else {
-        body.offsetPosition_ = Vector3(0.0f);
-        body.offsetRotation_ = engine::maths::Identity();
+        body.SetOffset(Vector3(0.0f), engine::maths::Identity());
         rigid.setCollisionShape(body.compound_.get());
     }
     btTransform pose = body.BulletPose(body.currentPosition_, body.currentRotation_);
@@ -825,8 +822,7 @@ void PhysicsWorld::SweepFastBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& body) {
-    btTransform frame = body.body_->getWorldTransform() *
-                        ToBullet(body.offsetPosition_, body.offsetRotation_).inverse();
+    btTransform frame = body.body_->getWorldTransform() * body.OffsetFrameInverse();
     body.previousPosition_ = body.currentPosition_;
     body.previousRotation_ = body.currentRotation_;
     body.currentPosition_ = FromBullet(frame.getOrigin());
