@@ -1,6 +1,7 @@
 #include "tovra/platform/animation/PoseStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tovra/platform/engine/Scene.h"
 
@@ -52,7 +53,14 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot, Handover* handover) 
             if (handover != nullptr) {
                 handover->owed = true;
                 handover->given = entry->baseRotation;
-                handover->held = glm::normalize(entry->baseRotation);  // as SetLocalRotation
+                // As SetLocalRotation would hold it. Compared bit for bit: a zero's sign
+                // matters to the result.
+                if (std::memcmp(&entry->handedRotation, &entry->baseRotation,
+                                sizeof entry->baseRotation) != 0) {
+                    entry->handedRotation = entry->baseRotation;
+                    entry->handedNormalised = glm::normalize(entry->baseRotation);
+                }
+                handover->held = entry->handedNormalised;
                 entry->basePosition = bone.LocalPosition();
                 entry->baseRotation = handover->held;
                 entry->frame = frame_;
