@@ -24,8 +24,9 @@ engine::Quaternion Conjugate(engine::Quaternion q) {
 }
 
 // The part of v at right angles to the unit direction axis, normalised; zero when v is (almost)
-// along axis.
-engine::Vector3 PerpendicularTo(engine::Vector3 v, engine::Vector3 axis) {
+// along axis. (Inline, as the solve's other steps, for the reason ShortestTurn gives.)
+[[gnu::always_inline]] inline engine::Vector3 PerpendicularTo(engine::Vector3 v,
+                                                              engine::Vector3 axis) {
     engine::Vector3 perpendicular = v - axis * glm::dot(v, axis);
     float length = glm::length(perpendicular);
     return length > 1e-5f * std::max(1.0f, glm::length(v)) ? perpendicular / length
@@ -88,7 +89,10 @@ namespace {
 // half-way quaternion (|from| |to| + from . to, from x to), with one square root and two
 // divisions fewer on the way from the directions to the unit result. Its bits differ from
 // FromToRotation's by rounding; the cases it leaves to the identity or a half turn are the same.
-engine::Quaternion ShortestTurn(engine::Vector3 from, engine::Vector3 to) {
+// Kept inline: a quaternion returned from a call comes back in two halves that the product
+// using it must put together again through memory, which the solve then waits for.
+[[gnu::always_inline]] inline engine::Quaternion ShortestTurn(engine::Vector3 from,
+                                                              engine::Vector3 to) {
     float fromLength = glm::length(from);
     float toLength = glm::length(to);
     if (fromLength < kEpsilon || toLength < kEpsilon) {
@@ -115,8 +119,9 @@ struct Bend {
     engine::Vector3 tipGoal{0.0f};
 };
 
-Bend PlanBend(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, const TwoBoneIKGoal& goal,
-              float positionWeight, float hintWeight) {
+[[gnu::always_inline]] inline Bend PlanBend(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c,
+                                            const TwoBoneIKGoal& goal, float positionWeight,
+                                            float hintWeight) {
     Bend bend;
     float upperLength = glm::length(b - a);
     float lowerLength = glm::length(c - b);
