@@ -69,6 +69,7 @@ private:
     };
 
     Entry* Find(const engine::Transform& bone, Slot* slot);
+    [[gnu::noinline]] Entry* LookUp(const engine::Transform& bone, Slot* slot);
 
     std::vector<Entry> entries_;
     // Where each bone's entry is: every writer of every bone asks, every frame.
