@@ -14,10 +14,10 @@ namespace sim {
 
 namespace {
 
-// Whether two poses are the same to the bit (a pose is floats only, with no padding).
-bool SameBits(const ReplayPose& a, const ReplayPose& b) {
-    static_assert(sizeof(ReplayPose) == 11 * sizeof(float));
-    return std::memcmp(&a, &b, sizeof(ReplayPose)) == 0;
+// Whether two parts of poses are the same to the bit (floats only, with no padding).
+template <class Part>
+bool SameBits(const Part& a, const Part& b) {
+    return std::memcmp(&a, &b, sizeof(Part)) == 0;
 }
 
 void NoteChanges(ReplayChanges& changes, const ReplayPose& first, const ReplayPose& pose) {
@@ -126,11 +126,11 @@ void ReplayTracks::Start(std::size_t frames) {
             samplers_.push_back({&source.sampler, source.sampledIndex});
         }
     }
-    // Room for every frame of every node; only those of nodes that move are ever written.
     sampled_.assign(sampled, SampledTrack{});
-    for (SampledTrack& track : sampled_) {
-        track.frames.reserve(frames);
-    }
+    constexpr std::size_t kFloatsPerPose = sizeof(ReplayPose) / sizeof(float);
+    static_assert(kFloatsPerPose * sizeof(float) == sizeof(ReplayPose));
+    keys_ = std::make_unique_for_overwrite<float[]>(sampled * kFloatsPerPose * frames);
+    keysTaken_ = 0;
     firstShape_.clear();
     shapesPerFrame_ = 0;
     for (const ReplaySkinnedMesh& skinned : skinned_) {
@@ -140,38 +140,46 @@ void ReplayTracks::Start(std::size_t frames) {
     shapeWeights_.assign(shapesPerFrame_ * frames, 0.0f);
 }
 
-void ReplayTracks::TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const {
+// Each part is compared with its own width: the pose was just written a part at a time, and
+// a wider read across two of those writes would wait for both to reach the cache.
+template <class Part>
+inline void ReplayTracks::KeepPart(float*& keys, bool& changed, const Part& value,
+                                   const Part& first) {
+    constexpr std::size_t kWidth = sizeof(Part) / sizeof(float);
+    if (keys == nullptr) {
+        // The same bits are the same value, which differs from the first only where the first
+        // frame's is a NaN, and that frame said so.
+        if (SameBits(value, first)) {
+            return;
+        }
+        // Moved for the first time: until now every frame was the first.
+        keys = keys_.get() + keysTaken_;
+        keysTaken_ += kWidth * capacity_;
+        for (std::size_t frame = 0; frame < frames_; ++frame) {
+            std::memcpy(keys + frame * kWidth, &first, sizeof first);
+        }
+    }
+    float* const at = keys + frames_ * kWidth;
+    // Dozens of parts fill their keys side by side: the memory a few frames ahead is asked for
+    // now, so that the writes do not wait for it.
+    constexpr std::size_t kFloatsAhead = 64;
+    __builtin_prefetch(at + kFloatsAhead, 1);
+    std::memcpy(at, &value, sizeof value);
+    changed = changed || value != first;
+}
+
+// In every frame for every node.
+inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) {
     if (frames_ == 0) {
         track.first = pose;
         // Only a NaN differs from itself.
         NoteChanges(track.changes, pose, pose);
         return;
     }
-    // Until now every frame was the first.
-    track.frames.assign(frames_, track.first);
-    track.frames.push_back(pose);
-    NoteChanges(track.changes, track.first, pose);
-}
-
-// In every frame for every node: the common cases here, the rare ones apart.
-inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) const {
-    if (!track.frames.empty()) {
-        // Every frame adds to each moving node's own track, dozens of tracks apart: the memory
-        // a few frames ahead is asked for now, so that the writes do not wait for it.
-        constexpr std::size_t kBytesAhead = 8 * sizeof(ReplayPose);
-        const auto end =
-            reinterpret_cast<std::uintptr_t>(track.frames.data() + track.frames.size());
-        __builtin_prefetch(reinterpret_cast<const void*>(end + kBytesAhead), 1);
-        track.frames.push_back(pose);
-        NoteChanges(track.changes, track.first, pose);
-        return;
-    }
-    // The same bits are the same pose, which differs from the first only where the first
-    // frame's holds a NaN, and that frame said so.
-    if (frames_ > 0 && SameBits(pose, track.first)) {
-        return;
-    }
-    TakeFirstOrMoved(track, pose);
+    KeepPart(track.positions, track.changes.position, pose.position, track.first.position);
+    KeepPart(track.rotations, track.changes.rotation, pose.rotation, track.first.rotation);
+    KeepPart(track.scales, track.changes.scale, pose.scale, track.first.scale);
+    KeepPart(track.stretches, track.changes.stretch, pose.stretch, track.first.stretch);
 }
 
 void ReplayTracks::Sample() {
