@@ -1,5 +1,6 @@
 #include "sim/ReplayTracks.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,10 +15,20 @@ namespace sim {
 
 namespace {
 
-// Whether two parts of poses are the same to the bit (floats only, with no padding).
+// Whether two parts of poses are the same to the bit. A float at a time: the parts were just
+// written by the sampler, a part or a float at a time, and a wider read across two of those
+// writes would wait for both to reach the cache.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
 template <class Part>
 bool SameBits(const Part& a, const Part& b) {
-    return std::memcmp(&a, &b, sizeof(Part)) == 0;
+    std::uint32_t differences = 0;
+    for (typename Part::length_type i = 0; i < Part::length(); ++i) {
+        differences |= std::bit_cast<std::uint32_t>(a[i]) ^ std::bit_cast<std::uint32_t>(b[i]);
+    }
+    return differences == 0;
 }
 
 void NoteChanges(ReplayChanges& changes, const ReplayPose& first, const ReplayPose& pose) {
@@ -33,6 +44,8 @@ int ReplayTracks::AddObject(engine::Scene& scene, engine::Transform& transform) 
     if (auto found = objectNodes_.find(&transform); found != objectNodes_.end()) {
         return found->second;
     }
+    severalScenes_ = severalScenes_ || (scene_ != nullptr && scene_ != &scene);
+    scene_ = &scene;
     ReplayNode node;
     node.parent = transform.Parent() != nullptr ? AddObject(scene, *transform.Parent()) : -1;
     node.name = scene.PathOf(transform.GetGameObject());
@@ -140,8 +153,6 @@ void ReplayTracks::Start(std::size_t frames) {
     shapeWeights_.assign(shapesPerFrame_ * frames, 0.0f);
 }
 
-// Each part is compared with its own width: the pose was just written a part at a time, and
-// a wider read across two of those writes would wait for both to reach the cache.
 template <class Part>
 inline void ReplayTracks::KeepPart(float*& keys, bool& changed, const Part& value,
                                    const Part& first) {
@@ -169,32 +180,54 @@ inline void ReplayTracks::KeepPart(float*& keys, bool& changed, const Part& valu
 }
 
 // In every frame for every node.
-inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) {
+inline void ReplayTracks::Keep(SampledTrack& track, const engine::Vector3& position,
+                               const engine::Quaternion& rotation, const engine::Vector3& scale,
+                               float stretch) {
     if (frames_ == 0) {
-        track.first = pose;
+        track.first = ReplayPose{position, rotation, scale, stretch};
         // Only a NaN differs from itself.
-        NoteChanges(track.changes, pose, pose);
+        NoteChanges(track.changes, track.first, track.first);
         return;
     }
-    KeepPart(track.positions, track.changes.position, pose.position, track.first.position);
-    KeepPart(track.rotations, track.changes.rotation, pose.rotation, track.first.rotation);
-    KeepPart(track.scales, track.changes.scale, pose.scale, track.first.scale);
-    KeepPart(track.stretches, track.changes.stretch, pose.stretch, track.first.stretch);
+    KeepPart(track.positions, track.changes.position, position, track.first.position);
+    KeepPart(track.rotations, track.changes.rotation, rotation, track.first.rotation);
+    KeepPart(track.scales, track.changes.scale, scale, track.first.scale);
+    KeepPart(track.stretches, track.changes.stretch, stretch, track.first.stretch);
 }
 
 void ReplayTracks::Sample() {
     if (frames_ >= capacity_) {
         return;
     }
-    for (const ObjectSampling& object : objects_) {
-        ReplayPose pose;
-        SampleObject(object, pose);
-        Keep(sampled_[object.sampledIndex], pose);
+    // Whether each object is there and under the parent node's object is looked up again only
+    // when the hierarchy changed (rarely): the lookups read memory no frame touches otherwise.
+    const bool sameHierarchy = sampledOnce_ && !severalScenes_ && scene_ != nullptr &&
+                               scene_->HierarchyVersion() == hierarchyVersion_;
+    for (ObjectSampling& object : objects_) {
+        SampledTrack& track = sampled_[object.sampledIndex];
+        if (!sameHierarchy) {
+            object.local = LocalPoseSource(object) != nullptr;
+        }
+        // Nearly always the object's own local pose, read where the object keeps it.
+        if (object.local) {
+            const engine::Transform& transform = *object.transform;
+            Keep(track, transform.LocalPosition(), transform.LocalRotation(),
+                 transform.LocalScale(), 0.0f);
+        } else {
+            ReplayPose pose;
+            SampleObject(object, pose);
+            Keep(track, pose.position, pose.rotation, pose.scale, pose.stretch);
+        }
     }
+    if (scene_ != nullptr && !severalScenes_) {
+        hierarchyVersion_ = scene_->HierarchyVersion();
+    }
+    sampledOnce_ = true;
     for (const SamplerSampling& sampling : samplers_) {
         ReplayPose pose;
         (*sampling.sampler)(pose);
-        Keep(sampled_[sampling.sampledIndex], pose);
+        Keep(sampled_[sampling.sampledIndex], pose.position, pose.rotation, pose.scale,
+             pose.stretch);
     }
     for (std::size_t mesh = 0; mesh < skinned_.size(); ++mesh) {
         const animation::SkinnedMeshRenderer* renderer = skinnedRenderers_[mesh].Get();
@@ -221,13 +254,28 @@ void ReplayTracks::CurrentPoses(std::vector<ReplayPose>& poses) const {
     }
 }
 
-void ReplayTracks::SampleObject(const ObjectSampling& object, ReplayPose& pose) const {
+// The object's transform and its parent node's object's, each null once it is gone.
+void ReplayTracks::PresentTransforms(const ObjectSampling& object,
+                                     const engine::Transform*& transform,
+                                     const engine::Transform*& parentTransform) {
     const bool alive = object.life != nullptr && object.life->object != nullptr;
-    const engine::Transform* transform = alive ? object.transform : nullptr;
-    const engine::Transform* parentTransform =
-        object.parentLife != nullptr && object.parentLife->object != nullptr
-            ? object.parentTransform
-            : nullptr;
+    transform = alive ? object.transform : nullptr;
+    parentTransform = object.parentLife != nullptr && object.parentLife->object != nullptr
+                          ? object.parentTransform
+                          : nullptr;
+}
+
+const engine::Transform* ReplayTracks::LocalPoseSource(const ObjectSampling& object) {
+    const engine::Transform* transform = nullptr;
+    const engine::Transform* parentTransform = nullptr;
+    PresentTransforms(object, transform, parentTransform);
+    return transform != nullptr && transform->Parent() == parentTransform ? transform : nullptr;
+}
+
+void ReplayTracks::SampleObject(const ObjectSampling& object, ReplayPose& pose) const {
+    const engine::Transform* transform = nullptr;
+    const engine::Transform* parentTransform = nullptr;
+    PresentTransforms(object, transform, parentTransform);
     if (transform != nullptr && transform->Parent() == parentTransform) {
         pose.position = transform->LocalPosition();
         pose.rotation = transform->LocalRotation();

@@ -89,7 +89,8 @@ public:
     using Sampler = std::function<void(ReplayPose& pose)>;
 
     // The node of a scene object, added with those of its ancestors the first time; its
-    // index. The pose is read from the object each frame (hidden once it is destroyed).
+    // index. The pose is read from the object each frame (hidden once it is destroyed); the
+    // scene must live as long as frames are sampled.
     int AddObject(engine::Scene& scene, engine::Transform& transform);
     // A node whose pose the sampler gives each frame.
     int AddSampled(ReplayNode node, Sampler sampler);
@@ -204,6 +205,8 @@ private:
         const engine::Transform* parentTransform = nullptr;
         std::size_t sampledIndex = 0;
         int node = -1;
+        // Whether the node's pose was the object's local pose at the last frame.
+        bool local = false;
     };
     struct SamplerSampling {
         const Sampler* sampler = nullptr;
@@ -229,7 +232,13 @@ private:
     void SampleObject(int index, const Source& source, ReplayPose& pose) const;
     static void RelativePose(const engine::Transform& transform,
                              const engine::Transform* parentTransform, ReplayPose& pose);
-    void Keep(SampledTrack& track, const ReplayPose& pose);
+    static void PresentTransforms(const ObjectSampling& object, const engine::Transform*& transform,
+                                  const engine::Transform*& parentTransform);
+    // The object's transform when the node's pose is its local pose (alive, under the parent
+    // node's object); null otherwise.
+    static const engine::Transform* LocalPoseSource(const ObjectSampling& object);
+    void Keep(SampledTrack& track, const engine::Vector3& position,
+              const engine::Quaternion& rotation, const engine::Vector3& scale, float stretch);
     template <class Part>
     void KeepPart(float*& keys, bool& changed, const Part& value, const Part& first);
 
@@ -242,6 +251,12 @@ private:
     std::unique_ptr<float[]> keys_;
     std::size_t keysTaken_ = 0;
     std::vector<ObjectSampling> objects_;
+    // The scene of the objects (null when they are of several) and its hierarchy's version at
+    // the last frame: while that stays, every object is there, under the parent it had.
+    const engine::Scene* scene_ = nullptr;
+    bool severalScenes_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
+    bool sampledOnce_ = false;
     std::vector<SamplerSampling> samplers_;
     std::vector<ReplaySkinnedMesh> skinned_;
     std::vector<engine::Ref<const animation::SkinnedMeshRenderer>> skinnedRenderers_;

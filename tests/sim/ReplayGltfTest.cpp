@@ -343,22 +343,25 @@ TEST(ReplayTracks, KeepsTheWorldPoseOfAnObjectThatChangesParentAndHidesOneThatIs
     const int node = tracks.AddObject(scene, moving.GetTransform());
     const int gone = tracks.AddObject(scene, doomed.GetTransform());
     EXPECT_EQ(tracks.Nodes()[static_cast<std::size_t>(node)].name, "First/Moving");
-    tracks.Start(3);
+    tracks.Start(4);
     tracks.Sample();
     moving.GetTransform().SetParent(&second);
     tracks.Sample();
     scene.DestroyImmediate(doomed);
     tracks.Sample();
+    // A frame in which the hierarchy stays as it was.
+    tracks.Sample();
 
     std::string error;
     const tinygltf::Model model = Load(sim::ReplayGltfWriter::Write(tracks, 90, "test", error));
     const Replay replay(model);
-    for (std::size_t frame = 0; frame < 3; ++frame) {
+    for (std::size_t frame = 0; frame < 4; ++frame) {
         const glm::vec3 position = replay.Position(node, frame);
         EXPECT_LT(glm::length(position - glm::vec3(1, 2, 3)), 1e-4f) << frame;
     }
-    EXPECT_EQ(replay.Channel(gone, "scale", 2, {1, 1, 1}), glm::vec3(0.0f));
     EXPECT_EQ(replay.Channel(gone, "scale", 1, {1, 1, 1}), glm::vec3(1.0f));
+    EXPECT_EQ(replay.Channel(gone, "scale", 2, {1, 1, 1}), glm::vec3(0.0f));
+    EXPECT_EQ(replay.Channel(gone, "scale", 3, {1, 1, 1}), glm::vec3(0.0f));
 }
 
 TEST(ReplayTracks, WritesChannelsOnlyForThePartsThatMoveEachHeldAtItsFirstValueUntilItDoes) {
