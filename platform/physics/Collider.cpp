@@ -81,8 +81,8 @@ void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
     if (!shapePoseKept_ || std::memcmp(inputs, shapePoseInputs_, sizeof(inputs)) != 0) {
         // Bullet's body sits at the body's frame moved by its offset; undo that, then place the
         // shape.
-        btTransform local = detail::ToBullet(attached_->offsetPosition_, attached_->offsetRotation_)
-                                .inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
+        btTransform local =
+            attached_->OffsetFrame().inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
         btTransform world = bodyPose * local;
         shapePosition_ = detail::FromBullet(world.getOrigin());
         shapeRotation_ = glm::normalize(detail::FromBullet(world.getRotation()));
