@@ -1,6 +1,5 @@
 #include "sim/ReplayTracks.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,18 +14,24 @@ namespace sim {
 
 namespace {
 
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // Whether two parts of poses are the same to the bit. A float at a time: the parts were just
 // written by the sampler, a part or a float at a time, and a wider read across two of those
 // writes would wait for both to reach the cache.
 bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return Bits(a) == Bits(b);
 }
 
 template <class Part>
 bool SameBits(const Part& a, const Part& b) {
     std::uint32_t differences = 0;
     for (typename Part::length_type i = 0; i < Part::length(); ++i) {
-        differences |= std::bit_cast<std::uint32_t>(a[i]) ^ std::bit_cast<std::uint32_t>(b[i]);
+        differences |= Bits(a[i]) ^ Bits(b[i]);
     }
     return differences == 0;
 }
@@ -142,7 +147,8 @@ void ReplayTracks::Start(std::size_t frames) {
     sampled_.assign(sampled, SampledTrack{});
     constexpr std::size_t kFloatsPerPose = sizeof(ReplayPose) / sizeof(float);
     static_assert(kFloatsPerPose * sizeof(float) == sizeof(ReplayPose));
-    keys_ = std::make_unique_for_overwrite<float[]>(sampled * kFloatsPerPose * frames);
+    // Left as it comes (not zeroed), so that no page of it is touched before it is used.
+    keys_.reset(new float[sampled * kFloatsPerPose * frames]);
     keysTaken_ = 0;
     firstShape_.clear();
     shapesPerFrame_ = 0;
