@@ -414,6 +414,21 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
 
 namespace {
 
+// A collider's centre in the world. Most colliders sit at their object's origin, and the matrix
+// times a zero point is the origin column plus zeros: the same bits (an origin holds no -0, so no
+// zero's sign changes either). The origin alone is worked out for it, not the rest of the matrix,
+// which a collider's object (the body capsule's, moved under the root every frame) seldom needs
+// otherwise.
+Vector3 CentreInWorld(const engine::Transform& transform, Vector3 centre) {
+    if (centre == Vector3(0.0f)) {
+        const Vector3 origin = transform.Position();
+        if (Finite(origin)) {
+            return origin;
+        }
+    }
+    return transform.TransformPoint(centre);
+}
+
 // The shape's pose relative to the owner's frame, or in the world without one, as the scene's
 // transforms give it.
 void PoseOf(const Collider& collider, const Rigidbody* owner, Vector3& position,
@@ -424,7 +439,7 @@ void PoseOf(const Collider& collider, const Rigidbody* owner, Vector3& position,
         rotation = engine::maths::Identity();
         return;
     }
-    Vector3 center = transform.TransformPoint(collider.Center());
+    Vector3 center = CentreInWorld(transform, collider.Center());
     if (owner == nullptr) {
         position = center;
         rotation = transform.Rotation();
