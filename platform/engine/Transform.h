@@ -30,6 +30,12 @@ public:
     Vector3 LocalEulerAngles() const { return maths::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(maths::Euler(degrees)); }
     void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
+    // For a rotation that is unit already, as normalising gives it (one normalised just before,
+    // or another transform's): kept as it is. Normalising such a value again changes the last
+    // bits of about a third of them. A rotation that is not unit is normalised as by
+    // SetLocalRotation; one that is not finite is refused as there.
+    void SetNormalizedLocalRotation(Quaternion rotation);
+    void SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation);
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);

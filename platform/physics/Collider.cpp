@@ -66,27 +66,34 @@ void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
     // matrix back into a rotation is dear: the pose is kept with the bytes it was worked out
     // from, so that a kept pose is exactly the one that would be worked out again.
     const btTransform& bodyPose = attached_->body_->getWorldTransform();
-    unsigned char inputs[kShapePoseInputBytes];
     static_assert(sizeof(btTransform) == 64 && sizeof(Vector3) == 12 && sizeof(Quaternion) == 16);
-    unsigned char* end = inputs;
-    auto append = [&end](const auto& value) {
-        std::memcpy(end, &value, sizeof(value));
-        end += sizeof(value);
+    // Compared in place, input by input, each of a size known here: most calls find the kept
+    // pose good at the first input.
+    const unsigned char* kept = shapePoseInputs_;
+    auto same = [&kept](const auto& value) {
+        const bool equal = std::memcmp(kept, &value, sizeof(value)) == 0;
+        kept += sizeof(value);
+        return equal;
     };
-    append(bodyPose);
-    append(attached_->offsetPosition_);
-    append(attached_->offsetRotation_);
-    append(posePosition_);
-    append(poseRotation_);
-    if (!shapePoseKept_ || std::memcmp(inputs, shapePoseInputs_, sizeof(inputs)) != 0) {
+    if (!shapePoseKept_ || !same(bodyPose) || !same(attached_->offsetPosition_) ||
+        !same(attached_->offsetRotation_) || !same(posePosition_) || !same(poseRotation_)) {
         // Bullet's body sits at the body's frame moved by its offset; undo that, then place the
         // shape.
-        btTransform local = detail::ToBullet(attached_->offsetPosition_, attached_->offsetRotation_)
-                                .inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
+        btTransform local =
+            attached_->OffsetFrame().inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
         btTransform world = bodyPose * local;
         shapePosition_ = detail::FromBullet(world.getOrigin());
         shapeRotation_ = glm::normalize(detail::FromBullet(world.getRotation()));
-        std::memcpy(shapePoseInputs_, inputs, sizeof(inputs));
+        unsigned char* end = shapePoseInputs_;
+        auto keep = [&end](const auto& value) {
+            std::memcpy(end, &value, sizeof(value));
+            end += sizeof(value);
+        };
+        keep(bodyPose);
+        keep(attached_->offsetPosition_);
+        keep(attached_->offsetRotation_);
+        keep(posePosition_);
+        keep(poseRotation_);
         shapePoseKept_ = true;
     }
     position = shapePosition_;

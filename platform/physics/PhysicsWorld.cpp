@@ -414,6 +414,21 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
 
 namespace {
 
+// A collider's centre in the world. Most colliders sit at their object's origin, and the matrix
+// times a zero point is the origin column plus zeros: the same bits (an origin holds no -0, so no
+// zero's sign changes either). The origin alone is worked out for it, not the rest of the matrix,
+// which a collider's object (the body capsule's, moved under the root every frame) seldom needs
+// otherwise.
+Vector3 CentreInWorld(const engine::Transform& transform, Vector3 centre) {
+    if (centre == Vector3(0.0f)) {
+        const Vector3 origin = transform.Position();
+        if (Finite(origin)) {
+            return origin;
+        }
+    }
+    return transform.TransformPoint(centre);
+}
+
 // The shape's pose relative to the owner's frame, or in the world without one, as the scene's
 // transforms give it.
 void PoseOf(const Collider& collider, const Rigidbody* owner, Vector3& position,
@@ -424,7 +439,7 @@ void PoseOf(const Collider& collider, const Rigidbody* owner, Vector3& position,
         rotation = engine::maths::Identity();
         return;
     }
-    Vector3 center = transform.TransformPoint(collider.Center());
+    Vector3 center = CentreInWorld(transform, collider.Center());
     if (owner == nullptr) {
         position = center;
         rotation = transform.Rotation();
@@ -553,8 +568,7 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
         }
         if (rigid.getCollisionShape() == collider.shape_.get()) {
             // The body's only shape moved within it: Bullet's body moves, the frame stays.
-            owner->offsetPosition_ = position;
-            owner->offsetRotation_ = rotation;
+            owner->SetOffset(position, rotation);
             btTransform pose = owner->BulletPose(owner->currentPosition_, owner->currentRotation_);
             rigid.setWorldTransform(pose);
             if (!owner->isKinematic_) {
@@ -562,9 +576,7 @@ void PhysicsWorld::ResizeAndPlace(Collider& collider, bool resize) {
             }
         }
         owner->massDirty_ = true;
-        if (InWorld(rigid)) {
-            world_->updateSingleAabb(&rigid);
-        }
+        UpdateBox(*owner);
         if (resized) {
             ForgetContacts(rigid);
         }
@@ -657,12 +669,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body.compound_->recalculateLocalAabb();
     if (body.solids_.size() == 1) {
         const Collider& only = *body.solids_.front();
-        body.offsetPosition_ = only.posePosition_;
-        body.offsetRotation_ = only.poseRotation_;
+        body.SetOffset(only.posePosition_, only.poseRotation_);
         rigid.setCollisionShape(only.shape_.get());
     } else {
-        body.offsetPosition_ = Vector3(0.0f);
-        body.offsetRotation_ = engine::maths::Identity();
+        body.SetOffset(Vector3(0.0f), engine::maths::Identity());
         rigid.setCollisionShape(body.compound_.get());
     }
     btTransform pose = body.BulletPose(body.currentPosition_, body.currentRotation_);
@@ -740,9 +750,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& body) {
     body.previousRotation_ = body.currentRotation_ = rotation;
     body.showingBlend_ = false;
     body.stamp_ = transform.WorldChangeStamp();
-    if (InWorld(rigid)) {
-        world_->updateSingleAabb(&rigid);
-    }
+    UpdateBox(body);
     for (Collider* trigger : body.triggers_) {
         PlaceStandalone(*trigger);
     }
@@ -829,8 +837,7 @@ void PhysicsWorld::SweepFastBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::WriteBack(Rigidbody& body) {
-    btTransform frame = body.body_->getWorldTransform() *
-                        ToBullet(body.offsetPosition_, body.offsetRotation_).inverse();
+    btTransform frame = body.body_->getWorldTransform() * body.OffsetFrameInverse();
     body.previousPosition_ = body.currentPosition_;
     body.previousRotation_ = body.currentRotation_;
     body.currentPosition_ = FromBullet(frame.getOrigin());
@@ -879,9 +886,23 @@ void PhysicsWorld::RecordStamps(Rigidbody& body) {
     }
 }
 
+// Bullet's box around a body, which its broadphase and the queries use. While the transforms
+// are taken up, a body is often moved twice, by its own transform and then by its collider's
+// place on it: its box is worked out once, when both are in.
+void PhysicsWorld::UpdateBox(Rigidbody& body) {
+    if (takingUpTransforms_) {
+        body.boxOwed_ = true;
+        return;
+    }
+    if (InWorld(*body.body_)) {
+        world_->updateSingleAabb(body.body_.get());
+    }
+}
+
 // ---- stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+    takingUpTransforms_ = true;
     for (Rigidbody* body : bodies_) {
         if (body->GetTransform().WorldChangeStamp() != body->stamp_) {
             TeleportBody(*body);
@@ -890,6 +911,13 @@ void PhysicsWorld::SyncTransforms() {
     for (Collider* collider : colliders_) {
         if (collider->GetTransform().WorldChangeStamp() != collider->stamp_) {
             ResizeAndPlace(*collider, false);
+        }
+    }
+    takingUpTransforms_ = false;
+    for (Rigidbody* body : bodies_) {
+        if (body->boxOwed_) {
+            body->boxOwed_ = false;
+            UpdateBox(*body);
         }
     }
     FlushStructure();

@@ -111,6 +111,7 @@ private:
     void RebuildBody(Rigidbody& body);
     void UpdateMass(Rigidbody& body);
     void TeleportBody(Rigidbody& body);
+    void UpdateBox(Rigidbody& body);
     void TranslateBody(Rigidbody& body, engine::Vector3 offset);
     void ApplyVelocityChanges(Rigidbody& body, float delta);
     void SweepFastBody(Rigidbody& body);
@@ -119,6 +120,8 @@ private:
 
     engine::Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
+    // SyncTransforms is under way: bodies' boxes wait until all their moves are in.
+    bool takingUpTransforms_ = false;
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

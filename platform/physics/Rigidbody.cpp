@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -63,7 +64,9 @@ bool Rigidbody::AcceptsFinite(Vector3 value, const char* what) {
     return false;
 }
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+    SetOffset(offsetPosition_, offsetRotation_);
+}
 
 Rigidbody::~Rigidbody() = default;
 
@@ -182,16 +185,36 @@ void Rigidbody::Translate(Vector3 offset) {
 }
 
 btTransform Rigidbody::BulletPose(Vector3 position, Quaternion rotation) const {
-    return detail::ToBullet(position, rotation) *
-           detail::ToBullet(offsetPosition_, offsetRotation_);
+    return detail::ToBullet(position, rotation) * OffsetFrame();
+}
+
+void Rigidbody::SetOffset(Vector3 position, Quaternion rotation) {
+    static_assert(sizeof(btTransform) == sizeof(offsetFrame_));
+    offsetPosition_ = position;
+    offsetRotation_ = rotation;
+    const btTransform frame = detail::ToBullet(position, rotation);
+    const btTransform inverse = frame.inverse();
+    std::memcpy(offsetFrame_, &frame, sizeof(frame));
+    std::memcpy(offsetFrameInverse_, &inverse, sizeof(inverse));
+}
+
+btTransform Rigidbody::OffsetFrame() const {
+    btTransform frame;
+    std::memcpy(static_cast<void*>(&frame), offsetFrame_, sizeof(frame));
+    return frame;
+}
+
+btTransform Rigidbody::OffsetFrameInverse() const {
+    btTransform inverse;
+    std::memcpy(static_cast<void*>(&inverse), offsetFrameInverse_, sizeof(inverse));
+    return inverse;
 }
 
 Vector3 Rigidbody::Position() const {
     if (world_ == nullptr) {
         return GetTransform().Position();
     }
-    btTransform frame =
-        body_->getWorldTransform() * detail::ToBullet(offsetPosition_, offsetRotation_).inverse();
+    btTransform frame = body_->getWorldTransform() * OffsetFrameInverse();
     return detail::FromBullet(frame.getOrigin());
 }
 

@@ -121,6 +121,10 @@ private:
 
     // Where Bullet's body stands when the body's frame is at this pose.
     btTransform BulletPose(engine::Vector3 position, engine::Quaternion rotation) const;
+    void SetOffset(engine::Vector3 position, engine::Quaternion rotation);
+    // The offset as Bullet's transform, and its inverse, as they are worked out from it.
+    btTransform OffsetFrame() const;
+    btTransform OffsetFrameInverse() const;
     // False for a value that is not finite, with a warning the first time for each `what`.
     bool AcceptsFinite(engine::Vector3 value, const char* what);
 
@@ -157,6 +161,10 @@ private:
     // this offset from the body's frame. With several colliders it is the compound, unmoved.
     engine::Vector3 offsetPosition_{0.0f};
     engine::Quaternion offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The bytes of OffsetFrame and OffsetFrameInverse, kept with the offset: a body is placed and
+    // read back several times a step, and a rotation's matrix is dear to work out each time.
+    alignas(16) unsigned char offsetFrame_[64];
+    alignas(16) unsigned char offsetFrameInverse_[64];
     // Continuous detection: a sphere this big, at this point of Bullet's body, is swept over
     // every step longer than the threshold.
     engine::Vector3 sweepCenter_{0.0f};
@@ -173,6 +181,9 @@ private:
     // the poses of its children are brought up to date when it is needed again, not every time
     // that collider moves on the body.
     bool compoundPosesStale_ = false;
+    // Moved while the world takes up the transforms: Bullet's box around it is worked out when
+    // that is done.
+    bool boxOwed_ = false;
     // A collider moved or resized: mass properties must be worked out again.
     bool massDirty_ = true;
     // What kinds of value that are not finite were refused and logged already.

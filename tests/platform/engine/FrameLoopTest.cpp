@@ -176,12 +176,19 @@ TEST_F(FrameLoopTest, DeferredDestroyRunsAtTheEndOfTheFrameAndReferencesReadAbse
 TEST_F(FrameLoopTest, DestroyImmediateOfAComponentKeepsItsSiblings) {
     engine::GameObject& object = scene.CreateObject("A");
     Recorder& doomed = object.AddComponent<Recorder>("doomed");
-    object.AddComponent<Recorder>("kept");
+    Recorder& kept = object.AddComponent<Recorder>("kept");
     engine::Ref<Recorder> reference(&doomed);
+    engine::Ref<Recorder> keptReference(&kept);
+    // Both read once while alive, and a copy made, before the destroy.
+    ASSERT_TRUE(reference);
+    ASSERT_TRUE(keptReference);
+    engine::Ref<Recorder> copy = reference;
     calls.clear();
     scene.DestroyImmediate(doomed);
     EXPECT_EQ(calls, (std::vector<std::string>{"doomed.OnDisable", "doomed.OnDestroy"}));
     EXPECT_FALSE(reference);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(keptReference.Get(), &kept);
     EXPECT_EQ(object.Components().size(), 1u);
     calls.clear();
     scene.Step(0.0f);

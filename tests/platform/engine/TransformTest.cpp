@@ -24,6 +24,11 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 class TransformTest : public testing::Test {
 protected:
     engine::Scene scene;
@@ -86,6 +91,14 @@ TEST_F(TransformTest, ValuesThatAreNotFiniteAreRefusedWithOneWarningPerTransform
              t.SetPositionAndRotation({1, 2, 3}, engine::Quaternion(nan, 0, 0, 1));
          },
          "refused a rotation that is not finite, (nan, nan, nan, nan)"},
+        {"normalized rotation",
+         [](auto& t) { t.SetNormalizedLocalRotation(engine::Quaternion(1, INFINITY, 0, 0)); },
+         "refused a rotation that is not finite, (nan, 0, 0, 0)"},
+        {"position and normalized rotation",
+         [&](auto& t) {
+             t.SetLocalPositionAndNormalizedRotation({nan, 0, 0}, maths::Identity());
+         },
+         "refused a position that is not finite, (nan, 0, 0)"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -103,6 +116,38 @@ TEST_F(TransformTest, ValuesThatAreNotFiniteAreRefusedWithOneWarningPerTransform
         EXPECT_EQ(log.Texts(), std::vector<std::string>{"Transform of 'Rig/Head' " + test.warning +
                                                         ", at 0 s; it keeps its last pose"});
     }
+}
+
+TEST_F(TransformTest, NormalizedRotationSettersKeepUnitRotationsBitForBit) {
+    // A normalised rotation that normalising again would change in its last bits.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> component(-1, 1);
+    engine::Quaternion unit;
+    engine::Quaternion again;
+    do {
+        unit = glm::normalize(engine::Quaternion(component(random), component(random),
+                                                 component(random), component(random)));
+        again = glm::normalize(unit);
+    } while (std::memcmp(&unit, &again, sizeof(unit)) == 0);
+
+    parent.SetLocalRotation(maths::Euler(0, 90, 0));
+    child.SetLocalPosition({0, 0, 1});
+    const Vector3 childPosition = child.Position();
+    parent.SetNormalizedLocalRotation(unit);
+    EXPECT_TRUE(SameBits(parent.LocalRotation(), unit));
+    // The world pose below follows, as after any other write.
+    EXPECT_NE(child.Position(), childPosition);
+    EXPECT_EQ(child.Rotation(), glm::normalize(unit * child.LocalRotation()));
+
+    child.SetLocalPositionAndNormalizedRotation({1, 2, 3}, unit);
+    EXPECT_EQ(child.LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_TRUE(SameBits(child.LocalRotation(), unit));
+
+    // A rotation that is not unit is normalised as by the other setters.
+    child.SetNormalizedLocalRotation(engine::Quaternion(2, 0, 0, 0));
+    EXPECT_EQ(child.LocalRotation(), maths::Identity());
+    child.SetLocalPositionAndNormalizedRotation({0, 0, 0}, engine::Quaternion(0, 0, 3, 0));
+    EXPECT_EQ(child.LocalRotation(), engine::Quaternion(0, 0, 1, 0));
 }
 
 TEST_F(TransformTest, DirectionMappingIgnoresPositionAndScale) {
@@ -208,11 +253,6 @@ ReferencePose Reference(const engine::Transform& node) {
     }
     ReferencePose parent = Reference(*node.Parent());
     return {parent.matrix * local, glm::normalize(parent.rotation * node.LocalRotation())};
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Whatever is asked first, and however parts of a chain move in between, world values are

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <random>
 
 #include "tests/platform/physics/PhysicsTestScene.h"
 #include "tovra/platform/engine/SettingsVisitor.h"
@@ -137,6 +139,37 @@ TEST(ColliderTest, ChildColliderMovedOrResizedReshapesTheBodyInPlace) {
     EXPECT_LT(body.GetTransform().Position().y, -2.0f);
     capsule.SetEnabled(true);
     EXPECT_EQ(body.Colliders().size(), 1u);
+}
+
+// A collider's place comes from its object's transform with the bits the transform's matrix
+// gives it, wherever its object stands, on its object's origin or off it: zero coordinates,
+// whose sign the whole matrix decides, included.
+TEST(ColliderTest, PlaceHasTheBitsOfTheObjectsMatrix) {
+    PhysicsTestScene scene;
+    engine::Transform& parent = scene.Object("Parent", Vector3(0)).GetTransform();
+    engine::Transform& child = scene.Object("Child", Vector3(0), &parent).GetTransform();
+    auto& sphere = child.GetGameObject().AddComponent<physics::SphereCollider>();
+    auto& rootSphere = parent.GetGameObject().AddComponent<physics::SphereCollider>();
+    std::mt19937 random(5);
+    auto value = [&] {
+        const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f};
+        return random() % 2 == 0 ? special[random() % 5]
+                                 : std::uniform_real_distribution<float>(-2, 2)(random);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        parent.SetLocalPositionAndRotation({value(), value(), value()},
+                                           engine::Quaternion(value(), value(), value(), value()));
+        child.SetLocalPositionAndRotation({value(), value(), value()},
+                                          engine::Quaternion(value(), value(), value(), value()));
+        sphere.SetCenter(random() % 2 == 0 ? Vector3(0) : Vector3(value(), value(), value()));
+        scene.world.SyncTransforms();
+        for (physics::SphereCollider* collider : {&sphere, &rootSphere}) {
+            const Vector3 expected = collider->GetTransform().TransformPoint(collider->Center());
+            const Vector3 placed = collider->ShapePosition();
+            ASSERT_EQ(std::memcmp(&placed, &expected, sizeof(placed)), 0)
+                << "round " << round << ": " << placed.x << " " << placed.y << " " << placed.z;
+        }
+    }
 }
 
 // A body of one collider holds that collider's shape itself; when a second collider joins, the
