@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <tuple>
 
+#include <fmt/format.h>
 #include <tiny_gltf.h>
 
 #include "sim/ReplayMeshes.h"
@@ -74,7 +75,8 @@ tinygltf::Value Text(std::string_view text) {
     return tinygltf::Value(std::string(text));
 }
 
-// Builds the model: one buffer that every view points into, 4-byte aligned.
+// Builds the model: one buffer that every view points into, 4-byte aligned. The buffer's bytes
+// are kept apart from the model, in the string that becomes the file (see Write).
 class ModelBuilder {
 public:
     ModelBuilder() {
@@ -84,8 +86,8 @@ public:
     }
 
     // Room for about this many bytes of data, so the buffer does not move while it fills.
-    void Reserve(std::size_t bytes) { model_.buffers[0].data.reserve(bytes); }
-    std::size_t Size() const { return model_.buffers[0].data.size(); }
+    void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    std::string& Bytes() { return bytes_; }
 
     template <class T>
     int AddAccessor(const std::vector<T>& values, int componentType, int type, int count,
@@ -99,8 +101,8 @@ public:
     // An accessor over `byteLength` new bytes, which the caller fills through Data.
     int AddAccessor(std::size_t byteLength, int componentType, int type, int count,
                     bool normalized = false, int target = 0) {
-        std::vector<unsigned char>& bytes = model_.buffers[0].data;
-        bytes.resize((bytes.size() + 3) / 4 * 4, 0);
+        std::string& bytes = bytes_;
+        bytes.resize((bytes.size() + 3) / 4 * 4, '\0');
         tinygltf::BufferView view;
         view.buffer = 0;
         view.byteOffset = bytes.size();
@@ -146,7 +148,7 @@ public:
         const tinygltf::Accessor& added = model_.accessors[static_cast<std::size_t>(accessor)];
         const tinygltf::BufferView& view =
             model_.bufferViews[static_cast<std::size_t>(added.bufferView)];
-        return model_.buffers[0].data.data() + view.byteOffset;
+        return reinterpret_cast<unsigned char*>(bytes_.data()) + view.byteOffset;
     }
 
     int Material(std::uint32_t colour, float opacity) {
@@ -226,6 +228,7 @@ private:
     }
 
     tinygltf::Model model_;
+    std::string bytes_;
     std::map<std::pair<std::uint32_t, float>, int> materials_;
     std::map<std::tuple<int, std::tuple<float, float, float>, std::tuple<float, float, float>,
                         std::tuple<float, float, float>, std::uint32_t, float>,
@@ -587,6 +590,73 @@ private:
     std::string& text_;
 };
 
+// The .glb is written by tinygltf from the model with an empty buffer, and put together here
+// around the builder's bytes: tinygltf would copy those megabytes twice on the way (into a
+// buffer of its own, then into the stream). Only the buffer's length in the JSON differs.
+
+// The JSON chunk of a .glb (without its padding); false when there is none.
+bool JsonChunk(const std::string& glb, std::string& json) {
+    constexpr std::size_t kJsonStart = 20;
+    if (glb.size() < kJsonStart || glb.compare(16, 4, "JSON") != 0) {
+        return false;
+    }
+    std::uint32_t length = 0;
+    std::memcpy(&length, glb.data() + 12, sizeof length);
+    if (length > glb.size() - kJsonStart) {
+        return false;
+    }
+    json.assign(glb, kJsonStart, length);
+    // The chunk is padded to a multiple of 4 bytes with spaces; the JSON ends in a bracket.
+    json.erase(json.find_last_not_of(' ') + 1);
+    return true;
+}
+
+// Puts the buffer's true length into JSON written for an empty one.
+bool NameBufferLength(std::string& json, std::size_t length) {
+    constexpr std::string_view kEmptyBuffer = R"("buffers":[{"byteLength":0}])";
+    const std::size_t at = json.find(kEmptyBuffer);
+    if (at == std::string::npos) {
+        return false;
+    }
+    json.replace(at, kEmptyBuffer.size(),
+                 fmt::format(R"("buffers":[{{"byteLength":{}}}])", length));
+    return true;
+}
+
+void AppendWord(std::string& bytes, std::uint32_t word) {
+    // Little-endian, as glTF's words are.
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((word >> shift) & 0xffu));
+    }
+}
+
+// The .glb: its header, the JSON chunk and the binary chunk (left out when there are no
+// bytes), each padded to a multiple of 4 bytes (with spaces, with zeros), made in the bytes'
+// own room.
+std::string Glb(const std::string& json, std::string bytes) {
+    const std::size_t jsonPadding = (4 - json.size() % 4) % 4;
+    const std::size_t bytesPadding = (4 - bytes.size() % 4) % 4;
+    const std::size_t jsonChunk = json.size() + jsonPadding;
+    const std::size_t bytesChunk = bytes.empty() ? 0 : 8 + bytes.size() + bytesPadding;
+    std::string head;
+    head.reserve(28 + jsonChunk);
+    head += "glTF";
+    AppendWord(head, 2);
+    AppendWord(head, static_cast<std::uint32_t>(12 + 8 + jsonChunk + bytesChunk));
+    AppendWord(head, static_cast<std::uint32_t>(jsonChunk));
+    head += "JSON";
+    head += json;
+    head.append(jsonPadding, ' ');
+    if (bytes.empty()) {
+        return head;
+    }
+    AppendWord(head, static_cast<std::uint32_t>(bytes.size() + bytesPadding));
+    head.append("BIN\0", 4);
+    bytes.append(bytesPadding, '\0');
+    bytes.insert(0, head);
+    return bytes;
+}
+
 tinygltf::Value Extras(const ReplayNode& node) {
     tinygltf::Value::Object tovra;
     if (!node.role.empty()) {
@@ -608,7 +678,10 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
     ModelBuilder builder;
     // The meshes come first; a megabyte holds the shapes of a scene, not a worn avatar's body.
     constexpr std::size_t kMeshBytes = 1 << 20;
-    builder.Reserve(AnimationBytes(tracks) + kMeshBytes);
+    // The file's header and JSON (nodes, accessors and channels, tens of kilobytes) go in front
+    // of the buffer's bytes in the end, in the same room.
+    constexpr std::size_t kHeadBytes = 1 << 18;
+    builder.Reserve(AnimationBytes(tracks) + kMeshBytes + kHeadBytes);
     tinygltf::Model& model = builder.Model();
     const std::vector<ReplayNode>& nodes = tracks.Nodes();
     tinygltf::Scene scene;
@@ -675,18 +748,17 @@ std::string ReplayGltfWriter::Write(const ReplayTracks& tracks, double rate, std
         animation.Finish();
     }
 
-    // The JSON part: nodes, accessors and channels, tens of kilobytes.
-    constexpr std::size_t kJsonBytes = 1 << 18;
-    std::string glb;
-    glb.reserve(builder.Size() + kJsonBytes);
-    StringSink sink(glb);
-    std::ostream bytes(&sink);
+    std::string json;
     tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, bytes, false, true) || !bytes) {
+    std::string withoutBytes;
+    StringSink sink(withoutBytes);
+    std::ostream stream(&sink);
+    if (!writer.WriteGltfSceneToStream(&model, stream, false, true) || !stream ||
+        !JsonChunk(withoutBytes, json) || !NameBufferLength(json, builder.Bytes().size())) {
         error = "replay.glb could not be written";
         return {};
     }
-    return glb;
+    return Glb(json, std::move(builder.Bytes()));
 }
 
 }  // namespace sim

@@ -14,10 +14,26 @@ namespace sim {
 
 namespace {
 
-// Whether two poses are the same to the bit (a pose is floats only, with no padding).
-bool SameBits(const ReplayPose& a, const ReplayPose& b) {
-    static_assert(sizeof(ReplayPose) == 11 * sizeof(float));
-    return std::memcmp(&a, &b, sizeof(ReplayPose)) == 0;
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Whether two parts of poses are the same to the bit. A float at a time: the parts were just
+// written by the sampler, a part or a float at a time, and a wider read across two of those
+// writes would wait for both to reach the cache.
+bool SameBits(float a, float b) {
+    return Bits(a) == Bits(b);
+}
+
+template <class Part>
+bool SameBits(const Part& a, const Part& b) {
+    std::uint32_t differences = 0;
+    for (typename Part::length_type i = 0; i < Part::length(); ++i) {
+        differences |= Bits(a[i]) ^ Bits(b[i]);
+    }
+    return differences == 0;
 }
 
 void NoteChanges(ReplayChanges& changes, const ReplayPose& first, const ReplayPose& pose) {
@@ -33,6 +49,8 @@ int ReplayTracks::AddObject(engine::Scene& scene, engine::Transform& transform) 
     if (auto found = objectNodes_.find(&transform); found != objectNodes_.end()) {
         return found->second;
     }
+    severalScenes_ = severalScenes_ || (scene_ != nullptr && scene_ != &scene);
+    scene_ = &scene;
     ReplayNode node;
     node.parent = transform.Parent() != nullptr ? AddObject(scene, *transform.Parent()) : -1;
     node.name = scene.PathOf(transform.GetGameObject());
@@ -126,11 +144,12 @@ void ReplayTracks::Start(std::size_t frames) {
             samplers_.push_back({&source.sampler, source.sampledIndex});
         }
     }
-    // Room for every frame of every node; only those of nodes that move are ever written.
     sampled_.assign(sampled, SampledTrack{});
-    for (SampledTrack& track : sampled_) {
-        track.frames.reserve(frames);
-    }
+    constexpr std::size_t kFloatsPerPose = sizeof(ReplayPose) / sizeof(float);
+    static_assert(kFloatsPerPose * sizeof(float) == sizeof(ReplayPose));
+    // Left as it comes (not zeroed), so that no page of it is touched before it is used.
+    keys_.reset(new float[sampled * kFloatsPerPose * frames]);
+    keysTaken_ = 0;
     firstShape_.clear();
     shapesPerFrame_ = 0;
     for (const ReplaySkinnedMesh& skinned : skinned_) {
@@ -140,53 +159,81 @@ void ReplayTracks::Start(std::size_t frames) {
     shapeWeights_.assign(shapesPerFrame_ * frames, 0.0f);
 }
 
-void ReplayTracks::TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const {
-    if (frames_ == 0) {
-        track.first = pose;
-        // Only a NaN differs from itself.
-        NoteChanges(track.changes, pose, pose);
-        return;
+template <class Part>
+inline void ReplayTracks::KeepPart(float*& keys, bool& changed, const Part& value,
+                                   const Part& first) {
+    constexpr std::size_t kWidth = sizeof(Part) / sizeof(float);
+    if (keys == nullptr) {
+        // The same bits are the same value, which differs from the first only where the first
+        // frame's is a NaN, and that frame said so.
+        if (SameBits(value, first)) {
+            return;
+        }
+        // Moved for the first time: until now every frame was the first.
+        keys = keys_.get() + keysTaken_;
+        keysTaken_ += kWidth * capacity_;
+        for (std::size_t frame = 0; frame < frames_; ++frame) {
+            std::memcpy(keys + frame * kWidth, &first, sizeof first);
+        }
     }
-    // Until now every frame was the first.
-    track.frames.assign(frames_, track.first);
-    track.frames.push_back(pose);
-    NoteChanges(track.changes, track.first, pose);
+    float* const at = keys + frames_ * kWidth;
+    // Dozens of parts fill their keys side by side: the memory a few frames ahead is asked for
+    // now, so that the writes do not wait for it.
+    constexpr std::size_t kFloatsAhead = 64;
+    __builtin_prefetch(at + kFloatsAhead, 1);
+    std::memcpy(at, &value, sizeof value);
+    changed = changed || value != first;
 }
 
-// In every frame for every node: the common cases here, the rare ones apart.
-inline void ReplayTracks::Keep(SampledTrack& track, const ReplayPose& pose) const {
-    if (!track.frames.empty()) {
-        // Every frame adds to each moving node's own track, dozens of tracks apart: the memory
-        // a few frames ahead is asked for now, so that the writes do not wait for it.
-        constexpr std::size_t kBytesAhead = 8 * sizeof(ReplayPose);
-        const auto end =
-            reinterpret_cast<std::uintptr_t>(track.frames.data() + track.frames.size());
-        __builtin_prefetch(reinterpret_cast<const void*>(end + kBytesAhead), 1);
-        track.frames.push_back(pose);
-        NoteChanges(track.changes, track.first, pose);
+// In every frame for every node.
+inline void ReplayTracks::Keep(SampledTrack& track, const engine::Vector3& position,
+                               const engine::Quaternion& rotation, const engine::Vector3& scale,
+                               float stretch) {
+    if (frames_ == 0) {
+        track.first = ReplayPose{position, rotation, scale, stretch};
+        // Only a NaN differs from itself.
+        NoteChanges(track.changes, track.first, track.first);
         return;
     }
-    // The same bits are the same pose, which differs from the first only where the first
-    // frame's holds a NaN, and that frame said so.
-    if (frames_ > 0 && SameBits(pose, track.first)) {
-        return;
-    }
-    TakeFirstOrMoved(track, pose);
+    KeepPart(track.positions, track.changes.position, position, track.first.position);
+    KeepPart(track.rotations, track.changes.rotation, rotation, track.first.rotation);
+    KeepPart(track.scales, track.changes.scale, scale, track.first.scale);
+    KeepPart(track.stretches, track.changes.stretch, stretch, track.first.stretch);
 }
 
 void ReplayTracks::Sample() {
     if (frames_ >= capacity_) {
         return;
     }
-    for (const ObjectSampling& object : objects_) {
-        ReplayPose pose;
-        SampleObject(object, pose);
-        Keep(sampled_[object.sampledIndex], pose);
+    // Whether each object is there and under the parent node's object is looked up again only
+    // when the hierarchy changed (rarely): the lookups read memory no frame touches otherwise.
+    const bool sameHierarchy = sampledOnce_ && !severalScenes_ && scene_ != nullptr &&
+                               scene_->HierarchyVersion() == hierarchyVersion_;
+    for (ObjectSampling& object : objects_) {
+        SampledTrack& track = sampled_[object.sampledIndex];
+        if (!sameHierarchy) {
+            object.local = LocalPoseSource(object) != nullptr;
+        }
+        // Nearly always the object's own local pose, read where the object keeps it.
+        if (object.local) {
+            const engine::Transform& transform = *object.transform;
+            Keep(track, transform.LocalPosition(), transform.LocalRotation(),
+                 transform.LocalScale(), 0.0f);
+        } else {
+            ReplayPose pose;
+            SampleObject(object, pose);
+            Keep(track, pose.position, pose.rotation, pose.scale, pose.stretch);
+        }
     }
+    if (scene_ != nullptr && !severalScenes_) {
+        hierarchyVersion_ = scene_->HierarchyVersion();
+    }
+    sampledOnce_ = true;
     for (const SamplerSampling& sampling : samplers_) {
         ReplayPose pose;
         (*sampling.sampler)(pose);
-        Keep(sampled_[sampling.sampledIndex], pose);
+        Keep(sampled_[sampling.sampledIndex], pose.position, pose.rotation, pose.scale,
+             pose.stretch);
     }
     for (std::size_t mesh = 0; mesh < skinned_.size(); ++mesh) {
         const animation::SkinnedMeshRenderer* renderer = skinnedRenderers_[mesh].Get();
@@ -213,13 +260,28 @@ void ReplayTracks::CurrentPoses(std::vector<ReplayPose>& poses) const {
     }
 }
 
-void ReplayTracks::SampleObject(const ObjectSampling& object, ReplayPose& pose) const {
+// The object's transform and its parent node's object's, each null once it is gone.
+void ReplayTracks::PresentTransforms(const ObjectSampling& object,
+                                     const engine::Transform*& transform,
+                                     const engine::Transform*& parentTransform) {
     const bool alive = object.life != nullptr && object.life->object != nullptr;
-    const engine::Transform* transform = alive ? object.transform : nullptr;
-    const engine::Transform* parentTransform =
-        object.parentLife != nullptr && object.parentLife->object != nullptr
-            ? object.parentTransform
-            : nullptr;
+    transform = alive ? object.transform : nullptr;
+    parentTransform = object.parentLife != nullptr && object.parentLife->object != nullptr
+                          ? object.parentTransform
+                          : nullptr;
+}
+
+const engine::Transform* ReplayTracks::LocalPoseSource(const ObjectSampling& object) {
+    const engine::Transform* transform = nullptr;
+    const engine::Transform* parentTransform = nullptr;
+    PresentTransforms(object, transform, parentTransform);
+    return transform != nullptr && transform->Parent() == parentTransform ? transform : nullptr;
+}
+
+void ReplayTracks::SampleObject(const ObjectSampling& object, ReplayPose& pose) const {
+    const engine::Transform* transform = nullptr;
+    const engine::Transform* parentTransform = nullptr;
+    PresentTransforms(object, transform, parentTransform);
     if (transform != nullptr && transform->Parent() == parentTransform) {
         pose.position = transform->LocalPosition();
         pose.rotation = transform->LocalRotation();

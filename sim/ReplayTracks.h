@@ -8,6 +8,7 @@
 // their blend-shape weights sampled every frame.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,7 +89,8 @@ public:
     using Sampler = std::function<void(ReplayPose& pose)>;
 
     // The node of a scene object, added with those of its ancestors the first time; its
-    // index. The pose is read from the object each frame (hidden once it is destroyed).
+    // index. The pose is read from the object each frame (hidden once it is destroyed); the
+    // scene must live as long as frames are sampled.
     int AddObject(engine::Scene& scene, engine::Transform& transform);
     // A node whose pose the sampler gives each frame.
     int AddSampled(ReplayNode node, Sampler sampler);
@@ -140,33 +142,42 @@ public:
     }
     // The parts of a node's pose in a frame, one by one.
     engine::Vector3 PositionAt(std::size_t frame, int node) const {
-        return PartAt(frame, node, &ReplayPose::position);
+        return PartAt(frame, node, &ReplayPose::position, &SampledTrack::positions);
     }
     engine::Quaternion RotationAt(std::size_t frame, int node) const {
-        return PartAt(frame, node, &ReplayPose::rotation);
+        return PartAt(frame, node, &ReplayPose::rotation, &SampledTrack::rotations);
     }
     engine::Vector3 ScaleAt(std::size_t frame, int node) const {
         const Source& source = sources_[static_cast<std::size_t>(node)];
         if (!source.sampled && !source.shown.empty() && !source.shown[frame]) {
             return engine::Vector3(0.0f);
         }
-        return PartAt(frame, node, &ReplayPose::scale);
+        return PartAt(frame, node, &ReplayPose::scale, &SampledTrack::scales);
     }
     float StretchAt(std::size_t frame, int node) const {
-        return PartAt(frame, node, &ReplayPose::stretch);
+        return PartAt(frame, node, &ReplayPose::stretch, &SampledTrack::stretches);
     }
 
 private:
+    struct SampledTrack;
+
     // A part of the node's pose in a frame: fixed, or the sampled frame's (the first frame's
-    // while the node has not moved).
+    // while the part has not moved).
     template <class Part>
-    Part PartAt(std::size_t frame, int node, Part ReplayPose::*part) const {
+    Part PartAt(std::size_t frame, int node, Part ReplayPose::*part,
+                float* SampledTrack::*keys) const {
         const Source& source = sources_[static_cast<std::size_t>(node)];
         if (!source.sampled) {
             return source.fixed.*part;
         }
         const SampledTrack& track = sampled_[source.sampledIndex];
-        return (track.frames.empty() ? track.first : track.frames[frame]).*part;
+        const float* stored = track.*keys;
+        if (stored == nullptr) {
+            return track.first.*part;
+        }
+        Part value;
+        std::memcpy(&value, stored + frame * (sizeof(Part) / sizeof(float)), sizeof value);
+        return value;
     }
 
     struct Source {
@@ -194,19 +205,26 @@ private:
         const engine::Transform* parentTransform = nullptr;
         std::size_t sampledIndex = 0;
         int node = -1;
+        // Whether the node's pose was the object's local pose at the last frame.
+        bool local = false;
     };
     struct SamplerSampling {
         const Sampler* sampler = nullptr;
         std::size_t sampledIndex = 0;
     };
 
-    // A sampled node's poses: the first frame's, and every frame's once one differed from it
-    // in its bits (until then, none: the node stands still). Most nodes never move relative to
-    // their parents, so most of a run is not stored.
+    // A sampled node's poses: the first frame's, and each part's (position, rotation, scale,
+    // stretch) in every frame once it differed from the first frame's in its bits (until then,
+    // none: the part stands still). Most nodes never move relative to their parents, and most
+    // that do only turn or only shift, so most of a run is not stored.
     struct SampledTrack {
         ReplayPose first;
         ReplayChanges changes;
-        std::vector<ReplayPose> frames;
+        // Each part's values frame after frame in keys_, or null while it has not moved.
+        float* positions = nullptr;
+        float* rotations = nullptr;
+        float* scales = nullptr;
+        float* stretches = nullptr;
     };
 
     int Add(ReplayNode node, Source source);
@@ -214,14 +232,31 @@ private:
     void SampleObject(int index, const Source& source, ReplayPose& pose) const;
     static void RelativePose(const engine::Transform& transform,
                              const engine::Transform* parentTransform, ReplayPose& pose);
-    void Keep(SampledTrack& track, const ReplayPose& pose) const;
-    void TakeFirstOrMoved(SampledTrack& track, const ReplayPose& pose) const;
+    static void PresentTransforms(const ObjectSampling& object, const engine::Transform*& transform,
+                                  const engine::Transform*& parentTransform);
+    // The object's transform when the node's pose is its local pose (alive, under the parent
+    // node's object); null otherwise.
+    static const engine::Transform* LocalPoseSource(const ObjectSampling& object);
+    void Keep(SampledTrack& track, const engine::Vector3& position,
+              const engine::Quaternion& rotation, const engine::Vector3& scale, float stretch);
+    template <class Part>
+    void KeepPart(float*& keys, bool& changed, const Part& value, const Part& first);
 
     std::vector<ReplayNode> nodes_;
     std::vector<Source> sources_;
     std::unordered_map<const engine::Transform*, int> objectNodes_;
     std::vector<SampledTrack> sampled_;
+    // Room for every frame of every part of every sampled node, made at Start and not touched
+    // until a part moves and takes its share: only what moves is ever written, side by side.
+    std::unique_ptr<float[]> keys_;
+    std::size_t keysTaken_ = 0;
     std::vector<ObjectSampling> objects_;
+    // The scene of the objects (null when they are of several) and its hierarchy's version at
+    // the last frame: while that stays, every object is there, under the parent it had.
+    const engine::Scene* scene_ = nullptr;
+    bool severalScenes_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
+    bool sampledOnce_ = false;
     std::vector<SamplerSampling> samplers_;
     std::vector<ReplaySkinnedMesh> skinned_;
     std::vector<engine::Ref<const animation::SkinnedMeshRenderer>> skinnedRenderers_;

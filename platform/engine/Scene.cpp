@@ -263,7 +263,13 @@ void Scene::ForEachSystem(Call call) {
 template <class Hook>
 void Scene::RunPass(const std::vector<Component*>& pass, Hook hook) {
     MergePendingComponents();
+    // In scenes of many players the components a pass comes to are out of cache: the one a
+    // few places ahead is asked for while this one runs.
+    constexpr std::size_t kAhead = 2;
     for (std::size_t i = 0; i < pass.size(); ++i) {
+        if (i + kAhead < pass.size()) {
+            __builtin_prefetch(pass[i + kAhead]);
+        }
         Component* component = pass[i];
         if (component->started_ && component->IsActiveAndEnabled()) {
             hook(*component);

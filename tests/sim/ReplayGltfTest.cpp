@@ -343,22 +343,63 @@ TEST(ReplayTracks, KeepsTheWorldPoseOfAnObjectThatChangesParentAndHidesOneThatIs
     const int node = tracks.AddObject(scene, moving.GetTransform());
     const int gone = tracks.AddObject(scene, doomed.GetTransform());
     EXPECT_EQ(tracks.Nodes()[static_cast<std::size_t>(node)].name, "First/Moving");
-    tracks.Start(3);
+    tracks.Start(4);
     tracks.Sample();
     moving.GetTransform().SetParent(&second);
     tracks.Sample();
     scene.DestroyImmediate(doomed);
     tracks.Sample();
+    // A frame in which the hierarchy stays as it was.
+    tracks.Sample();
 
     std::string error;
     const tinygltf::Model model = Load(sim::ReplayGltfWriter::Write(tracks, 90, "test", error));
     const Replay replay(model);
-    for (std::size_t frame = 0; frame < 3; ++frame) {
+    for (std::size_t frame = 0; frame < 4; ++frame) {
         const glm::vec3 position = replay.Position(node, frame);
         EXPECT_LT(glm::length(position - glm::vec3(1, 2, 3)), 1e-4f) << frame;
     }
-    EXPECT_EQ(replay.Channel(gone, "scale", 2, {1, 1, 1}), glm::vec3(0.0f));
     EXPECT_EQ(replay.Channel(gone, "scale", 1, {1, 1, 1}), glm::vec3(1.0f));
+    EXPECT_EQ(replay.Channel(gone, "scale", 2, {1, 1, 1}), glm::vec3(0.0f));
+    EXPECT_EQ(replay.Channel(gone, "scale", 3, {1, 1, 1}), glm::vec3(0.0f));
+}
+
+TEST(ReplayTracks, WritesChannelsOnlyForThePartsThatMoveEachHeldAtItsFirstValueUntilItDoes) {
+    engine::Scene scene;
+    engine::GameObject& object = scene.CreateObject("Object");
+    engine::Transform& transform = object.GetTransform();
+    transform.SetLocalPosition({1, 2, 0});
+    sim::ReplayTracks tracks;
+    const int node = tracks.AddObject(scene, transform);
+    tracks.Start(4);
+    tracks.Sample();
+    // Other bits, the same number: not a move.
+    transform.SetLocalPosition({1, 2, -0.0f});
+    tracks.Sample();
+    transform.SetLocalRotation(engine::maths::Euler({0, 90, 0}));
+    tracks.Sample();
+    transform.SetLocalScale({2, 2, 2});
+    tracks.Sample();
+
+    std::string error;
+    const tinygltf::Model model = Load(sim::ReplayGltfWriter::Write(tracks, 90, "test", error));
+    std::vector<std::string> paths;
+    for (const tinygltf::AnimationChannel& channel : model.animations.at(0).channels) {
+        if (channel.target_node == node) {
+            paths.push_back(channel.target_path);
+        }
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"rotation", "scale"}));
+    const Replay replay(model);
+    EXPECT_NEAR(std::abs(replay.Rotation(node, 0).w), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(replay.Rotation(node, 1).w), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(replay.Rotation(node, 2).w), std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(std::abs(replay.Rotation(node, 3).w), std::sqrt(0.5f), 1e-4f);
+    for (std::size_t frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(replay.Channel(node, "scale", frame, {0, 0, 0}),
+                  glm::vec3(frame < 3 ? 1.0f : 2.0f))
+            << frame;
+    }
 }
 
 }  // namespace
