@@ -310,10 +310,11 @@ private:
             if (!finite) {
                 // A refused rotation leaves the bone as it is, which must then be the owed
                 // rotation, as when that was written before the solve.
-                transform.SetLocalRotation(owed_[bone].given);
+                transform.SetNormalizedLocalRotation(owed_[bone].held);
             }
         }
-        transform.SetLocalRotation(rotation);
+        // A product of unit rotations, unit to within its rounding: kept as it is.
+        transform.SetNormalizedLocalRotation(rotation);
         return finite;
     }
 
@@ -420,7 +421,8 @@ void TwoBoneIKSolver::GiveOwed(engine::Transform* const bones[3], PoseStream::Ha
     }
     for (int i = 0; i < 3; ++i) {
         if (owed[i].owed) {
-            bones[i]->SetLocalRotation(owed[i].given);
+            // What normalising the rotation handed over gives, kept as it is.
+            bones[i]->SetNormalizedLocalRotation(owed[i].held);
             owed[i].owed = false;
         }
     }
