@@ -16,7 +16,7 @@ void Avatar::IndexBones() const {
     indexedSize_ = humanBones.size();
 }
 
-engine::Transform* Avatar::GetBone(HumanBodyBones bone) const {
+engine::Transform* Avatar::SearchBone(HumanBodyBones bone) const {
     int index = static_cast<int>(bone);
     if (index >= 0 && index < kHumanBoneCount) {
         if (indexedData_ != humanBones.data() || indexedSize_ != humanBones.size()) {

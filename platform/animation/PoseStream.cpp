@@ -1,16 +1,36 @@
 #include "tovra/platform/animation/PoseStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tovra/platform/engine/Scene.h"
 
 namespace animation {
 
-PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
+namespace {
+
+// Bit for bit, in two words: a call to memcmp would cost more than the comparing.
+static_assert(sizeof(engine::Quaternion) == 2 * sizeof(std::uint64_t));
+bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
+    std::uint64_t first[2];
+    std::uint64_t second[2];
+    std::memcpy(first, &a, sizeof first);
+    std::memcpy(second, &b, sizeof second);
+    return first[0] == second[0] && first[1] == second[1];
+}
+
+}  // namespace
+
+// The slot is looked at where Begin and End are; the index, seldom needed, out of line.
+inline PoseStream::Entry* PoseStream::Find(const engine::Transform& bone, Slot* slot) {
     if (slot != nullptr && slot->entry < entries_.size() &&
-        entries_[slot->entry].bone.Get() == &bone) {
+        entries_[slot->entry].bone.Get() == &bone) [[likely]] {
         return &entries_[slot->entry];
     }
+    return LookUp(bone, slot);
+}
+
+PoseStream::Entry* PoseStream::LookUp(const engine::Transform& bone, Slot* slot) {
     auto found = index_.find(&bone);
     if (found == index_.end()) {
         return nullptr;
@@ -52,7 +72,13 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot, Handover* handover) 
             if (handover != nullptr) {
                 handover->owed = true;
                 handover->given = entry->baseRotation;
-                handover->held = glm::normalize(entry->baseRotation);  // as SetLocalRotation
+                // As SetLocalRotation would hold it. Compared bit for bit: a zero's sign
+                // matters to the result.
+                if (!SameBits(entry->handedRotation, entry->baseRotation)) {
+                    entry->handedRotation = entry->baseRotation;
+                    entry->handedNormalised = glm::normalize(entry->baseRotation);
+                }
+                handover->held = entry->handedNormalised;
                 entry->basePosition = bone.LocalPosition();
                 entry->baseRotation = handover->held;
                 entry->frame = frame_;

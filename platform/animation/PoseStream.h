@@ -60,11 +60,16 @@ private:
         engine::Quaternion baseRotation{1, 0, 0, 0};
         engine::Vector3 writtenPosition{0.0f};
         engine::Quaternion writtenRotation{1, 0, 0, 0};
+        // The last base rotation handed over and what normalising it gave: a bone is handed the
+        // same one frame after frame, and the solve that starts from it need not wait for it.
+        engine::Quaternion handedRotation{1, 0, 0, 0};
+        engine::Quaternion handedNormalised{1, 0, 0, 0};
         std::uint64_t frame = 0;
         bool written = false;
     };
 
     Entry* Find(const engine::Transform& bone, Slot* slot);
+    [[gnu::noinline]] Entry* LookUp(const engine::Transform& bone, Slot* slot);
 
     std::vector<Entry> entries_;
     // Where each bone's entry is: every writer of every bone asks, every frame.

@@ -51,6 +51,13 @@ public:
         return Store(conjugate / Dot(lanes));
     }
 
+    // The conjugate: the inverse of a unit quaternion without glm's division by its squared
+    // length, for rotations whose products are normalised before anything keeps them.
+    static engine::Quaternion Conjugate(engine::Quaternion q) {
+        const LaneBits sign = {0x80000000u, 0x80000000u, 0x80000000u, 0u};
+        return Store(reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(Load(q)) ^ sign));
+    }
+
 private:
     typedef float Lanes __attribute__((vector_size(16)));
     typedef unsigned LaneBits __attribute__((vector_size(16)));

@@ -19,13 +19,14 @@ engine::Quaternion Multiply(engine::Quaternion q, engine::Quaternion p) {
 engine::Quaternion Normalize(engine::Quaternion q) {
     return QuaternionLanes::Normalize(q);
 }
-engine::Quaternion Inverse(engine::Quaternion q) {
-    return QuaternionLanes::Inverse(q);
+engine::Quaternion Conjugate(engine::Quaternion q) {
+    return QuaternionLanes::Conjugate(q);
 }
 
 // The part of v at right angles to the unit direction axis, normalised; zero when v is (almost)
-// along axis.
-engine::Vector3 PerpendicularTo(engine::Vector3 v, engine::Vector3 axis) {
+// along axis. (Inline, as the solve's other steps, for the reason ShortestTurn gives.)
+[[gnu::always_inline]] inline engine::Vector3 PerpendicularTo(engine::Vector3 v,
+                                                              engine::Vector3 axis) {
     engine::Vector3 perpendicular = v - axis * glm::dot(v, axis);
     float length = glm::length(perpendicular);
     return length > 1e-5f * std::max(1.0f, glm::length(v)) ? perpendicular / length
@@ -84,6 +85,32 @@ engine::Quaternion TwoBoneIKSolver::FromToRotation(engine::Vector3 from, engine:
 
 namespace {
 
+// FromToRotation for the solve, which turns whole limbs every frame: the same rotation from the
+// half-way quaternion (|from| |to| + from . to, from x to), with one square root and two
+// divisions fewer on the way from the directions to the unit result. Its bits differ from
+// FromToRotation's by rounding; the cases it leaves to the identity or a half turn are the same.
+// Kept inline: a quaternion returned from a call comes back in two halves that the product
+// using it must put together again through memory, which the solve then waits for.
+[[gnu::always_inline]] inline engine::Quaternion ShortestTurn(engine::Vector3 from,
+                                                              engine::Vector3 to) {
+    float fromLength = glm::length(from);
+    float toLength = glm::length(to);
+    if (fromLength < kEpsilon || toLength < kEpsilon) {
+        return engine::maths::Identity();
+    }
+    float lengths = fromLength * toLength;
+    float along = glm::dot(from, to);
+    float cosine = along / lengths;
+    if (cosine >= 1.0f - 1e-7f) {
+        return engine::maths::Identity();
+    }
+    if (cosine <= -1.0f + 1e-6f) {
+        return glm::angleAxis(3.14159265f, AnyPerpendicular(from / fromLength));
+    }
+    engine::Vector3 axis = glm::cross(from, to);
+    return Normalize(engine::Quaternion(lengths + along, axis.x, axis.y, axis.z));
+}
+
 // Where the mid joint and the tip go: worked out once from the chain's world positions before
 // it is turned.
 struct Bend {
@@ -92,8 +119,9 @@ struct Bend {
     engine::Vector3 tipGoal{0.0f};
 };
 
-Bend PlanBend(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c, const TwoBoneIKGoal& goal,
-              float positionWeight, float hintWeight) {
+[[gnu::always_inline]] inline Bend PlanBend(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c,
+                                            const TwoBoneIKGoal& goal, float positionWeight,
+                                            float hintWeight) {
     Bend bend;
     float upperLength = glm::length(b - a);
     float lowerLength = glm::length(c - b);
@@ -165,12 +193,31 @@ public:
                engine::Vector3(matrix_[2]) * local.z;
     }
 
+    // Whether the matrix's 3x3 part is a rotation times one scale, to rounding: a world turn of
+    // a child then turns the points below it about it as it turns the child. (A stretched or
+    // mirrored parent turns them otherwise, as its matrix does.)
+    bool Conformal() const {
+        if (parent_ == nullptr) {
+            return true;
+        }
+        const engine::Vector3 x(matrix_[0]);
+        const engine::Vector3 y(matrix_[1]);
+        const engine::Vector3 z(matrix_[2]);
+        const float squared = glm::dot(x, x);
+        const float tolerance = 1e-6f * squared;
+        return squared > 0.0f && std::abs(glm::dot(y, y) - squared) <= tolerance &&
+               std::abs(glm::dot(z, z) - squared) <= tolerance &&
+               std::abs(glm::dot(x, y)) <= tolerance && std::abs(glm::dot(x, z)) <= tolerance &&
+               std::abs(glm::dot(y, z)) <= tolerance && glm::dot(glm::cross(x, y), z) > 0.0f;
+    }
+
     // A child's world rotation from its local one, and back, as its transform has them.
     engine::Quaternion WorldRotation(engine::Quaternion local) const {
         return parent_ != nullptr ? Normalize(Multiply(rotation_, local)) : local;
     }
+    // Not normalised: the transform that is given it normalises it.
     engine::Quaternion LocalRotation(engine::Quaternion world) const {
-        return parent_ != nullptr ? Multiply(Inverse(rotation_), world) : world;
+        return parent_ != nullptr ? Multiply(Conjugate(rotation_), world) : world;
     }
 
 private:
@@ -179,9 +226,14 @@ private:
     engine::Quaternion rotation_;
 };
 
-// A root-mid-tip chain of direct children, held as local values in its parent's space. Its
+// A root-mid-tip chain of direct children, read once as local values in its parent's space. Its
 // bones may be owed a rotation (owed, by root, mid and tip, or none): the chain starts from
 // those, and each owed bone is written once, by its turn or by GiveOwed.
+//
+// A turn moves the chain's world values with it (rotations by a product, the joints by turning
+// them about the root) instead of working them out again from the local rotation written: the
+// next turn does not wait for the transform's normalising, and the world rotations, unit to
+// rounding, are normalised only where a transform is given a product of them.
 class DirectChain {
 public:
     DirectChain(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
@@ -191,14 +243,14 @@ public:
           tip_(tip),
           owed_(owed),
           space_(root.Parent()),
+          conformal_(space_.Conformal()),
           upper_(root.LocalScale() * mid.LocalPosition()),
           lower_(root.LocalScale() *
                  (StartRotation(1, mid) * (mid.LocalScale() * tip.LocalPosition()))),
-          rootLocal_(StartRotation(0, root)),
-          midLocal_(StartRotation(1, mid)),
           a_(space_.Origin(root)) {
-        WorkOutRotations();
-        WorkOutPositions();
+        WorkOutPositions(StartRotation(0, root));
+        rootRotation_ = space_.WorldRotation(StartRotation(0, root));
+        midRotation_ = Normalize(Multiply(rootRotation_, StartRotation(1, mid)));
     }
 
     engine::Vector3 RootPosition() const { return a_; }
@@ -208,24 +260,32 @@ public:
         return Normalize(Multiply(midRotation_, StartRotation(2, tip_)));
     }
 
-    // Turns the root by a world rotation; the mid and tip move with it.
+    // Turns the root by a world rotation (unit); the mid and tip move with it.
     void TurnRoot(engine::Quaternion turn) {
-        Write(0, root_, space_.LocalRotation(Multiply(turn, rootRotation_)));
-        rootLocal_ = root_.LocalRotation();
-        WorkOutRotations();
-        WorkOutPositions();
+        const engine::Quaternion rootRotation = Multiply(turn, rootRotation_);
+        if (!Write(0, root_, space_.LocalRotation(rootRotation))) {
+            return;  // refused: the chain stays as it was
+        }
+        rootRotation_ = rootRotation;
+        midRotation_ = Multiply(turn, midRotation_);
+        if (conformal_) {
+            b_ = a_ + turn * (b_ - a_);
+            c_ = a_ + turn * (c_ - a_);
+        } else {
+            WorkOutPositions(root_.LocalRotation());
+        }
     }
 
-    // Turns the mid by a world rotation; the tip moves with it.
+    // Turns the mid by a world rotation; the tip moves with it (it is not read again).
     void TurnMid(engine::Quaternion turn) {
-        Write(1, mid_, Multiply(Inverse(rootRotation_), Multiply(turn, midRotation_)));
-        midLocal_ = mid_.LocalRotation();
-        // The tip is not read again.
-        midRotation_ = Normalize(Multiply(rootRotation_, midLocal_));
+        const engine::Quaternion midRotation = Multiply(turn, midRotation_);
+        if (Write(1, mid_, Multiply(Conjugate(rootRotation_), midRotation))) {
+            midRotation_ = midRotation;
+        }
     }
 
     void SetTipRotation(engine::Quaternion rotation) {
-        Write(2, tip_, Multiply(Inverse(midRotation_), rotation));
+        Write(2, tip_, Multiply(Conjugate(midRotation_), rotation));
     }
 
     // The bones the solve did not turn get their owed rotations.
@@ -241,27 +301,26 @@ private:
         return Owed(bone) ? owed_[bone].held : transform.LocalRotation();
     }
 
-    void Write(int bone, engine::Transform& transform, engine::Quaternion rotation) {
+    // Gives the bone a local rotation; false when it is not finite, and so refused. (The sum is
+    // not finite whenever a part is not; its overflow only refuses it here too.)
+    bool Write(int bone, engine::Transform& transform, engine::Quaternion rotation) {
+        const bool finite = std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w);
         if (Owed(bone)) {
-            // A rotation that is not finite is refused and leaves the bone as it is, which must
-            // then be the owed rotation, as when that was written before the solve. (The sum
-            // is not finite whenever a part is not; its overflow only writes the owed one too.)
-            if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+            owed_[bone].owed = false;
+            if (!finite) {
+                // A refused rotation leaves the bone as it is, which must then be the owed
+                // rotation, as when that was written before the solve.
                 transform.SetLocalRotation(owed_[bone].given);
             }
-            owed_[bone].owed = false;
         }
         transform.SetLocalRotation(rotation);
+        return finite;
     }
 
-    void WorkOutRotations() {
-        rootRotation_ = space_.WorldRotation(rootLocal_);
-        midRotation_ = Normalize(Multiply(rootRotation_, midLocal_));
-    }
-
-    void WorkOutPositions() {
-        b_ = a_ + space_.Direction(rootLocal_ * upper_);
-        c_ = b_ + space_.Direction(rootLocal_ * lower_);
+    // The joints from the root's local rotation, as its transform places them.
+    void WorkOutPositions(engine::Quaternion rootLocal) {
+        b_ = a_ + space_.Direction(rootLocal * upper_);
+        c_ = b_ + space_.Direction(rootLocal * lower_);
     }
 
     engine::Transform& root_;
@@ -269,12 +328,11 @@ private:
     engine::Transform& tip_;
     PoseStream::Handover* owed_;
     ParentSpace space_;
+    bool conformal_;
     engine::Vector3 upper_;  // root to mid, in the root's space before its rotation
     // Mid to tip, in the root's space before its rotation, with the mid as it was: positions
     // are worked out only before the mid turns.
     engine::Vector3 lower_;
-    engine::Quaternion rootLocal_;
-    engine::Quaternion midLocal_;
     engine::Vector3 a_;  // the root's world position, which turning the chain leaves alone
     engine::Vector3 b_{0.0f};
     engine::Vector3 c_{0.0f};
@@ -316,12 +374,16 @@ void SolveChain(Chain& chain, const TwoBoneIKGoal& goal) {
     Bend bend =
         PlanBend(a, chain.MidPosition(), chain.TipPosition(), goal, positionWeight, hintWeight);
     if (bend.solved) {
-        chain.TurnRoot(TwoBoneIKSolver::FromToRotation(chain.MidPosition() - a, bend.midGoal - a));
+        chain.TurnRoot(ShortestTurn(chain.MidPosition() - a, bend.midGoal - a));
         engine::Vector3 mid = chain.MidPosition();
-        chain.TurnMid(
-            TwoBoneIKSolver::FromToRotation(chain.TipPosition() - mid, bend.tipGoal - mid));
+        chain.TurnMid(ShortestTurn(chain.TipPosition() - mid, bend.tipGoal - mid));
     }
-    if (rotationWeight > 0.0f) {
+    if (rotationWeight >= 1.0f) {
+        // What the blend ends on at full weight: the target, on the tip's side.
+        chain.SetTipRotation(glm::dot(tipRotation, goal.targetRotation) < 0.0f
+                                 ? -goal.targetRotation
+                                 : goal.targetRotation);
+    } else if (rotationWeight > 0.0f) {
         chain.SetTipRotation(glm::slerp(tipRotation, goal.targetRotation, rotationWeight));
     }
 }

@@ -66,34 +66,39 @@ void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
     // matrix back into a rotation is dear: the pose is kept with the bytes it was worked out
     // from, so that a kept pose is exactly the one that would be worked out again.
     const btTransform& bodyPose = attached_->body_->getWorldTransform();
-    static_assert(sizeof(btTransform) == 64 && sizeof(Vector3) == 12 && sizeof(Quaternion) == 16);
-    // Compared in place, input by input, each of a size known here: most calls find the kept
-    // pose good at the first input.
-    const unsigned char* kept = shapePoseInputs_;
-    auto same = [&kept](const auto& value) {
-        const bool equal = std::memcmp(kept, &value, sizeof(value)) == 0;
-        kept += sizeof(value);
-        return equal;
+    static_assert(sizeof(btTransform) == sizeof(shapePoseBodyPose_) &&
+                  sizeof(btTransform) == sizeof(shapeLocalFrame_) &&
+                  sizeof(shapePoseOffset_) == sizeof(Vector3) + sizeof(Quaternion));
+    // Compared in place, input by input: most calls find the kept pose good at the first, and
+    // when only the body moved (it moves several times a step, its shape on it seldom), the
+    // shape's frame on Bullet's body is still good.
+    auto same = [](const unsigned char* kept, const auto& value) {
+        return std::memcmp(kept, &value, sizeof(value)) == 0;
     };
-    if (!shapePoseKept_ || !same(bodyPose) || !same(attached_->offsetPosition_) ||
-        !same(attached_->offsetRotation_) || !same(posePosition_) || !same(poseRotation_)) {
+    const bool sameOnBody = shapePoseKept_ && same(shapePoseOffset_, attached_->offsetPosition_) &&
+                            same(shapePoseOffset_ + sizeof(Vector3), attached_->offsetRotation_) &&
+                            same(shapePoseOnBody_, posePosition_) &&
+                            same(shapePoseOnBody_ + sizeof(Vector3), poseRotation_);
+    if (!sameOnBody || !same(shapePoseBodyPose_, bodyPose)) {
         // Bullet's body sits at the body's frame moved by its offset; undo that, then place the
         // shape.
-        btTransform local =
-            attached_->OffsetFrame().inverseTimes(detail::ToBullet(posePosition_, poseRotation_));
+        btTransform local;
+        if (sameOnBody) {
+            std::memcpy(static_cast<void*>(&local), shapeLocalFrame_, sizeof(local));
+        } else {
+            local = attached_->OffsetFrame().inverseTimes(
+                detail::ToBullet(posePosition_, poseRotation_));
+            std::memcpy(shapeLocalFrame_, &local, sizeof(local));
+            std::memcpy(shapePoseOffset_, &attached_->offsetPosition_, sizeof(Vector3));
+            std::memcpy(shapePoseOffset_ + sizeof(Vector3), &attached_->offsetRotation_,
+                        sizeof(Quaternion));
+            std::memcpy(shapePoseOnBody_, &posePosition_, sizeof(Vector3));
+            std::memcpy(shapePoseOnBody_ + sizeof(Vector3), &poseRotation_, sizeof(Quaternion));
+        }
         btTransform world = bodyPose * local;
         shapePosition_ = detail::FromBullet(world.getOrigin());
         shapeRotation_ = glm::normalize(detail::FromBullet(world.getRotation()));
-        unsigned char* end = shapePoseInputs_;
-        auto keep = [&end](const auto& value) {
-            std::memcpy(end, &value, sizeof(value));
-            end += sizeof(value);
-        };
-        keep(bodyPose);
-        keep(attached_->offsetPosition_);
-        keep(attached_->offsetRotation_);
-        keep(posePosition_);
-        keep(poseRotation_);
+        std::memcpy(shapePoseBodyPose_, &bodyPose, sizeof(bodyPose));
         shapePoseKept_ = true;
     }
     position = shapePosition_;

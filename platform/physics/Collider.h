@@ -100,9 +100,12 @@ private:
     Rigidbody* foundOwner_ = nullptr;
 
     // What ShapePose last worked out for a collider on a body, and the bytes of what it was
-    // worked out from: the body's Bullet pose, its offset and the shape's pose on it.
-    static constexpr std::size_t kShapePoseInputBytes = 64 + 2 * (12 + 16);
-    mutable unsigned char shapePoseInputs_[kShapePoseInputBytes] = {};
+    // worked out from: the body's Bullet pose, its offset and the shape's pose on it; and the
+    // shape's frame on Bullet's body that the last two gave.
+    alignas(16) mutable unsigned char shapePoseBodyPose_[64] = {};
+    alignas(16) mutable unsigned char shapeLocalFrame_[64] = {};
+    mutable unsigned char shapePoseOffset_[12 + 16] = {};
+    mutable unsigned char shapePoseOnBody_[12 + 16] = {};
     mutable engine::Vector3 shapePosition_{0.0f};
     mutable engine::Quaternion shapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool shapePoseKept_ = false;

@@ -194,6 +194,7 @@ TEST(TwoBoneIKSolverChain, DirectChildrenAndBonesBetweenSolveAlikeUnderRotationA
         {"turned parent", true, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
         {"uniformly scaled parent", true, {1.3f, 1.3f, 1.3f}, {1, 1, 1}, {1, 1, 1}},
         {"stretched parent", true, {1.5f, 0.8f, 1.1f}, {1, 1, 1}, {1, 1, 1}},
+        {"mirrored parent", true, {-1.2f, 1.2f, 1.2f}, {1, 1, 1}, {1, 1, 1}},
         {"stretched bones", true, {1, 1, 1}, {1.2f, 0.9f, 1.0f}, {0.7f, 1.0f, 1.4f}},
     };
     TwoBoneIKGoal goal;
