@@ -21,11 +21,7 @@ bool IsOn(const engine::Ref<xr::XRRayInteractor>& interactor) {
 
 // "teleport" while the teleport ray is on (it takes over from the pointing ray), "ray" while
 // the pointing ray is, "none" otherwise or for a hand without the bridge.
-std::string RayOf(const xr::ActionBasedController* controller) {
-    const auto* bridge =
-        controller != nullptr
-            ? controller->GetGameObject().GetComponent<tovra::TovraInteractorManager>()
-            : nullptr;
+const char* RayOf(const tovra::TovraInteractorManager* bridge) {
     if (bridge == nullptr) {
         return "none";
     }
@@ -62,12 +58,30 @@ void PlayerWatcher::WatchRays() {
     const xr::ActionBasedController* hands[] = {rig->leftHand.Get(), rig->rightHand.Get()};
     const char* names[] = {"left", "right"};
     for (std::size_t i = 0; i < rays_.size(); ++i) {
-        std::string ray = RayOf(hands[i]);
+        const std::string_view ray = RayOf(Bridge(i, hands[i]));
         if (ray != rays_[i]) {
             rays_[i] = ray;
-            events_.Record(RayEvent{names[i], std::move(ray)});
+            events_.Record(RayEvent{names[i], std::string(ray)});
         }
     }
+}
+
+// The hand's first bridge that is not being destroyed, as the object's component lookup finds
+// it, without that lookup each frame: components are added after the others and are never
+// un-destroyed, so the bridge found stays the first on its object until it is destroyed.
+const tovra::TovraInteractorManager* PlayerWatcher::Bridge(
+    std::size_t hand, const xr::ActionBasedController* controller) {
+    if (controller == nullptr) {
+        return nullptr;
+    }
+    engine::Ref<const tovra::TovraInteractorManager>& known = bridges_[hand];
+    const tovra::TovraInteractorManager* bridge = known.Get();
+    if (bridge == nullptr || bridge->IsDestroyed() ||
+        &bridge->GetGameObject() != &controller->GetGameObject()) {
+        bridge = controller->GetGameObject().GetComponent<tovra::TovraInteractorManager>();
+        known.Reset(bridge);
+    }
+    return bridge;
 }
 
 void PlayerWatcher::WatchTarget(engine::Scene& scene) {

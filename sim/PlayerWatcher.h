@@ -17,6 +17,10 @@ class IInteractive;
 }  // namespace characters
 namespace tovra {
 class TovraCharacter;
+class TovraInteractorManager;
+}  // namespace tovra
+namespace xr {
+class ActionBasedController;
 }
 
 namespace sim {
@@ -34,6 +38,8 @@ public:
 
 private:
     void WatchRays();
+    const tovra::TovraInteractorManager* Bridge(std::size_t hand,
+                                                const xr::ActionBasedController* controller);
     void WatchTarget(engine::Scene& scene);
 
     EventLog& events_;
@@ -41,6 +47,8 @@ private:
     engine::Ref<characters::Character> character_;
     // Left, right; empty until the first frame.
     std::array<std::string, 2> rays_;
+    // Each hand's ray bridge as last found.
+    std::array<engine::Ref<const tovra::TovraInteractorManager>, 2> bridges_;
     const characters::IInteractive* target_ = nullptr;
 };
 

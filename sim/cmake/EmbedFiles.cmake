@@ -6,7 +6,18 @@ set(text "// Generated from the files under scenes/ at build time. Do not edit.\
 foreach(input IN LISTS INPUTS)
   get_filename_component(stem ${input} NAME_WE)
   string(MAKE_C_IDENTIFIER ${stem} identifier)
-  file(READ ${input} hex HEX)
+  file(READ ${input} content)
+  # A JSON file goes in without its layout (leading comment lines, line breaks, indentation),
+  # which the parser would otherwise read through at every run's start: the playground's text
+  # is a third of its file. A file with comments further on goes in as it is (a line joined to
+  # a comment would be lost in it).
+  if(input MATCHES "\\.json$")
+    string(REGEX REPLACE "^(//[^\n]*\n)+" "" stripped "${content}")
+    if(NOT stripped MATCHES "//")
+      string(REGEX REPLACE "\n *" "" content "${stripped}")
+    endif()
+  endif()
+  string(HEX "${content}" hex)
   string(LENGTH "${hex}" hexLength)
   math(EXPR size "${hexLength} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")

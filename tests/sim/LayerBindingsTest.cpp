@@ -257,7 +257,16 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
     ASSERT_EQ(commands.Rig(options("Clear Rig", "Player"), out, err), 0) << err.str();
     EXPECT_NE(out.str().find("Clear Rig on Player: wrote " + result.string()), std::string::npos);
     const std::string cleared = ReadFile(result);
-    EXPECT_LT(cleared.size(), ReadFile(scene).size());
+    // Fewer components (the embedded scene has no layout, the result has).
+    auto components = [](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("\"type\""); at != std::string::npos;
+             at = text.find("\"type\"", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_LT(components(cleared), components(ReadFile(scene)));
     // What was written loads again, and the scene given was left alone.
     std::ostringstream checkOut, checkErr;
     EXPECT_EQ(commands.Check({result.string(), scene.string()}, checkOut, checkErr), 0)
@@ -265,7 +274,6 @@ TEST(Commands, RigCommandsEditASceneFileOrSayTheyAreMissing) {
 
     // In place, the comments before the scene stay and the dropped ones are named; Set Height
     // scales by the height given and says what it did.
-    // (The playground's own leading comments were carried into the result.)
     const std::size_t document = cleared.find("{\n");
     EXPECT_EQ(cleared.substr(0, document), sim::JsonComments::Leading(ReadFile(scene)));
     ASSERT_TRUE(sim::OutputFile::WriteAtomically(
