@@ -19,13 +19,6 @@ bool Finite(Vector3 value) {
     return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
 }
 
-// Within a few roundings of unit length, as a normalised rotation is; false for NaN and
-// infinities too, so that such a value takes the normalising path and its finiteness check.
-bool Unit(Quaternion value) {
-    const float lengthSquared = glm::dot(value, value);
-    return lengthSquared >= 1.0f - 1e-6f && lengthSquared <= 1.0f + 1e-6f;
-}
-
 bool Finite(Quaternion value) {
     return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
            std::isfinite(value.w);
@@ -213,17 +206,8 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
     Touch();
 }
 
-void Transform::SetNormalizedLocalRotation(Quaternion rotation) {
-    if (!Unit(rotation)) {
-        SetLocalRotation(rotation);
-        return;
-    }
-    localRotation_ = rotation;
-    Touch();
-}
-
 void Transform::SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation) {
-    if (!Unit(rotation)) {
+    if (!IsUnit(rotation)) {
         SetLocalPositionAndRotation(position, rotation);
         return;
     }

@@ -34,7 +34,17 @@ public:
     // or another transform's): kept as it is. Normalising such a value again changes the last
     // bits of about a third of them. A rotation that is not unit is normalised as by
     // SetLocalRotation; one that is not finite is refused as there.
-    void SetNormalizedLocalRotation(Quaternion rotation);
+    //
+    // Inline, so that the rotation stays in registers: handed to a call, it is put on the stack
+    // in halves and read back whole, and the read waits for both stores.
+    void SetNormalizedLocalRotation(Quaternion rotation) {
+        if (!IsUnit(rotation)) {
+            SetLocalRotation(rotation);
+            return;
+        }
+        localRotation_ = rotation;
+        Touch();
+    }
     void SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation);
 
     Vector3 Position() const;
@@ -84,6 +94,12 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // Within a few roundings of unit length, as a normalised rotation is; false for NaN and
+    // infinities too, so that such a value takes the normalising path and its finiteness check.
+    static bool IsUnit(Quaternion value) {
+        const float lengthSquared = glm::dot(value, value);
+        return lengthSquared >= 1.0f - 1e-6f && lengthSquared <= 1.0f + 1e-6f;
+    }
     void MarkWorldDirty();
     void MarkScaleDirty();
     void ForgetDirty();
