@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && defined(__GNUC__)
@@ -80,8 +81,13 @@ void WriteBase64(std::string_view bytes, Sink& sink) {
 #if TOVRA_BASE64_SHUFFLE
     static const bool shuffles = __builtin_cpu_supports("ssse3");
 #endif
-    constexpr std::size_t kGroupsAPiece = 16384;
-    char piece[kGroupsAPiece * 4];
+    // A megabyte of text a piece, each handed to the system in one write: in 64 KB pieces the
+    // kernel's part of writing the page took a third longer, and every other piece was
+    // copied into the file's buffer first.
+    constexpr std::size_t kGroupsAPiece = 1 << 18;
+    const std::unique_ptr<char[]> storage =
+        std::make_unique_for_overwrite<char[]>(kGroupsAPiece * 4);
+    char* const piece = storage.get();
     const auto byte = [&bytes](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
     };

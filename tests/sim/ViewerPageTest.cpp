@@ -48,7 +48,7 @@ TEST(ViewerPage, CarriesTheRunsDataInsideItsScriptElements) {
 }
 
 // The replay's text, read back by a decoder of its own, for every length around the step of
-// four groups the encoder takes at once and across the pieces it writes (49,152 bytes each).
+// four groups the encoder takes at once and across the pieces it writes (786,432 bytes each).
 TEST(ViewerPage, TheReplaysTextDecodesToItsBytesAtEveryLength) {
     const auto decoded = [](std::string_view text) {
         static constexpr std::string_view kDigits =
@@ -79,7 +79,7 @@ TEST(ViewerPage, TheReplaysTextDecodesToItsBytesAtEveryLength) {
     for (std::size_t length = 0; length <= 40; ++length) {
         lengths.push_back(length);
     }
-    lengths.insert(lengths.end(), {49151, 49152, 49153, 49167, 98305, 100000});
+    lengths.insert(lengths.end(), {786431, 786432, 786433, 786447, 1572865});
     std::uint32_t state = 12345;
     for (const std::size_t length : lengths) {
         SCOPED_TRACE(length);
