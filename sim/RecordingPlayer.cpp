@@ -52,7 +52,8 @@ void RecordingPlayer::Refuse(Device device, const char* what, double time) {
 }
 
 void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, double time) {
-    const bool connected = track.ConnectedAt(time);
+    TrackPlaces& places = places_[Index(device)];
+    const bool connected = track.ConnectedAt(time, places.connection);
     bool& wasConnected = connected_[Index(device)];
     if (connected != wasConnected) {
         wasConnected = connected;
@@ -71,7 +72,7 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
     // Values are set every frame, not only on change, so a device that reconnects starts
     // from the recorded state and a driver never holds a stale value.
     if (!track.poses.Empty()) {
-        const Pose pose = track.poses.Evaluate(time);
+        const Pose pose = track.poses.Evaluate(time, places.pose);
         if (Finite(pose)) {
             driver_.SetPose(device, pose.position, pose.rotation);
         } else {
@@ -85,10 +86,11 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
         const auto usage = static_cast<xr::FeatureUsage>(i);
         switch (xr::FeatureTypeOf(usage)) {
             case xr::FeatureType::Bool:
-                driver_.SetButton(device, {usage}, track.buttons[i].Evaluate(time, false));
+                driver_.SetButton(device, {usage},
+                                  track.buttons[i].Evaluate(time, false, places.usages[i]));
                 break;
             case xr::FeatureType::Float: {
-                const float value = track.axes[i].Evaluate(time, 0.0f);
+                const float value = track.axes[i].Evaluate(time, 0.0f, places.usages[i]);
                 if (std::isfinite(value)) {
                     driver_.SetAxis(device, {usage}, value);
                 } else {
@@ -97,7 +99,8 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
                 break;
             }
             case xr::FeatureType::Vector2: {
-                const engine::Vector2 value = track.sticks[i].Evaluate(time, engine::Vector2(0, 0));
+                const engine::Vector2 value =
+                    track.sticks[i].Evaluate(time, engine::Vector2(0, 0), places.usages[i]);
                 if (std::isfinite(value.x) && std::isfinite(value.y)) {
                     driver_.SetStick(device, {usage}, value);
                 } else {

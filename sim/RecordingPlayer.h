@@ -39,6 +39,15 @@ private:
     DeviceDriver& driver_;
     ActionSink* actions_;
     EventLog* events_;
+    // Where each of a device's tracks stood at the last frame's time (see KeysUpTo).
+    struct TrackPlaces {
+        std::size_t connection = 0;
+        std::size_t pose = 0;
+        // By feature usage: a usage has keys of one kind only.
+        std::array<std::size_t, kUsageCount> usages{};
+    };
+
+    std::array<TrackPlaces, kDeviceCount> places_{};
     std::array<bool, kDeviceCount> connected_{};
     std::array<bool, kDeviceCount> refused_{};
     std::size_t nextAction_ = 0;

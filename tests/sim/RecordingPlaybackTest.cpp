@@ -82,6 +82,26 @@ TEST(StepTrack, HoldsEachValueUntilTheNextKey) {
     EXPECT_EQ(sim::StepTrack<bool>{}.Evaluate(5, true), true);
 }
 
+// The player carries each track's place from frame to frame: going forward it must land where a
+// search from the start lands, over jumps and steps of several keys, and a time that goes back
+// must search again.
+TEST(KeysUpTo, CarriedPlaceFindsWhatASearchFinds) {
+    sim::StepTrack<float> steps;
+    steps.keys = {{1.0, 0.5f}, {2.0, 1.0f}, {2.0, 0.25f}, {2.5, 2.0f}, {4.0, 0.0f}};
+    sim::PoseTrack poses;
+    for (const auto& key : steps.keys) {
+        poses.keys.push_back({key.time, {Vector3(key.value, 0, 0), engine::maths::Identity()}});
+    }
+    std::size_t stepPlace = 0, posePlace = 0;
+    for (double time : {0.0, 0.5, 1.0, 1.0, 1.5, 2.0, 2.2, 3.9, 4.0, 9.0, 1.5, 0.0, 2.0, 2.6}) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(steps.Evaluate(time, -1.0f, stepPlace), steps.Evaluate(time, -1.0f));
+        EXPECT_EQ(poses.Evaluate(time, posePlace).position, poses.Evaluate(time).position);
+    }
+    std::size_t emptyPlace = 0;
+    EXPECT_EQ(sim::PoseTrack{}.Evaluate(1, emptyPlace).position, Vector3(0, 0, 0));
+}
+
 class ActionList : public sim::ActionSink {
 public:
     void Perform(const sim::RecordedAction& action) override {
