@@ -3,6 +3,7 @@
 #include "sim/EventLog.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -27,6 +28,15 @@ RecordingPlayer::RecordingPlayer(const Recording& recording, DeviceDriver& drive
     : recording_(recording), driver_(driver), actions_(actions), events_(events) {}
 
 void RecordingPlayer::Advance(double time) {
+    if (!(time >= lastTime_)) {
+        // Back in time (which callers do not do), or not a time: every value is looked up again.
+        for (TrackPlaces& places : places_) {
+            for (UsagePlace& usage : places.usages) {
+                usage.changes = -std::numeric_limits<double>::infinity();
+            }
+        }
+    }
+    lastTime_ = time;
     for (std::size_t i = 0; i < kDeviceCount; ++i) {
         DriveDevice(static_cast<Device>(i), recording_.devices[i], time);
     }
@@ -49,6 +59,17 @@ void RecordingPlayer::Refuse(Device device, const char* what, double time) {
         "Recording: the {1} device's {0} at {2} s is not finite and was not set; the device "
         "keeps its last value",
         what, DeviceName(device), time));
+}
+
+template <class T>
+const T& RecordingPlayer::Follow(const StepTrack<T>& track, T before, double time,
+                                 UsagePlace& place, T& value) {
+    if (!(time < place.changes)) {
+        value = track.Evaluate(time, before, place.next);
+        place.changes = place.next < track.keys.size() ? track.keys[place.next].time
+                                                       : std::numeric_limits<double>::infinity();
+    }
+    return value;
 }
 
 void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, double time) {
@@ -84,13 +105,14 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
     }
     for (std::size_t i = 0; i < kUsageCount; ++i) {
         const auto usage = static_cast<xr::FeatureUsage>(i);
+        UsagePlace& place = places.usages[i];
         switch (xr::FeatureTypeOf(usage)) {
             case xr::FeatureType::Bool:
                 driver_.SetButton(device, {usage},
-                                  track.buttons[i].Evaluate(time, false, places.usages[i]));
+                                  Follow(track.buttons[i], false, time, place, place.button));
                 break;
             case xr::FeatureType::Float: {
-                const float value = track.axes[i].Evaluate(time, 0.0f, places.usages[i]);
+                const float value = Follow(track.axes[i], 0.0f, time, place, place.axis);
                 if (std::isfinite(value)) {
                     driver_.SetAxis(device, {usage}, value);
                 } else {
@@ -100,7 +122,7 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
             }
             case xr::FeatureType::Vector2: {
                 const engine::Vector2 value =
-                    track.sticks[i].Evaluate(time, engine::Vector2(0, 0), places.usages[i]);
+                    Follow(track.sticks[i], engine::Vector2(0, 0), time, place, place.stick);
                 if (std::isfinite(value.x) && std::isfinite(value.y)) {
                     driver_.SetStick(device, {usage}, value);
                 } else {

@@ -172,6 +172,37 @@ TEST(RecordingPlayer, DrivesConnectedDevicesAndReportsConnectionEdges) {
                      }));
 }
 
+// The player keeps each value until its track's next key: frame by frame, over keys that fall
+// between frames, on a key's time and after a step back, what it sets is what the track says.
+TEST(RecordingPlayer, SetsWhatEachTrackSaysFrameByFrame) {
+    sim::Recording recording;
+    sim::DeviceTrack& right = recording.Track(Device::RightHand);
+    right.present = true;
+    auto& grip = right.buttons[sim::Index(xr::FeatureUsage::GripButton)];
+    grip.keys = {{0.5, true}, {0.51, false}, {0.52, true}, {1.0, false}, {1.0, true}, {2.0, false}};
+    auto& trigger = right.axes[sim::Index(xr::FeatureUsage::Trigger)];
+    trigger.keys = {{0.25, 0.5f}, {0.3, 0.75f}, {1.5, 0.0f}};
+    auto& stick = right.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)];
+    stick.keys = {{0.1, {1, 0}}, {1.9, {0, -1}}};
+    sim::DeviceStateTable devices;
+    sim::RecordingPlayer player(recording, devices);
+    const sim::DeviceState& state = devices.State(Device::RightHand);
+    std::vector<double> times;
+    for (int frame = 0; frame <= 200; ++frame) {
+        times.push_back(frame / 90.0);
+    }
+    times.insert(times.end(), {1.0, 0.505, 0.0, 0.52, 1.5, 1.5, 3.0});
+    for (double time : times) {
+        SCOPED_TRACE(time);
+        player.Advance(time);
+        EXPECT_EQ(state.buttons[sim::Index(xr::FeatureUsage::GripButton)],
+                  grip.Evaluate(time, false));
+        EXPECT_EQ(state.axes[sim::Index(xr::FeatureUsage::Trigger)], trigger.Evaluate(time, 0.0f));
+        EXPECT_EQ(state.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)],
+                  stick.Evaluate(time, engine::Vector2(0, 0)));
+    }
+}
+
 TEST(RecordingPlayer, NeverSetsAValueThatIsNotFiniteAndLogsTheFirstOfEachDevice) {
     // Made in code: the loader and the blend never give such values, the player still checks.
     sim::Recording recording;
