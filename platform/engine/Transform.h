@@ -4,6 +4,7 @@
 // and recomputed when the transform or an ancestor changes. A value that is not finite is
 // refused with a warning, once per transform, and the pose stays as it was.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,19 +25,34 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation);
+    // The setters that take a rotation are inline, so that it stays in registers: handed to a
+    // call, a rotation is put on the stack in halves and read back whole, and the read waits
+    // for both stores.
+    void SetLocalRotation(Quaternion rotation) {
+        const Quaternion normalised = glm::normalize(rotation);
+        if (!Accepts(normalised, "rotation")) {
+            return;
+        }
+        localRotation_ = normalised;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale);
     Vector3 LocalEulerAngles() const { return maths::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(maths::Euler(degrees)); }
-    void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
+    void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+        const Quaternion normalised = glm::normalize(rotation);
+        if (!Accepts(position, "position") || !Accepts(normalised, "rotation")) {
+            return;
+        }
+        localPosition_ = position;
+        localRotation_ = normalised;
+        Touch();
+    }
     // For a rotation that is unit already, as normalising gives it (one normalised just before,
     // or another transform's): kept as it is. Normalising such a value again changes the last
     // bits of about a third of them. A rotation that is not unit is normalised as by
     // SetLocalRotation; one that is not finite is refused as there.
-    //
-    // Inline, so that the rotation stays in registers: handed to a call, it is put on the stack
-    // in halves and read back whole, and the read waits for both stores.
     void SetNormalizedLocalRotation(Quaternion rotation) {
         if (!IsUnit(rotation)) {
             SetLocalRotation(rotation);
@@ -45,15 +61,39 @@ public:
         localRotation_ = rotation;
         Touch();
     }
-    void SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation);
+    void SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation) {
+        if (!IsUnit(rotation)) {
+            SetLocalPositionAndRotation(position, rotation);
+            return;
+        }
+        if (!Accepts(position, "position")) {
+            return;
+        }
+        localPosition_ = position;
+        localRotation_ = rotation;
+        Touch();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
-    void SetRotation(Quaternion rotation);
+    void SetRotation(Quaternion rotation) {
+        if (parent_ == nullptr) {
+            SetLocalRotation(rotation);
+            return;
+        }
+        SetLocalRotation(glm::inverse(parent_->Rotation()) * rotation);
+    }
     Vector3 EulerAngles() const { return maths::EulerAngles(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(maths::Euler(degrees)); }
-    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+        if (parent_ == nullptr) {
+            SetLocalPositionAndRotation(position, rotation);
+            return;
+        }
+        SetLocalPositionAndRotation(PointInParent(position),
+                                    glm::inverse(parent_->Rotation()) * rotation);
+    }
     // World scale, ignoring skew from rotated non-uniform parents.
     Vector3 LossyScale() const;
 
@@ -108,8 +148,29 @@ private:
     void UpdateMatrix() const;
     Matrix4 LocalMatrix() const;
     void Touch();
+    // A world point in the parent's space, as the parent's inverse matrix gives it.
+    Vector3 PointInParent(Vector3 point) const;
+    static bool Finite(Vector3 value) {
+        return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+    }
+    static bool Finite(Quaternion value) {
+        return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
+               std::isfinite(value.w);
+    }
+    // A NaN or infinity in a transform spreads to the world pose of everything below it and
+    // from there into physics; it is refused where it comes in, whoever sets it (a device pose,
+    // a unit, an operation called by name), with one warning per transform.
+    //
+    // The check is on every write and costs a few instructions; the warning, seldom made, is
+    // kept out of line so that the writes do not pay for setting up its formatting.
     template <class Value>
-    bool Accepts(Value value, const char* what);
+    bool Accepts(Value value, const char* what) {
+        if (Finite(value)) [[likely]] {
+            return true;
+        }
+        WarnRefused(value, what);
+        return false;
+    }
     template <class Value>
     [[gnu::cold, gnu::noinline]] void WarnRefused(Value value, const char* what);
     void AddChild(Transform& child);
