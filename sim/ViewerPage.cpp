@@ -85,8 +85,7 @@ void WriteBase64(std::string_view bytes, Sink& sink) {
     // kernel's part of writing the page took a third longer, and every other piece was
     // copied into the file's buffer first.
     constexpr std::size_t kGroupsAPiece = 1 << 18;
-    const std::unique_ptr<char[]> storage =
-        std::make_unique_for_overwrite<char[]>(kGroupsAPiece * 4);
+    const std::unique_ptr<char[]> storage(new char[kGroupsAPiece * 4]);
     char* const piece = storage.get();
     const auto byte = [&bytes](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
