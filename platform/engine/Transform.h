@@ -91,6 +91,7 @@ public:
             SetLocalPositionAndRotation(position, rotation);
             return;
         }
+        parent_->UpdateWorld();
         SetLocalPositionAndRotation(PointInParent(position),
                                     glm::inverse(parent_->Rotation()) * rotation);
     }
@@ -113,6 +114,10 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
+    // Brings the world rotation and matrix up to date in one walk up the ancestors, for a
+    // caller about to read both: Rotation() and LocalToWorld() asked one after the other walk
+    // up the moved ancestors twice. The values are those the two give.
+    void UpdateWorld() const;
     // Worked out on each call: in a moving rig the transform has nearly always moved since the
     // last one, and keeping it would make every transform a cache line larger.
     Matrix4 WorldToLocal() const;
