@@ -126,11 +126,9 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot, Handover* handover) 
     return true;
 }
 
-void PoseStream::End(engine::Transform& bone, Slot* slot) {
-    if (Entry* entry = Find(bone, slot)) {
-        entry->writtenPosition = bone.LocalPosition();
-        entry->writtenRotation = bone.LocalRotation();
-        entry->written = true;
+void PoseStream::EndLookedUp(engine::Transform& bone, Slot* slot) {
+    if (Entry* entry = LookUp(bone, slot)) {
+        Record(*entry, bone);
     }
 }
 

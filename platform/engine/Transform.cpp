@@ -171,6 +171,18 @@ const Matrix4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
+void Transform::UpdateWorld() const {
+    if (!rotationDirty_ && !matrixDirty_) {
+        return;
+    }
+    if (parent_ != nullptr) {
+        parent_->UpdateWorld();
+    }
+    // The parent's are up to date: neither climbs further.
+    UpdateRotation();
+    UpdateMatrix();
+}
+
 Matrix4 Transform::WorldToLocal() const {
     return glm::inverse(LocalToWorld());
 }

@@ -91,6 +91,7 @@ public:
             SetLocalPositionAndRotation(position, rotation);
             return;
         }
+        parent_->UpdateWorld();
         SetLocalPositionAndRotation(PointInParent(position),
                                     glm::inverse(parent_->Rotation()) * rotation);
     }
@@ -113,6 +114,10 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
+    // Brings the world rotation and matrix up to date in one walk up the ancestors, for a
+    // caller about to read both: Rotation() and LocalToWorld() asked one after the other walk
+    // up the moved ancestors twice. The values are those the two give.
+    void UpdateWorld() const;
     // Worked out on each call: in a moving rig the transform has nearly always moved since the
     // last one, and keeping it would make every transform a cache line larger.
     Matrix4 WorldToLocal() const;
@@ -176,10 +181,12 @@ private:
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
 
-    // Laid out by use, from the start of the object's first cache line: what marking the
-    // world pose out of date reads (the flags, the links to the children), then what working
-    // out the world rotation and position reads, the kept local matrix, then the world ones. Scenes
-    // of many players mark and read whole hierarchies every frame, out of cache.
+    // Laid out by use in lines of 64 bytes, from the start of the object's first one: what
+    // marking the world pose out of date reads (the flags, the links to the children); the
+    // local values with the world rotation, which is worked out from them and the parent's
+    // alone; the kept local matrix with the lossy scale; the world matrix in a line of its
+    // own, so that building it writes one line and a child building its own reads one.
+    // Scenes of many players mark and read whole hierarchies every frame, out of cache.
     //
     // What of the world pose is out of date: the rotation, the origin (the matrix's last
     // column, the world position) and the rest of the matrix.
@@ -200,14 +207,14 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = maths::Identity();
     Vector3 localScale_{1.0f};
+    mutable Quaternion worldRotation_ = maths::Identity();
+    GameObject& owner_;
     // The local matrix's first three columns, read in place of the local rotation and scale
     // whenever the world matrix is built again; its last is the local position's own.
     mutable Vector4 localAxes_[3] = {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)};
-    mutable Quaternion worldRotation_ = maths::Identity();
-    mutable Matrix4 localToWorld_{1.0f};
-    GameObject& owner_;
-    std::vector<Transform*> children_;
     mutable Vector3 lossyScale_{1.0f};
+    alignas(64) mutable Matrix4 localToWorld_{1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

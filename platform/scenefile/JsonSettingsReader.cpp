@@ -194,19 +194,20 @@ void JsonSettingsReader::Value(const char* name, int& value) {
     const json& number = *found.value;
     constexpr auto kMin = std::numeric_limits<int>::min();
     constexpr auto kMax = std::numeric_limits<int>::max();
-    const std::string range =
-        "expected an integer from " + std::to_string(kMin) + " to " + std::to_string(kMax);
+    const auto range = [] {
+        return "expected an integer from " + std::to_string(kMin) + " to " + std::to_string(kMax);
+    };
     if (number.is_number_unsigned()) {
         std::uint64_t raw = number.get<std::uint64_t>();
         if (raw > static_cast<std::uint64_t>(kMax)) {
-            Error(PointerOf(found), range + ", got " + number.dump());
+            Error(PointerOf(found), range() + ", got " + number.dump());
             return;
         }
         value = static_cast<int>(raw);
     } else if (number.is_number_integer()) {
         std::int64_t raw = number.get<std::int64_t>();
         if (raw < kMin || raw > kMax) {
-            Error(PointerOf(found), range + ", got " + number.dump());
+            Error(PointerOf(found), range() + ", got " + number.dump());
             return;
         }
         value = static_cast<int>(raw);
@@ -217,7 +218,7 @@ void JsonSettingsReader::Value(const char* name, int& value) {
             return;
         }
         if (raw < kMin || raw > kMax) {
-            Error(PointerOf(found), range + ", got " + number.dump());
+            Error(PointerOf(found), range() + ", got " + number.dump());
             return;
         }
         value = static_cast<int>(raw);
@@ -255,17 +256,19 @@ void JsonSettingsReader::Value(const char* name, std::string& value) {
 bool JsonSettingsReader::ReadNumbers(const Found& found, float* numbers, std::size_t minCount,
                                      std::size_t maxCount, std::size_t& count) {
     const json& array = *found.value;
-    std::string expected = "expected an array of " + std::to_string(minCount);
-    if (maxCount != minCount) {
-        expected += " or " + std::to_string(maxCount);
-    }
-    expected += " numbers";
+    const auto expected = [&] {
+        std::string text = "expected an array of " + std::to_string(minCount);
+        if (maxCount != minCount) {
+            text += " or " + std::to_string(maxCount);
+        }
+        return text + " numbers";
+    };
     if (!array.is_array()) {
-        Error(PointerOf(found), expected + ", got " + jv::Describe(array));
+        Error(PointerOf(found), expected() + ", got " + jv::Describe(array));
         return false;
     }
     if (array.size() < minCount || array.size() > maxCount) {
-        Error(PointerOf(found), expected + ", got an array of " + std::to_string(array.size()));
+        Error(PointerOf(found), expected() + ", got an array of " + std::to_string(array.size()));
         return false;
     }
     bool ok = true;
@@ -452,13 +455,14 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
         return;
     }
     const json& stored = *found.value;
-    std::string base = registry_.NameOf(std::type_index(slot.BaseType()));
+    // The base's name is for messages; an unregistered base's is demangled.
+    const auto base = [&] { return registry_.NameOf(std::type_index(slot.BaseType())); };
     if (stored.is_null()) {
         slot.Clear();
         return;
     }
     if (!stored.is_object()) {
-        Error(PointerOf(found), "expected a " + base +
+        Error(PointerOf(found), "expected a " + base() +
                                     " (an object with a \"type\") or null, got " +
                                     jv::Describe(stored));
         return;
@@ -476,7 +480,7 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
     auto type = stored.find("type");
     if (type == stored.end()) {
         fail(PointerOf(found),
-             "expected a " + base + " with a \"type\", got an object without one");
+             "expected a " + base() + " with a \"type\", got an object without one");
         return;
     }
     auto typePointer = [&] { return PointerOf(found) + "/type"; };
@@ -494,11 +498,11 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
     std::unique_ptr<engine::Reflectable> created = info->create ? info->create() : nullptr;
     if (created == nullptr) {
         fail(typePointer(),
-             "expected a " + base + ", got " + typeName + ", which cannot be created on its own");
+             "expected a " + base() + ", got " + typeName + ", which cannot be created on its own");
         return;
     }
     if (!slot.Set(std::move(created))) {
-        fail(typePointer(), "expected a " + base + ", got " + typeName);
+        fail(typePointer(), "expected a " + base() + ", got " + typeName);
         return;
     }
     engine::Reflectable* value = slot.Get();
