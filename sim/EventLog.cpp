@@ -1,5 +1,6 @@
 #include "sim/EventLog.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "sim/FloatText.h"
@@ -205,21 +206,37 @@ std::size_t EventLog::CountLogLines(engine::LogLevel level) const {
     return count;
 }
 
-std::string EventLog::JsonLine(const Event& event) {
-    std::string out = "{\"time\":";
+namespace {
+
+void AppendJsonLine(std::string& out, const Event& event) {
+    out += "{\"time\":";
     AppendJsonFloat(out, event.time);
-    fmt::format_to(std::back_inserter(out), ",\"frame\":{}", event.frame);
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE(",\"frame\":{}"), event.frame);
     Key(out, "event");
     AppendJsonString(out, EventName(event.data));
     std::visit(FieldWriter{out}, event.data);
     out += '}';
+}
+
+}  // namespace
+
+std::string EventLog::JsonLine(const Event& event) {
+    std::string out;
+    AppendJsonLine(out, event);
     return out;
 }
 
-void EventLog::WriteJsonLines(std::ostream& out) const {
+void EventLog::AppendJsonLines(std::string& out) const {
     for (const Event& event : events_) {
-        out << JsonLine(event) << '\n';
+        AppendJsonLine(out, event);
+        out += '\n';
     }
+}
+
+void EventLog::WriteJsonLines(std::ostream& out) const {
+    std::string lines;
+    AppendJsonLines(lines);
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
 }  // namespace sim

@@ -166,6 +166,9 @@ public:
 
     // One JSON object a line, fields in a fixed order, floats in shortest round-trip text.
     static std::string JsonLine(const Event& event);
+    // Every event's line, each with its line break, after what `out` holds: the lines are
+    // written into one string, not each into its own and then through a stream.
+    void AppendJsonLines(std::string& out) const;
     void WriteJsonLines(std::ostream& out) const;
 
 private:

@@ -42,8 +42,16 @@ void AppendJsonVector(std::string& out, engine::Vector3 value) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
+    // What needs no escape goes in a run at a time: most strings are names and paths, whole.
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text.data() + plain, at - plain);
+        plain = at + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -61,13 +69,10 @@ void AppendJsonString(std::string& out, std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (byte < 0x20) {
-                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
-                } else {
-                    out += c;
-                }
+                fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
     out += '"';
 }
 

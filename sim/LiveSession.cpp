@@ -273,9 +273,9 @@ std::string LiveSession::RecordingJson() const {
 }
 
 std::string LiveSession::EventsJsonLines() const {
-    std::ostringstream out;
-    events_.WriteJsonLines(out);
-    return out.str();
+    std::string lines;
+    events_.AppendJsonLines(lines);
+    return lines;
 }
 
 }  // namespace sim

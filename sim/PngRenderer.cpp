@@ -5,6 +5,8 @@
 #if TOVRA_PNG_PICTURES
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -111,7 +113,19 @@ bool PngRenderer::Render(const Drawing& drawing, std::string& png, std::string& 
     // cairo refuses surfaces above 32767 pixels a side.
     const int width = std::clamp(static_cast<int>(std::ceil(drawing.width)), 1, 32767);
     const int height = std::clamp(static_cast<int>(std::ceil(drawing.height)), 1, 32767);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // An opaque background covers every pixel whatever was there (cairo paints it as a copy),
+    // so the picture's memory need not be cleared first: for a run's two pictures, 5.6 MB that
+    // cairo's own surface had zeroed only for them to be painted over.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    std::unique_ptr<unsigned char[]> pixels;
+    if (drawing.background.a >= 1 && stride > 0) {
+        pixels.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(stride) *
+                                                      static_cast<std::size_t>(height)]);
+    }
+    cairo_surface_t* surface = pixels != nullptr
+                                   ? cairo_image_surface_create_for_data(
+                                         pixels.get(), CAIRO_FORMAT_ARGB32, width, height, stride)
+                                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = fmt::format("cannot make a {}x{} picture: {}", width, height,
                             cairo_status_to_string(cairo_surface_status(surface)));

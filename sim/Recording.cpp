@@ -5,19 +5,23 @@
 namespace sim {
 
 Pose PoseTrack::Evaluate(double time) const {
+    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                        [](double t, const PoseKey& key) { return t < key.time; });
+    return At(static_cast<std::size_t>(after - keys.begin()), time);
+}
+
+Pose PoseTrack::At(std::size_t after, double time) const {
     if (keys.empty()) {
         return Pose{};
     }
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](double t, const PoseKey& key) { return t < key.time; });
-    if (after == keys.begin()) {
+    if (after == 0) {
         return keys.front().pose;
     }
-    if (after == keys.end()) {
+    if (after == keys.size()) {
         return keys.back().pose;
     }
-    const PoseKey& from = *std::prev(after);
-    const PoseKey& to = *after;
+    const PoseKey& from = keys[after - 1];
+    const PoseKey& to = keys[after];
     // At a key the key holds as written: a recording with a key every frame (the live page's)
     // then replays exactly the poses it recorded.
     if (time == from.time) {

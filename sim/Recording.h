@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,25 @@ struct PoseKey {
     Pose pose;
 };
 
+// The place of the first key later than `time` in keys sorted by time, as std::upper_bound
+// finds it. `next` is the place found for an earlier (or the same) time: a player going
+// forward frame by frame steps over the few keys since then instead of searching them all,
+// and a time before the last one's searches again.
+template <class Key>
+std::size_t KeysUpTo(const std::vector<Key>& keys, double time, std::size_t& next) {
+    if (next > keys.size() || (next > 0 && time < keys[next - 1].time)) {
+        next = static_cast<std::size_t>(
+            std::upper_bound(keys.begin(), keys.end(), time,
+                             [](double t, const Key& key) { return t < key.time; }) -
+            keys.begin());
+        return next;
+    }
+    while (next < keys.size() && !(time < keys[next].time)) {
+        ++next;
+    }
+    return next;
+}
+
 // Position interpolated linearly and rotation by normalised lerp between the two keys around
 // a time; the first key holds before it, the last after it. Two keys at the same time make a
 // jump: the later one holds from that time on.
@@ -36,6 +56,14 @@ struct PoseTrack {
     bool Empty() const { return keys.empty(); }
     // The pose at `time`; the identity pose at the origin for an empty track.
     Pose Evaluate(double time) const;
+    // The same, with `next` carried from one call to the next (see KeysUpTo).
+    Pose Evaluate(double time, std::size_t& next) const {
+        return At(KeysUpTo(keys, time, next), time);
+    }
+
+private:
+    // The pose at `time`, with `after` the place of the first key later than it.
+    Pose At(std::size_t after, double time) const;
 };
 
 template <class T>
@@ -55,6 +83,11 @@ struct StepTrack {
                                       [](double t, const StepKey<T>& key) { return t < key.time; });
         return after == keys.begin() ? before : std::prev(after)->value;
     }
+    // The same, with `next` carried from one call to the next (see KeysUpTo).
+    T Evaluate(double time, T before, std::size_t& next) const {
+        const std::size_t after = KeysUpTo(keys, time, next);
+        return after == 0 ? before : keys[after - 1].value;
+    }
 };
 
 struct DeviceTrack {
@@ -71,6 +104,9 @@ struct DeviceTrack {
 
     bool ConnectedAt(double time) const {
         return present && connection.Evaluate(time, connectedAtStart);
+    }
+    bool ConnectedAt(double time, std::size_t& next) const {
+        return present && connection.Evaluate(time, connectedAtStart, next);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "sim/EventLog.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -27,6 +28,15 @@ RecordingPlayer::RecordingPlayer(const Recording& recording, DeviceDriver& drive
     : recording_(recording), driver_(driver), actions_(actions), events_(events) {}
 
 void RecordingPlayer::Advance(double time) {
+    if (!(time >= lastTime_)) {
+        // Back in time (which callers do not do), or not a time: every value is looked up again.
+        for (TrackPlaces& places : places_) {
+            for (UsagePlace& usage : places.usages) {
+                usage.changes = -std::numeric_limits<double>::infinity();
+            }
+        }
+    }
+    lastTime_ = time;
     for (std::size_t i = 0; i < kDeviceCount; ++i) {
         DriveDevice(static_cast<Device>(i), recording_.devices[i], time);
     }
@@ -51,8 +61,20 @@ void RecordingPlayer::Refuse(Device device, const char* what, double time) {
         what, DeviceName(device), time));
 }
 
+template <class T>
+const T& RecordingPlayer::Follow(const StepTrack<T>& track, T before, double time,
+                                 UsagePlace& place, T& value) {
+    if (!(time < place.changes)) {
+        value = track.Evaluate(time, before, place.next);
+        place.changes = place.next < track.keys.size() ? track.keys[place.next].time
+                                                       : std::numeric_limits<double>::infinity();
+    }
+    return value;
+}
+
 void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, double time) {
-    const bool connected = track.ConnectedAt(time);
+    TrackPlaces& places = places_[Index(device)];
+    const bool connected = track.ConnectedAt(time, places.connection);
     bool& wasConnected = connected_[Index(device)];
     if (connected != wasConnected) {
         wasConnected = connected;
@@ -71,7 +93,7 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
     // Values are set every frame, not only on change, so a device that reconnects starts
     // from the recorded state and a driver never holds a stale value.
     if (!track.poses.Empty()) {
-        const Pose pose = track.poses.Evaluate(time);
+        const Pose pose = track.poses.Evaluate(time, places.pose);
         if (Finite(pose)) {
             driver_.SetPose(device, pose.position, pose.rotation);
         } else {
@@ -83,12 +105,14 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
     }
     for (std::size_t i = 0; i < kUsageCount; ++i) {
         const auto usage = static_cast<xr::FeatureUsage>(i);
+        UsagePlace& place = places.usages[i];
         switch (xr::FeatureTypeOf(usage)) {
             case xr::FeatureType::Bool:
-                driver_.SetButton(device, {usage}, track.buttons[i].Evaluate(time, false));
+                driver_.SetButton(device, {usage},
+                                  Follow(track.buttons[i], false, time, place, place.button));
                 break;
             case xr::FeatureType::Float: {
-                const float value = track.axes[i].Evaluate(time, 0.0f);
+                const float value = Follow(track.axes[i], 0.0f, time, place, place.axis);
                 if (std::isfinite(value)) {
                     driver_.SetAxis(device, {usage}, value);
                 } else {
@@ -97,7 +121,8 @@ void RecordingPlayer::DriveDevice(Device device, const DeviceTrack& track, doubl
                 break;
             }
             case xr::FeatureType::Vector2: {
-                const engine::Vector2 value = track.sticks[i].Evaluate(time, engine::Vector2(0, 0));
+                const engine::Vector2 value =
+                    Follow(track.sticks[i], engine::Vector2(0, 0), time, place, place.stick);
                 if (std::isfinite(value.x) && std::isfinite(value.y)) {
                     driver_.SetStick(device, {usage}, value);
                 } else {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "sim/DeviceDriver.h"
 #include "sim/Recording.h"
@@ -39,9 +40,34 @@ private:
     DeviceDriver& driver_;
     ActionSink* actions_;
     EventLog* events_;
+    // A button's, axis's or stick's value at the last frame and the time of its next key: until
+    // then a frame sets the value it has without looking at the track.
+    struct UsagePlace {
+        // Where the track stood (see KeysUpTo).
+        std::size_t next = 0;
+        // Minus infinity until the value is found; infinity after the last key.
+        double changes = -std::numeric_limits<double>::infinity();
+        bool button = false;
+        float axis = 0;
+        engine::Vector2 stick{0.0f, 0.0f};
+    };
+    // Where each of a device's tracks stood at the last frame's time (see KeysUpTo).
+    struct TrackPlaces {
+        std::size_t connection = 0;
+        std::size_t pose = 0;
+        // By feature usage: a usage has keys of one kind only.
+        std::array<UsagePlace, kUsageCount> usages{};
+    };
+
+    template <class T>
+    static const T& Follow(const StepTrack<T>& track, T before, double time, UsagePlace& place,
+                           T& value);
+
+    std::array<TrackPlaces, kDeviceCount> places_{};
     std::array<bool, kDeviceCount> connected_{};
     std::array<bool, kDeviceCount> refused_{};
     std::size_t nextAction_ = 0;
+    double lastTime_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace sim

@@ -8,6 +8,10 @@
 #include <streambuf>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 #include <tiny_gltf.h>
 
@@ -35,6 +39,30 @@ engine::Quaternion Rescaled(engine::Quaternion rotation, float squared) {
 inline engine::Quaternion Normalised(engine::Quaternion rotation) {
     const float squared = glm::dot(rotation, rotation);
     return std::abs(squared - 1.0f) < 1e-6f ? rotation : Rescaled(rotation, squared);
+}
+
+// A unit quaternion's x, y, z and w as normalised 16-bit integers, rounded half away from zero.
+// The four at once where the processor has SSE2 (every x86-64): the same operations in the
+// same order, the loop's branches gone (-0 and +0 both round to 0).
+void WriteNormalisedShorts(engine::Quaternion rotation, unsigned char* out) {
+#if defined(__SSE2__)
+    const __m128 unit = _mm_min_ps(
+        _mm_max_ps(_mm_setr_ps(rotation.x, rotation.y, rotation.z, rotation.w), _mm_set1_ps(-1.0f)),
+        _mm_set1_ps(1.0f));
+    const __m128 scaled = _mm_mul_ps(unit, _mm_set1_ps(32767.0f));
+    const __m128 half = _mm_or_ps(
+        _mm_and_ps(_mm_cmplt_ps(scaled, _mm_setzero_ps()), _mm_set1_ps(-0.0f)), _mm_set1_ps(0.5f));
+    const __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(scaled, half));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(rounded, rounded));
+#else
+    const float components[] = {rotation.x, rotation.y, rotation.z, rotation.w};
+    std::int16_t values[4];
+    for (int i = 0; i < 4; ++i) {
+        const float scaled = std::clamp(components[i], -1.0f, 1.0f) * 32767.0f;
+        values[i] = static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
+    }
+    std::memcpy(out, values, sizeof values);
+#endif
 }
 
 // The engine's frame is left-handed (x right, y up, z forward); glTF's is right-handed with +x
@@ -360,14 +388,8 @@ private:
                 rotation = -rotation;
             }
             previous = rotation;
-            const float components[] = {rotation.x, rotation.y, rotation.z, rotation.w};
-            std::int16_t values[4];
-            for (int i = 0; i < 4; ++i) {
-                const float scaled = std::clamp(components[i], -1.0f, 1.0f) * 32767.0f;
-                values[i] = static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f));
-            }
-            std::memcpy(out, values, sizeof values);
-            out += sizeof values;
+            WriteNormalisedShorts(rotation, out);
+            out += 4 * sizeof(std::int16_t);
         }
         AddChannel(node, "rotation", accessor);
     }

@@ -11,7 +11,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include <fmt/format.h>
@@ -386,9 +385,8 @@ RunResult Runner::Run(const RunInputs& inputs, const RunOptions& options) const 
         // Each file is handed to the disk as soon as it is complete, so that the waits for the
         // disk overlap what is still to be made; the summary, which holds the wall time, is
         // made last.
-        std::ostringstream eventLines;
-        session.events.WriteJsonLines(eventLines);
-        const std::string events = eventLines.str();
+        std::string events;
+        session.events.AppendJsonLines(events);
         if (!WriteOutput(*files[kEvents], events, result.failure)) {
             return result;
         }

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
+
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__) && defined(__GNUC__)
+#define TOVRA_BASE64_SHUFFLE 1
+#include <immintrin.h>
+#else
+#define TOVRA_BASE64_SHUFFLE 0
+#endif
 
 #include "sim/EmbeddedViewer.h"
 #include "sim/JsonDocument.h"
@@ -27,13 +35,58 @@ struct DigitPairs {
     }
 };
 
+#if TOVRA_BASE64_SHUFFLE
+// The base64 digits of groups of three bytes from `in`, four groups a step: one byte shuffle
+// spreads each group's bits over four bytes, two multiplications move each digit's six bits
+// to the bottom of its byte, and a second shuffle, by which of the alphabet's five ranges a
+// digit is in, gives the amount that turns it into its character. Each step reads sixteen
+// bytes for the twelve it takes, so it stops where those would pass `available`. Returns the
+// groups done.
+__attribute__((target("ssse3"))) std::size_t EncodeGroupsByShuffles(const unsigned char* in,
+                                                                    std::size_t groups,
+                                                                    std::size_t available,
+                                                                    char* out) {
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m128i firstAndThird = _mm_set1_epi32(0x0fc0fc00);
+    const __m128i firstAndThirdDown = _mm_set1_epi32(0x04000040);
+    const __m128i secondAndFourth = _mm_set1_epi32(0x003f03f0);
+    const __m128i secondAndFourthUp = _mm_set1_epi32(0x01000010);
+    // By range: a-z (0), 0-9 (1 to 10), + (11), / (12), A-Z (13).
+    const __m128i offsets =
+        _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                      '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    // Each step reads sixteen bytes: the last one starts at least sixteen before the end.
+    const std::size_t steps = std::min(groups / 4, available >= 16 ? (available - 16) / 12 + 1 : 0);
+    for (std::size_t step = 0; step < steps; ++step, in += 12, out += 16) {
+        const __m128i bits =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), spread);
+        const __m128i digits =
+            _mm_or_si128(_mm_mulhi_epu16(_mm_and_si128(bits, firstAndThird), firstAndThirdDown),
+                         _mm_mullo_epi16(_mm_and_si128(bits, secondAndFourth), secondAndFourthUp));
+        const __m128i upperCase = _mm_cmpgt_epi8(_mm_set1_epi8(26), digits);
+        const __m128i range = _mm_or_si128(_mm_subs_epu8(digits, _mm_set1_epi8(51)),
+                                           _mm_and_si128(upperCase, _mm_set1_epi8(13)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_add_epi8(digits, _mm_shuffle_epi8(offsets, range)));
+    }
+    return 4 * steps;
+}
+#endif
+
 // Writes the base64 text of `bytes` to `sink` a piece at a time: the replay is megabytes, and
 // its text need not be held whole.
 template <typename Sink>
 void WriteBase64(std::string_view bytes, Sink& sink) {
     static const DigitPairs table;
-    constexpr std::size_t kGroupsAPiece = 16384;
-    char piece[kGroupsAPiece * 4];
+#if TOVRA_BASE64_SHUFFLE
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+#endif
+    // A megabyte of text a piece, each handed to the system in one write: in 64 KB pieces the
+    // kernel's part of writing the page took a third longer, and every other piece was
+    // copied into the file's buffer first.
+    constexpr std::size_t kGroupsAPiece = 1 << 18;
+    const std::unique_ptr<char[]> storage(new char[kGroupsAPiece * 4]);
+    char* const piece = storage.get();
     const auto byte = [&bytes](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
     };
@@ -41,7 +94,16 @@ void WriteBase64(std::string_view bytes, Sink& sink) {
     while (i + 3 <= bytes.size()) {
         const std::size_t groups = std::min(kGroupsAPiece, (bytes.size() - i) / 3);
         char* out = piece;
-        for (std::size_t g = 0; g < groups; ++g, i += 3, out += 4) {
+        std::size_t g = 0;
+#if TOVRA_BASE64_SHUFFLE
+        if (shuffles) {
+            g = EncodeGroupsByShuffles(reinterpret_cast<const unsigned char*>(bytes.data()) + i,
+                                       groups, bytes.size() - i, out);
+            i += 3 * g;
+            out += 4 * g;
+        }
+#endif
+        for (; g < groups; ++g, i += 3, out += 4) {
             const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
             std::memcpy(out, table.pairs[group >> 12], 2);
             std::memcpy(out + 2, table.pairs[group & 4095], 2);

@@ -301,14 +301,23 @@ void Animator::SettleIdleGoals() {
     }
     PoseStream& stream = Stream();
     for (int goalIndex = 0; goalIndex < kAvatarIKGoalCount; ++goalIndex) {
-        engine::Transform* bones[3];
-        if ((idleLeft_ & (1u << goalIndex)) == 0 || !GoalChain(goalIndex, bones)) {
+        if ((idleLeft_ & (1u << goalIndex)) == 0) {
             continue;
         }
+        // A bone a constraint began has been ended by it after its last write: the idle goal
+        // has nothing to record for it. A rig begins all three of a limb it drives, every
+        // frame, and then the chain need not be checked either.
+        const Limb& limb = kLimbs[goalIndex];
+        engine::Transform* bones[3] = {avatar.GetBone(limb.root), avatar.GetBone(limb.mid),
+                                       avatar.GetBone(limb.tip)};
         PoseStream::Slot* slots = poseSlots_[static_cast<std::size_t>(goalIndex)].data();
+        auto begun = [&](int i) {
+            return bones[i] != nullptr && stream.BegunThisFrame(*bones[i], slots[i]);
+        };
+        if ((begun(0) && begun(1) && begun(2)) || !GoalChain(goalIndex, bones)) {
+            continue;
+        }
         for (int i = 0; i < 3; ++i) {
-            // A bone a constraint began has been ended by it after its last write: the idle
-            // goal has nothing to record for it.
             if (!stream.BegunThisFrame(*bones[i], slots[i])) {
                 stream.Begin(*bones[i], &slots[i]);
             }

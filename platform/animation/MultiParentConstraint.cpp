@@ -1,6 +1,7 @@
 #include "tovra/platform/animation/MultiParentConstraint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tovra/platform/animation/PoseStream.h"
 #include "tovra/platform/engine/Scene.h"
@@ -81,13 +82,19 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
     engine::Quaternion rotation =
         glm::length(rotationSum) > 1e-6f ? glm::normalize(rotationSum) : first;
 
+    const bool allPosition = data.constrainedPositionXAxis && data.constrainedPositionYAxis &&
+                             data.constrainedPositionZAxis;
+    const bool allRotation = data.constrainedRotationXAxis && data.constrainedRotationYAxis &&
+                             data.constrainedRotationZAxis;
+    if (w >= 1.0f && allPosition && allRotation &&
+        PlaceAtFullWeight(*constrained, position, rotation)) {
+        stream.End(*constrained, &poseSlot_);
+        return;
+    }
+
     engine::Vector3 blendedPosition = glm::mix(constrained->Position(), position, w);
     engine::Quaternion blendedRotation = glm::slerp(constrained->Rotation(), rotation, w);
 
-    bool allPosition = data.constrainedPositionXAxis && data.constrainedPositionYAxis &&
-                       data.constrainedPositionZAxis;
-    bool allRotation = data.constrainedRotationXAxis && data.constrainedRotationYAxis &&
-                       data.constrainedRotationZAxis;
     if (allPosition && allRotation) {
         constrained->SetPositionAndRotation(blendedPosition, blendedRotation);
     } else {
@@ -117,6 +124,52 @@ void MultiParentConstraint::Evaluate(float rigWeight) {
         constrained->SetLocalPositionAndRotation(newPosition, newRotation);
     }
     stream.End(*constrained, &poseSlot_);
+}
+
+// The head follows its source at full weight every frame: the blend with the head's own pose
+// would end on the source (to rounding), and the head's world pose need not be worked out for
+// it. Under a parent whose matrix is a rotation times one scale, as a rig's are, the world pose
+// is taken into the parent's space with the matrix's transpose instead of its general inverse.
+// False, having done nothing, for any other parent and for values the general way must judge:
+// one that is not finite, or so large that the general inverse's rounding could make it so, is
+// refused there with its warning as it always was.
+bool MultiParentConstraint::PlaceAtFullWeight(engine::Transform& constrained,
+                                              engine::Vector3 position,
+                                              engine::Quaternion rotation) {
+    const engine::Transform* parent = constrained.Parent();
+    if (parent == nullptr) {
+        return false;
+    }
+    const engine::Matrix4& matrix = parent->LocalToWorld();
+    const engine::Vector3 x(matrix[0]);
+    const engine::Vector3 y(matrix[1]);
+    const engine::Vector3 z(matrix[2]);
+    const engine::Vector3 origin(matrix[3]);
+    const float squared = glm::dot(x, x);
+    const float tolerance = 1e-6f * squared;
+    // (Every comparison is false for NaN, which so takes the general way too.)
+    const engine::Vector3 largest(1e18f);
+    const bool plain =
+        squared >= 1e-6f && squared <= 1e6f && std::abs(glm::dot(y, y) - squared) <= tolerance &&
+        std::abs(glm::dot(z, z) - squared) <= tolerance && std::abs(glm::dot(x, y)) <= tolerance &&
+        std::abs(glm::dot(x, z)) <= tolerance && std::abs(glm::dot(y, z)) <= tolerance &&
+        matrix[0][3] == 0.0f && matrix[1][3] == 0.0f && matrix[2][3] == 0.0f &&
+        matrix[3][3] == 1.0f && glm::all(glm::lessThan(glm::abs(position), largest)) &&
+        glm::all(glm::lessThan(glm::abs(origin), largest)) &&
+        std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w);
+    if (!plain) {
+        return false;
+    }
+    const engine::Vector3 offset = position - origin;
+    const engine::Vector3 local =
+        engine::Vector3(glm::dot(x, offset), glm::dot(y, offset), glm::dot(z, offset)) / squared;
+    engine::Quaternion localRotation = glm::conjugate(parent->Rotation()) * rotation;
+    // The blend ends on the source's side of the head's own rotation, as slerp does.
+    if (glm::dot(constrained.LocalRotation(), localRotation) < 0.0f) {
+        localRotation = -localRotation;
+    }
+    constrained.SetLocalPositionAndRotation(local, localRotation);
+    return true;
 }
 
 void MultiParentConstraint::DescribeSettings(engine::SettingsVisitor& settings) {

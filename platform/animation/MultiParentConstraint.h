@@ -26,6 +26,9 @@ private:
         engine::Quaternion rotation{1, 0, 0, 0};
     };
 
+    bool PlaceAtFullWeight(engine::Transform& constrained, engine::Vector3 position,
+                           engine::Quaternion rotation);
+
     std::vector<Offset> offsets_;
     bool offsetsTaken_ = false;
     PoseStream::Slot poseSlot_;

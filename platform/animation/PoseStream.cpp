@@ -19,6 +19,35 @@ bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
     return first[0] == second[0] && first[1] == second[1];
 }
 
+// Equal part by part, as glm's == has it (a NaN never, 0 and -0 alike), four parts at once:
+// Begin compares a bone's pose with what was written and what it started from, every bone
+// every frame, and part by part that was a compare and a branch for each of 14 floats.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef std::int32_t LaneMask __attribute__((vector_size(16)));
+
+Lanes Load(const engine::Vector3& v) {
+    return Lanes{v.x, v.y, v.z, 0.0f};
+}
+
+Lanes Load(const engine::Quaternion& q) {
+    static_assert(sizeof(engine::Quaternion) == sizeof(Lanes));
+    Lanes lanes;
+    std::memcpy(&lanes, &q, sizeof lanes);
+    return lanes;
+}
+
+bool AllEqual(Lanes a, Lanes b) {
+    const LaneMask equal = a == b;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &equal, sizeof halves);
+    return (halves[0] & halves[1]) == ~std::uint64_t(0);
+}
+
+template <class Value>
+bool Same(const Value& a, const Value& b) {
+    return AllEqual(Load(a), Load(b));
+}
+
 }  // namespace
 
 // The slot is looked at where Begin and End are; the index, seldom needed, out of line.
@@ -63,11 +92,11 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot, Handover* handover) 
         return false;  // an earlier writer of this frame began it
     }
     // Writing a pose that is already there would still mark the bone moved.
-    bool changedByPass = entry->writtenPosition != entry->basePosition ||
-                         entry->writtenRotation != entry->baseRotation;
-    if (entry->written && changedByPass && bone.LocalPosition() == entry->writtenPosition &&
-        bone.LocalRotation() == entry->writtenRotation) {
-        if (entry->writtenPosition == entry->basePosition) {
+    const bool basePositionWritten = Same(entry->writtenPosition, entry->basePosition);
+    bool changedByPass = !basePositionWritten || !Same(entry->writtenRotation, entry->baseRotation);
+    if (entry->written && changedByPass && Same(bone.LocalPosition(), entry->writtenPosition) &&
+        Same(bone.LocalRotation(), entry->writtenRotation)) {
+        if (basePositionWritten) {
             // IK turns bones, it seldom moves them.
             if (handover != nullptr) {
                 handover->owed = true;
@@ -97,11 +126,9 @@ bool PoseStream::Begin(engine::Transform& bone, Slot* slot, Handover* handover) 
     return true;
 }
 
-void PoseStream::End(engine::Transform& bone, Slot* slot) {
-    if (Entry* entry = Find(bone, slot)) {
-        entry->writtenPosition = bone.LocalPosition();
-        entry->writtenRotation = bone.LocalRotation();
-        entry->written = true;
+void PoseStream::EndLookedUp(engine::Transform& bone, Slot* slot) {
+    if (Entry* entry = LookUp(bone, slot)) {
+        Record(*entry, bone);
     }
 }
 

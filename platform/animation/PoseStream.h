@@ -43,7 +43,15 @@ public:
     // written: Begin sets handover->owed, and the writer must give the bone that rotation (or
     // write one of its own) before anything reads the bone.
     bool Begin(engine::Transform& bone, Slot* slot = nullptr, Handover* handover = nullptr);
-    void End(engine::Transform& bone, Slot* slot = nullptr);
+    // Inline for an entry found through the slot, as every writer's is after its first frame.
+    void End(engine::Transform& bone, Slot* slot = nullptr) {
+        if (slot != nullptr && slot->entry < entries_.size() &&
+            entries_[slot->entry].bone.Get() == &bone) [[likely]] {
+            Record(entries_[slot->entry], bone);
+            return;
+        }
+        EndLookedUp(bone, slot);
+    }
 
     // Whether a writer began the bone this frame, looked up through its slot alone.
     bool BegunThisFrame(const engine::Transform& bone, const Slot& slot) const {
@@ -68,6 +76,12 @@ private:
         bool written = false;
     };
 
+    static void Record(Entry& entry, const engine::Transform& bone) {
+        entry.writtenPosition = bone.LocalPosition();
+        entry.writtenRotation = bone.LocalRotation();
+        entry.written = true;
+    }
+    void EndLookedUp(engine::Transform& bone, Slot* slot);
     Entry* Find(const engine::Transform& bone, Slot* slot);
     [[gnu::noinline]] Entry* LookUp(const engine::Transform& bone, Slot* slot);
 

@@ -389,6 +389,14 @@ void SolveChain(Chain& chain, const TwoBoneIKGoal& goal) {
     }
 }
 
+// Out of line and apart: the solve of a chain of direct children, run for every limb every
+// frame, is then not spread over the code of this one too, and takes fewer cache lines.
+[[gnu::noinline, gnu::cold]] void SolveAnyChain(engine::Transform& root, engine::Transform& mid,
+                                                engine::Transform& tip, const TwoBoneIKGoal& goal) {
+    AnyChain chain(root, mid, tip);
+    SolveChain(chain, goal);
+}
+
 }  // namespace
 
 void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, engine::Transform& tip,
@@ -403,15 +411,14 @@ void TwoBoneIKSolver::Solve(engine::Transform& root, engine::Transform& mid, eng
         GiveOwed(bones, owed);
         return;  // nothing to move
     }
-    if (mid.Parent() == &root && tip.Parent() == &mid) {
+    if (mid.Parent() == &root && tip.Parent() == &mid) [[likely]] {
         DirectChain chain(root, mid, tip, owed);
         SolveChain(chain, goal);
         chain.GiveOwed();
     } else {
         // Read back from the transforms: they hold what they are owed first.
         GiveOwed(bones, owed);
-        AnyChain chain(root, mid, tip);
-        SolveChain(chain, goal);
+        SolveAnyChain(root, mid, tip, goal);
     }
 }
 

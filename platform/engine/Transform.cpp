@@ -15,15 +15,6 @@ namespace {
 
 std::uint64_t g_transformEpoch = 0;
 
-bool Finite(Vector3 value) {
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
-}
-
-bool Finite(Quaternion value) {
-    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
-           std::isfinite(value.w);
-}
-
 // NaN without the sign fmt would give it, which means nothing here.
 std::string Text(float value) {
     return std::isnan(value) ? std::string("nan") : fmt::format("{}", value);
@@ -40,21 +31,6 @@ std::string Text(Quaternion value) {
 
 }  // namespace
 
-// A NaN or infinity in a transform spreads to the world pose of everything below it and from
-// there into physics; it is refused where it comes in, whoever sets it (a device pose, a unit,
-// an operation called by name), with one warning per transform.
-//
-// The check is on every write and costs a few instructions; the warning, seldom made, is kept
-// out of line so that the writes do not pay for setting up its formatting.
-template <class Value>
-bool Transform::Accepts(Value value, const char* what) {
-    if (Finite(value)) [[likely]] {
-        return true;
-    }
-    WarnRefused(value, what);
-    return false;
-}
-
 template <class Value>
 void Transform::WarnRefused(Value value, const char* what) {
     if (!refusedNonFinite_) {
@@ -66,6 +42,9 @@ void Transform::WarnRefused(Value value, const char* what) {
             scene.PathOf(owner_), what, Text(value), scene.GetClock().Time()));
     }
 }
+
+template void Transform::WarnRefused(Vector3 value, const char* what);
+template void Transform::WarnRefused(Quaternion value, const char* what);
 
 void Transform::Touch() {
     changeStamp_ = ++g_transformEpoch;
@@ -178,15 +157,6 @@ void Transform::SetLocalPosition(Vector3 position) {
     Touch();
 }
 
-void Transform::SetLocalRotation(Quaternion rotation) {
-    const Quaternion normalised = glm::normalize(rotation);
-    if (!Accepts(normalised, "rotation")) {
-        return;
-    }
-    localRotation_ = normalised;
-    Touch();
-}
-
 void Transform::SetLocalScale(Vector3 scale) {
     if (!Accepts(scale, "scale")) {
         return;
@@ -196,32 +166,21 @@ void Transform::SetLocalScale(Vector3 scale) {
     Touch();
 }
 
-void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
-    const Quaternion normalised = glm::normalize(rotation);
-    if (!Accepts(position, "position") || !Accepts(normalised, "rotation")) {
-        return;
-    }
-    localPosition_ = position;
-    localRotation_ = normalised;
-    Touch();
-}
-
-void Transform::SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation) {
-    if (!IsUnit(rotation)) {
-        SetLocalPositionAndRotation(position, rotation);
-        return;
-    }
-    if (!Accepts(position, "position")) {
-        return;
-    }
-    localPosition_ = position;
-    localRotation_ = rotation;
-    Touch();
-}
-
 const Matrix4& Transform::LocalToWorld() const {
     UpdateMatrix();
     return localToWorld_;
+}
+
+void Transform::UpdateWorld() const {
+    if (!rotationDirty_ && !matrixDirty_) {
+        return;
+    }
+    if (parent_ != nullptr) {
+        parent_->UpdateWorld();
+    }
+    // The parent's are up to date: neither climbs further.
+    UpdateRotation();
+    UpdateMatrix();
 }
 
 Matrix4 Transform::WorldToLocal() const {
@@ -238,29 +197,16 @@ void Transform::SetPosition(Vector3 position) {
         SetLocalPosition(position);
         return;
     }
-    SetLocalPosition(Vector3(parent_->WorldToLocal() * Vector4(position, 1.0f)));
+    SetLocalPosition(PointInParent(position));
+}
+
+Vector3 Transform::PointInParent(Vector3 point) const {
+    return Vector3(parent_->WorldToLocal() * Vector4(point, 1.0f));
 }
 
 Quaternion Transform::Rotation() const {
     UpdateRotation();
     return worldRotation_;
-}
-
-void Transform::SetRotation(Quaternion rotation) {
-    if (parent_ == nullptr) {
-        SetLocalRotation(rotation);
-        return;
-    }
-    SetLocalRotation(glm::inverse(parent_->Rotation()) * rotation);
-}
-
-void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-    if (parent_ == nullptr) {
-        SetLocalPositionAndRotation(position, rotation);
-        return;
-    }
-    SetLocalPositionAndRotation(Vector3(parent_->WorldToLocal() * Vector4(position, 1.0f)),
-                                glm::inverse(parent_->Rotation()) * rotation);
 }
 
 Vector3 Transform::LossyScale() const {

@@ -4,6 +4,7 @@
 // and recomputed when the transform or an ancestor changes. A value that is not finite is
 // refused with a warning, once per transform, and the pose stays as it was.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,19 +25,34 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation);
+    // The setters that take a rotation are inline, so that it stays in registers: handed to a
+    // call, a rotation is put on the stack in halves and read back whole, and the read waits
+    // for both stores.
+    void SetLocalRotation(Quaternion rotation) {
+        const Quaternion normalised = glm::normalize(rotation);
+        if (!Accepts(normalised, "rotation")) {
+            return;
+        }
+        localRotation_ = normalised;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale);
     Vector3 LocalEulerAngles() const { return maths::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(maths::Euler(degrees)); }
-    void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
+    void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+        const Quaternion normalised = glm::normalize(rotation);
+        if (!Accepts(position, "position") || !Accepts(normalised, "rotation")) {
+            return;
+        }
+        localPosition_ = position;
+        localRotation_ = normalised;
+        Touch();
+    }
     // For a rotation that is unit already, as normalising gives it (one normalised just before,
     // or another transform's): kept as it is. Normalising such a value again changes the last
     // bits of about a third of them. A rotation that is not unit is normalised as by
     // SetLocalRotation; one that is not finite is refused as there.
-    //
-    // Inline, so that the rotation stays in registers: handed to a call, it is put on the stack
-    // in halves and read back whole, and the read waits for both stores.
     void SetNormalizedLocalRotation(Quaternion rotation) {
         if (!IsUnit(rotation)) {
             SetLocalRotation(rotation);
@@ -45,15 +61,40 @@ public:
         localRotation_ = rotation;
         Touch();
     }
-    void SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation);
+    void SetLocalPositionAndNormalizedRotation(Vector3 position, Quaternion rotation) {
+        if (!IsUnit(rotation)) {
+            SetLocalPositionAndRotation(position, rotation);
+            return;
+        }
+        if (!Accepts(position, "position")) {
+            return;
+        }
+        localPosition_ = position;
+        localRotation_ = rotation;
+        Touch();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
-    void SetRotation(Quaternion rotation);
+    void SetRotation(Quaternion rotation) {
+        if (parent_ == nullptr) {
+            SetLocalRotation(rotation);
+            return;
+        }
+        SetLocalRotation(glm::inverse(parent_->Rotation()) * rotation);
+    }
     Vector3 EulerAngles() const { return maths::EulerAngles(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(maths::Euler(degrees)); }
-    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+        if (parent_ == nullptr) {
+            SetLocalPositionAndRotation(position, rotation);
+            return;
+        }
+        parent_->UpdateWorld();
+        SetLocalPositionAndRotation(PointInParent(position),
+                                    glm::inverse(parent_->Rotation()) * rotation);
+    }
     // World scale, ignoring skew from rotated non-uniform parents.
     Vector3 LossyScale() const;
 
@@ -73,6 +114,10 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const;
+    // Brings the world rotation and matrix up to date in one walk up the ancestors, for a
+    // caller about to read both: Rotation() and LocalToWorld() asked one after the other walk
+    // up the moved ancestors twice. The values are those the two give.
+    void UpdateWorld() const;
     // Worked out on each call: in a moving rig the transform has nearly always moved since the
     // last one, and keeping it would make every transform a cache line larger.
     Matrix4 WorldToLocal() const;
@@ -108,17 +153,40 @@ private:
     void UpdateMatrix() const;
     Matrix4 LocalMatrix() const;
     void Touch();
+    // A world point in the parent's space, as the parent's inverse matrix gives it.
+    Vector3 PointInParent(Vector3 point) const;
+    static bool Finite(Vector3 value) {
+        return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
+    }
+    static bool Finite(Quaternion value) {
+        return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
+               std::isfinite(value.w);
+    }
+    // A NaN or infinity in a transform spreads to the world pose of everything below it and
+    // from there into physics; it is refused where it comes in, whoever sets it (a device pose,
+    // a unit, an operation called by name), with one warning per transform.
+    //
+    // The check is on every write and costs a few instructions; the warning, seldom made, is
+    // kept out of line so that the writes do not pay for setting up its formatting.
     template <class Value>
-    bool Accepts(Value value, const char* what);
+    bool Accepts(Value value, const char* what) {
+        if (Finite(value)) [[likely]] {
+            return true;
+        }
+        WarnRefused(value, what);
+        return false;
+    }
     template <class Value>
     [[gnu::cold, gnu::noinline]] void WarnRefused(Value value, const char* what);
     void AddChild(Transform& child);
     void RemoveChild(Transform& child);
 
-    // Laid out by use, from the start of the object's first cache line: what marking the
-    // world pose out of date reads (the flags, the links to the children), then what working
-    // out the world rotation and position reads, the kept local matrix, then the world ones. Scenes
-    // of many players mark and read whole hierarchies every frame, out of cache.
+    // Laid out by use in lines of 64 bytes, from the start of the object's first one: what
+    // marking the world pose out of date reads (the flags, the links to the children); the
+    // local values with the world rotation, which is worked out from them and the parent's
+    // alone; the kept local matrix with the lossy scale; the world matrix in a line of its
+    // own, so that building it writes one line and a child building its own reads one.
+    // Scenes of many players mark and read whole hierarchies every frame, out of cache.
     //
     // What of the world pose is out of date: the rotation, the origin (the matrix's last
     // column, the world position) and the rest of the matrix.
@@ -139,14 +207,14 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = maths::Identity();
     Vector3 localScale_{1.0f};
+    mutable Quaternion worldRotation_ = maths::Identity();
+    GameObject& owner_;
     // The local matrix's first three columns, read in place of the local rotation and scale
     // whenever the world matrix is built again; its last is the local position's own.
     mutable Vector4 localAxes_[3] = {Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0)};
-    mutable Quaternion worldRotation_ = maths::Identity();
-    mutable Matrix4 localToWorld_{1.0f};
-    GameObject& owner_;
-    std::vector<Transform*> children_;
     mutable Vector3 lossyScale_{1.0f};
+    alignas(64) mutable Matrix4 localToWorld_{1.0f};
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

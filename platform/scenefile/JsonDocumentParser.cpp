@@ -222,11 +222,100 @@ private:
     bool failed_ = false;
 };
 
+// Builds the document in place, each value straight into its parent as it is read, and keeps
+// no places: good files, nearly all of them, are read at the lexer's own pace. It stops at the
+// first problem without saying what it is; the text is then read again by DocumentBuilder,
+// which places every problem.
+class InPlaceBuilder {
+public:
+    json& Document() { return document_; }
+
+    // ---- the parser's events ------------------------------------------------------------
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool value) { return Add(value); }
+    bool number_integer(json::number_integer_t value) { return Add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return Add(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Add(value); }
+    bool string(json::string_t& value) { return Add(std::move(value)); }
+    bool binary(json::binary_t& value) { return Add(json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(json::value_t::object); }
+    bool start_array(std::size_t) { return Open(json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(json::string_t& name) {
+        const auto [member, inserted] = open_.back()->emplace(std::move(name), nullptr);
+        member_ = &member.value();
+        return inserted;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+private:
+    // The place of a new value: the end of the array being read, the member whose key was
+    // just read, or the document itself. An open container's place stays put while its
+    // children are read, since nothing is added beside it until it closes.
+    template <class Value>
+    json* Place(Value&& value) {
+        if (open_.empty()) {
+            document_ = json(std::forward<Value>(value));
+            return &document_;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(json(std::forward<Value>(value)));
+            return &parent.back();
+        }
+        *member_ = json(std::forward<Value>(value));
+        return member_;
+    }
+
+    template <class Value>
+    bool Add(Value&& value) {
+        Place(std::forward<Value>(value));
+        return true;
+    }
+
+    bool Open(json::value_t type) {
+        if (open_.size() >= JsonDocumentParser::kMaxDepth) {
+            return false;
+        }
+        open_.push_back(Place(type));
+        return true;
+    }
+
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<json*> open_;
+    json* member_ = nullptr;
+    json document_;
+};
+
 }  // namespace
 
 std::optional<nlohmann::json> JsonDocumentParser::Parse(std::string_view text,
                                                         std::string_view file,
                                                         std::vector<LoadError>& errors) {
+    InPlaceBuilder builder;
+    try {
+        if (json::sax_parse(text.data(), text.data() + text.size(), &builder,
+                            json::input_format_t::json, /*strict=*/true,
+                            /*ignore_comments=*/true)) {
+            return std::move(builder.Document());
+        }
+    } catch (const std::exception&) {
+        // Read again below, which reports it.
+    }
+    return ParseWithPlaces(text, file, errors);
+}
+
+std::optional<nlohmann::json> JsonDocumentParser::ParseWithPlaces(std::string_view text,
+                                                                  std::string_view file,
+                                                                  std::vector<LoadError>& errors) {
     const char* lastRead = nullptr;
     DocumentBuilder builder(text, file, lastRead, errors);
     const char* begin = text.data();

@@ -29,6 +29,12 @@ public:
     // The 1-based line and column of a byte offset; columns count characters, not the bytes
     // of their UTF-8 encoding.
     static void LineAndColumn(std::string_view text, std::size_t offset, int& line, int& column);
+
+private:
+    // The slower reading that knows where it is in the text, for a text found to be bad.
+    static std::optional<nlohmann::json> ParseWithPlaces(std::string_view text,
+                                                         std::string_view file,
+                                                         std::vector<LoadError>& errors);
 };
 
 }  // namespace scenefile

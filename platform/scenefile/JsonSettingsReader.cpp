@@ -31,7 +31,7 @@ void JsonSettingsReader::ReadObject(const json& object, const std::string& point
         Error(pointer, "expected an object, got " + jv::Describe(object));
         return;
     }
-    if (!PushObject(object, pointer, owner)) {
+    if (!PushObject(object, PlaceAt(pointer), owner)) {
         return;
     }
     frames_.back().declared->push_back("type");
@@ -53,15 +53,15 @@ void JsonSettingsReader::ReadObject(const json& object, const std::string& point
     PopObject();
 }
 
-bool JsonSettingsReader::PushObject(const json& object, const std::string& pointer,
-                                    std::string owner) {
+bool JsonSettingsReader::PushObject(const json& object, const Place& place, std::string owner) {
     if (frames_.size() >= kMaxDepth) {
-        Error(pointer, "settings nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        Error(PointerOf(place),
+              "settings nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return false;
     }
     Frame frame;
     frame.value = &object;
-    frame.pointer = pointer;
+    frame.place = place;
     frame.owner = std::move(owner);
     if (!frames_.empty() && frames_.back().value == &object && frames_.back().declared) {
         // The value at hand of a record: its keys are checked once, by the record, which now
@@ -72,6 +72,8 @@ bool JsonSettingsReader::PushObject(const json& object, const std::string& point
         }
     } else {
         frame.declared = std::make_shared<std::vector<std::string>>();
+        // Room for the keys of most objects without growing.
+        frame.declared->reserve(16);
         frame.ownsDeclared = true;
     }
     frames_.push_back(std::move(frame));
@@ -79,29 +81,58 @@ bool JsonSettingsReader::PushObject(const json& object, const std::string& point
 }
 
 void JsonSettingsReader::PopObject() {
-    Frame frame = std::move(frames_.back());
-    frames_.pop_back();
-    if (!frame.ownsDeclared || !frame.value->is_object()) {
-        return;
-    }
-    const std::vector<std::string>& declared = *frame.declared;
-    for (auto it = frame.value->begin(); it != frame.value->end(); ++it) {
-        if (std::find(declared.begin(), declared.end(), it.key()) == declared.end()) {
-            std::string message = "unknown key \"" + it.key() + "\"";
-            if (!frame.owner.empty()) {
-                message += " for " + frame.owner;
+    const Frame& frame = frames_.back();
+    if (frame.ownsDeclared && frame.value->is_object()) {
+        const std::vector<std::string>& declared = *frame.declared;
+        for (auto it = frame.value->begin(); it != frame.value->end(); ++it) {
+            if (std::find(declared.begin(), declared.end(), it.key()) == declared.end()) {
+                std::string message = "unknown key \"" + it.key() + "\"";
+                if (!frame.owner.empty()) {
+                    message += " for " + frame.owner;
+                }
+                message += NearestName::Suggestion(it.key(), declared);
+                Error(PointerOf(frame.place) + "/" + jv::EscapePointerToken(it.key()),
+                      std::move(message));
             }
-            message += NearestName::Suggestion(it.key(), declared);
-            Error(frame.pointer + "/" + jv::EscapePointerToken(it.key()), std::move(message));
         }
     }
+    frames_.pop_back();
 }
 
-void JsonSettingsReader::PushValue(const json& value, const std::string& pointer) {
+void JsonSettingsReader::PushValue(const json& value, const Place& place) {
     Frame frame;
     frame.value = &value;
-    frame.pointer = pointer;
+    frame.place = place;
     frames_.push_back(std::move(frame));
+}
+
+std::string JsonSettingsReader::PointerOf(const Place& place) const {
+    std::string pointer = place.pointer != nullptr  ? *place.pointer
+                          : place.frame != kNoFrame ? PointerOf(frames_[place.frame].place)
+                                                    : std::string();
+    if (!place.key.empty()) {
+        pointer += '/';
+        pointer += jv::EscapePointerToken(place.key);
+    }
+    if (place.index != kNoIndex) {
+        pointer += '/';
+        pointer += std::to_string(place.index);
+    }
+    return pointer;
+}
+
+std::string JsonSettingsReader::PointerOf(const Found& found) const {
+    return PointerOf(PlaceOf(found));
+}
+
+JsonSettingsReader::Place JsonSettingsReader::PlaceOf(const Found& found, std::size_t index) {
+    Place place;
+    place.frame = found.frame;
+    if (found.name != nullptr) {
+        place.key = found.name;
+    }
+    place.index = index;
+    return place;
 }
 
 JsonSettingsReader::Found JsonSettingsReader::Lookup(const char* name) {
@@ -109,9 +140,10 @@ JsonSettingsReader::Found JsonSettingsReader::Lookup(const char* name) {
         return {};
     }
     Frame& frame = frames_.back();
+    const std::size_t at = frames_.size() - 1;
     if (name == nullptr) {
         frame.usedAtHand = true;
-        return Found{frame.value, frame.pointer};
+        return Found{frame.value, at, nullptr};
     }
     if (frame.declared) {
         frame.declared->push_back(name);
@@ -123,7 +155,7 @@ JsonSettingsReader::Found JsonSettingsReader::Lookup(const char* name) {
     if (it == frame.value->end()) {
         return {};
     }
-    return Found{&*it, frame.pointer + "/" + jv::EscapePointerToken(name)};
+    return Found{&*it, at, name};
 }
 
 void JsonSettingsReader::FormerKey(const char* name, const std::function<void(float)>& apply) {
@@ -134,7 +166,7 @@ void JsonSettingsReader::FormerKey(const char* name, const std::function<void(fl
     float number = 0;
     std::string error;
     if (!jv::ToFloat(*found.value, number, error)) {
-        Error(found.pointer, error);
+        Error(PointerOf(found), error);
         return;
     }
     if (apply) {
@@ -148,7 +180,7 @@ void JsonSettingsReader::Value(const char* name, bool& value) {
         return;
     }
     if (!found.value->is_boolean()) {
-        Error(found.pointer, "expected true or false, got " + jv::Describe(*found.value));
+        Error(PointerOf(found), "expected true or false, got " + jv::Describe(*found.value));
         return;
     }
     value = found.value->get<bool>();
@@ -162,35 +194,36 @@ void JsonSettingsReader::Value(const char* name, int& value) {
     const json& number = *found.value;
     constexpr auto kMin = std::numeric_limits<int>::min();
     constexpr auto kMax = std::numeric_limits<int>::max();
-    const std::string range =
-        "expected an integer from " + std::to_string(kMin) + " to " + std::to_string(kMax);
+    const auto range = [] {
+        return "expected an integer from " + std::to_string(kMin) + " to " + std::to_string(kMax);
+    };
     if (number.is_number_unsigned()) {
         std::uint64_t raw = number.get<std::uint64_t>();
         if (raw > static_cast<std::uint64_t>(kMax)) {
-            Error(found.pointer, range + ", got " + number.dump());
+            Error(PointerOf(found), range() + ", got " + number.dump());
             return;
         }
         value = static_cast<int>(raw);
     } else if (number.is_number_integer()) {
         std::int64_t raw = number.get<std::int64_t>();
         if (raw < kMin || raw > kMax) {
-            Error(found.pointer, range + ", got " + number.dump());
+            Error(PointerOf(found), range() + ", got " + number.dump());
             return;
         }
         value = static_cast<int>(raw);
     } else if (number.is_number_float()) {
         double raw = number.get<double>();
         if (raw != std::floor(raw)) {
-            Error(found.pointer, "expected an integer, got " + number.dump());
+            Error(PointerOf(found), "expected an integer, got " + number.dump());
             return;
         }
         if (raw < kMin || raw > kMax) {
-            Error(found.pointer, range + ", got " + number.dump());
+            Error(PointerOf(found), range() + ", got " + number.dump());
             return;
         }
         value = static_cast<int>(raw);
     } else {
-        Error(found.pointer, "expected an integer, got " + jv::Describe(number));
+        Error(PointerOf(found), "expected an integer, got " + jv::Describe(number));
     }
 }
 
@@ -202,7 +235,7 @@ void JsonSettingsReader::Value(const char* name, float& value) {
     std::string error;
     float number = 0;
     if (!jv::ToFloat(*found.value, number, error)) {
-        Error(found.pointer, error);
+        Error(PointerOf(found), error);
         return;
     }
     value = number;
@@ -214,7 +247,7 @@ void JsonSettingsReader::Value(const char* name, std::string& value) {
         return;
     }
     if (!found.value->is_string()) {
-        Error(found.pointer, "expected a string, got " + jv::Describe(*found.value));
+        Error(PointerOf(found), "expected a string, got " + jv::Describe(*found.value));
         return;
     }
     value = found.value->get<std::string>();
@@ -223,24 +256,26 @@ void JsonSettingsReader::Value(const char* name, std::string& value) {
 bool JsonSettingsReader::ReadNumbers(const Found& found, float* numbers, std::size_t minCount,
                                      std::size_t maxCount, std::size_t& count) {
     const json& array = *found.value;
-    std::string expected = "expected an array of " + std::to_string(minCount);
-    if (maxCount != minCount) {
-        expected += " or " + std::to_string(maxCount);
-    }
-    expected += " numbers";
+    const auto expected = [&] {
+        std::string text = "expected an array of " + std::to_string(minCount);
+        if (maxCount != minCount) {
+            text += " or " + std::to_string(maxCount);
+        }
+        return text + " numbers";
+    };
     if (!array.is_array()) {
-        Error(found.pointer, expected + ", got " + jv::Describe(array));
+        Error(PointerOf(found), expected() + ", got " + jv::Describe(array));
         return false;
     }
     if (array.size() < minCount || array.size() > maxCount) {
-        Error(found.pointer, expected + ", got an array of " + std::to_string(array.size()));
+        Error(PointerOf(found), expected() + ", got an array of " + std::to_string(array.size()));
         return false;
     }
     bool ok = true;
     for (std::size_t i = 0; i < array.size(); ++i) {
         std::string error;
         if (!jv::ToFloat(array[i], numbers[i], error)) {
-            Error(found.pointer + "/" + std::to_string(i), error);
+            Error(PointerOf(found) + "/" + std::to_string(i), error);
             ok = false;
         }
     }
@@ -307,7 +342,7 @@ void JsonSettingsReader::Value(const char* name, engine::LayerMask& value) {
     if (mask.is_number_unsigned()) {
         std::uint64_t raw = mask.get<std::uint64_t>();
         if (raw > 0xFFFFFFFFull) {
-            Error(found.pointer, "expected a layer mask of 32 bits, got " + mask.dump());
+            Error(PointerOf(found), "expected a layer mask of 32 bits, got " + mask.dump());
             return;
         }
         value.value = static_cast<std::uint32_t>(raw);
@@ -315,14 +350,14 @@ void JsonSettingsReader::Value(const char* name, engine::LayerMask& value) {
         // A negative mask is the signed view of the same bits (-1 is every layer).
         std::int64_t raw = mask.get<std::int64_t>();
         if (raw < std::numeric_limits<std::int32_t>::min()) {
-            Error(found.pointer, "expected a layer mask of 32 bits, got " + mask.dump());
+            Error(PointerOf(found), "expected a layer mask of 32 bits, got " + mask.dump());
             return;
         }
         value.value = static_cast<std::uint32_t>(static_cast<std::int32_t>(raw));
     } else if (mask.is_number_float()) {
         double raw = mask.get<double>();
         if (raw != std::floor(raw) || raw < -2147483648.0 || raw > 4294967295.0) {
-            Error(found.pointer, "expected a layer mask of 32 bits, got " + mask.dump());
+            Error(PointerOf(found), "expected a layer mask of 32 bits, got " + mask.dump());
             return;
         }
         value.value = raw < 0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(raw))
@@ -335,7 +370,7 @@ void JsonSettingsReader::Value(const char* name, engine::LayerMask& value) {
             if (!layer.is_number_integer() || layer.get<std::int64_t>() < 0 ||
                 layer.get<std::int64_t>() > 31 ||
                 (layer.is_number_unsigned() && layer.get<std::uint64_t>() > 31)) {
-                Error(found.pointer + "/" + std::to_string(i),
+                Error(PointerOf(found) + "/" + std::to_string(i),
                       "expected a layer number from 0 to 31, got " +
                           (layer.is_number() ? layer.dump() : jv::Describe(layer)));
                 ok = false;
@@ -347,7 +382,7 @@ void JsonSettingsReader::Value(const char* name, engine::LayerMask& value) {
             value.value = bits;
         }
     } else {
-        Error(found.pointer,
+        Error(PointerOf(found),
               "expected a layer mask (a number or an array of layers), got " + jv::Describe(mask));
     }
 }
@@ -369,8 +404,9 @@ void JsonSettingsReader::EnumValue(const char* name, int& value,
             allowed += allowed.empty() ? "" : ", ";
             allowed += entry.name;
         }
-        Error(found.pointer, "expected one of " + allowed + " (" +
-                                 std::string(description.TypeName()) + "), got \"" + text + "\"");
+        Error(PointerOf(found), "expected one of " + allowed + " (" +
+                                    std::string(description.TypeName()) + "), got \"" + text +
+                                    "\"");
         return;
     }
     if (stored.is_number_integer()) {
@@ -383,8 +419,8 @@ void JsonSettingsReader::EnumValue(const char* name, int& value,
         }
         return;
     }
-    Error(found.pointer, "expected a " + std::string(description.TypeName()) +
-                             " value name (a string), got " + jv::Describe(stored));
+    Error(PointerOf(found), "expected a " + std::string(description.TypeName()) +
+                                " value name (a string), got " + jv::Describe(stored));
 }
 
 void JsonSettingsReader::Reference(const char* name, engine::ReferenceAccess& reference) {
@@ -398,18 +434,18 @@ void JsonSettingsReader::Reference(const char* name, engine::ReferenceAccess& re
         return;
     }
     if (!stored.is_string()) {
-        Error(found.pointer,
+        Error(PointerOf(found),
               "expected an object path (a string) or null, got " + jv::Describe(stored));
         return;
     }
     const std::string& text = stored.get_ref<const std::string&>();
     if (resolver_ == nullptr) {
-        Error(found.pointer, "cannot resolve the reference \"" + text + "\" without a scene");
+        Error(PointerOf(found), "cannot resolve the reference \"" + text + "\" without a scene");
         return;
     }
     std::string error;
     if (!resolver_->Resolve(text, reference, error)) {
-        Error(found.pointer, error);
+        Error(PointerOf(found), error);
     }
 }
 
@@ -419,14 +455,16 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
         return;
     }
     const json& stored = *found.value;
-    std::string base = registry_.NameOf(std::type_index(slot.BaseType()));
+    // The base's name is for messages; an unregistered base's is demangled.
+    const auto base = [&] { return registry_.NameOf(std::type_index(slot.BaseType())); };
     if (stored.is_null()) {
         slot.Clear();
         return;
     }
     if (!stored.is_object()) {
-        Error(found.pointer, "expected a " + base + " (an object with a \"type\") or null, got " +
-                                 jv::Describe(stored));
+        Error(PointerOf(found), "expected a " + base() +
+                                    " (an object with a \"type\") or null, got " +
+                                    jv::Describe(stored));
         return;
     }
     // Standing in for a record, a polymorphic value that cannot be read would leave every one
@@ -441,33 +479,34 @@ void JsonSettingsReader::OwnedObject(const char* name, engine::ObjectSlotAccess&
     };
     auto type = stored.find("type");
     if (type == stored.end()) {
-        fail(found.pointer, "expected a " + base + " with a \"type\", got an object without one");
+        fail(PointerOf(found),
+             "expected a " + base() + " with a \"type\", got an object without one");
         return;
     }
-    std::string typePointer = found.pointer + "/type";
+    auto typePointer = [&] { return PointerOf(found) + "/type"; };
     if (!type->is_string()) {
-        fail(typePointer, "expected a type name (a string), got " + jv::Describe(*type));
+        fail(typePointer(), "expected a type name (a string), got " + jv::Describe(*type));
         return;
     }
     const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = registry_.Find(typeName);
     if (info == nullptr) {
-        fail(typePointer, "unknown type \"" + typeName + "\"" +
-                              NearestName::Suggestion(typeName, TypesOf(slot.BaseType())));
+        fail(typePointer(), "unknown type \"" + typeName + "\"" +
+                                NearestName::Suggestion(typeName, TypesOf(slot.BaseType())));
         return;
     }
     std::unique_ptr<engine::Reflectable> created = info->create ? info->create() : nullptr;
     if (created == nullptr) {
-        fail(typePointer,
-             "expected a " + base + ", got " + typeName + ", which cannot be created on its own");
+        fail(typePointer(),
+             "expected a " + base() + ", got " + typeName + ", which cannot be created on its own");
         return;
     }
     if (!slot.Set(std::move(created))) {
-        fail(typePointer, "expected a " + base + ", got " + typeName);
+        fail(typePointer(), "expected a " + base() + ", got " + typeName);
         return;
     }
     engine::Reflectable* value = slot.Get();
-    if (value == nullptr || !PushObject(stored, found.pointer, typeName)) {
+    if (value == nullptr || !PushObject(stored, PlaceOf(found), typeName)) {
         return;
     }
     frames_.back().declared->push_back("type");
@@ -500,23 +539,23 @@ void JsonSettingsReader::Record(const char* name, engine::RecordAccess& record) 
     if (!found.value->is_object()) {
         // A wrapper record may keep a plain value in its place (a null name inside it).
         if (frames_.size() >= kMaxDepth) {
-            Error(found.pointer,
+            Error(PointerOf(found),
                   "settings nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return;
         }
         Frame frame;
         frame.value = found.value;
-        frame.pointer = found.pointer;
+        frame.place = PlaceOf(found);
         frames_.push_back(std::move(frame));
         record.Describe(*this);
         bool usedAtHand = frames_.back().usedAtHand;
         frames_.pop_back();
         if (!usedAtHand) {
-            Error(found.pointer, "expected an object, got " + jv::Describe(*found.value));
+            Error(PointerOf(found), "expected an object, got " + jv::Describe(*found.value));
         }
         return;
     }
-    if (!PushObject(*found.value, found.pointer, std::string())) {
+    if (!PushObject(*found.value, PlaceOf(found), std::string())) {
         return;
     }
     record.Describe(*this);
@@ -530,11 +569,11 @@ void JsonSettingsReader::List(const char* name, engine::ListAccess& list) {
     }
     const json& array = *found.value;
     if (!array.is_array()) {
-        Error(found.pointer, "expected an array, got " + jv::Describe(array));
+        Error(PointerOf(found), "expected an array, got " + jv::Describe(array));
         return;
     }
     if (frames_.size() >= kMaxDepth) {
-        Error(found.pointer,
+        Error(PointerOf(found),
               "settings nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return;
     }
@@ -543,7 +582,7 @@ void JsonSettingsReader::List(const char* name, engine::ListAccess& list) {
     for (std::size_t i = 0; i < array.size(); ++i) {
         Frame element;
         element.value = &array[i];
-        element.pointer = found.pointer + "/" + std::to_string(i);
+        element.place = PlaceOf(found, i);
         element.owner = owner;
         frames_.push_back(std::move(element));
         list.VisitElement(i, *this);

@@ -41,7 +41,17 @@ public:
     // fixed layout of their own, such as the scene loader's object keys).
     template <class T>
     void ReadValue(const nlohmann::json& value, const std::string& pointer, T& target) {
-        PushValue(value, pointer);
+        PushValue(value, PlaceAt(pointer));
+        (*this)(nullptr, target);
+        PopValue();
+    }
+
+    // The same for the value under key in the object at parentPointer: the value's own
+    // pointer is put together only for a message.
+    template <class T>
+    void ReadValue(const nlohmann::json& value, const std::string& parentPointer,
+                   std::string_view key, T& target) {
+        PushValue(value, PlaceAt(parentPointer, key));
         (*this)(nullptr, target);
         PopValue();
     }
@@ -67,9 +77,23 @@ public:
     static constexpr std::size_t kMaxDepth = 64;
 
 private:
+    static constexpr std::size_t kNoFrame = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
+    // Where a value stands, kept as parts and made into its JSON pointer only when a message
+    // needs it: after a caller's pointer or a frame's, a key and then an index (an element of
+    // the list under a key). The caller's pointer outlives the frames it is given to, and a
+    // frame outlives those above it.
+    struct Place {
+        const std::string* pointer = nullptr;
+        std::size_t frame = kNoFrame;
+        std::string_view key;
+        std::size_t index = kNoIndex;
+    };
+
     struct Frame {
         const nlohmann::json* value = nullptr;
-        std::string pointer;
+        Place place;
         // Keys of an object frame that were asked for; shared by frames reading the same object
         // (a record whose content stands in its place), checked by the frame that owns them.
         std::shared_ptr<std::vector<std::string>> declared;
@@ -78,16 +102,28 @@ private:
         std::string owner;  // type name for unknown-key messages
     };
 
+    // A value looked up by name in a frame (by no name: the frame's value at hand).
     struct Found {
         const nlohmann::json* value = nullptr;
-        std::string pointer;
+        std::size_t frame = kNoFrame;
+        const char* name = nullptr;
     };
 
     Found Lookup(const char* name);
-    void PushValue(const nlohmann::json& value, const std::string& pointer);
+    static Place PlaceAt(const std::string& pointer, std::string_view key = {}) {
+        Place place;
+        place.pointer = &pointer;
+        place.key = key;
+        return place;
+    }
+    std::string PointerOf(const Place& place) const;
+    std::string PointerOf(const Found& found) const;
+    // The place of the value found, for a frame reading it.
+    static Place PlaceOf(const Found& found, std::size_t index = kNoIndex);
+    void PushValue(const nlohmann::json& value, const Place& place);
     void PopValue() { frames_.pop_back(); }
     void Error(const std::string& pointer, std::string message);
-    bool PushObject(const nlohmann::json& object, const std::string& pointer, std::string owner);
+    bool PushObject(const nlohmann::json& object, const Place& place, std::string owner);
     void PopObject();
     bool ReadNumbers(const Found& found, float* numbers, std::size_t minCount, std::size_t maxCount,
                      std::size_t& count);

@@ -74,7 +74,6 @@ engine::GameObject* ObjectPathResolver::FindObject(std::string_view path) const 
 bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t hash,
                                           engine::ReferenceAccess& reference,
                                           std::string& error) const {
-    std::string expected = registry_.NameOf(std::type_index(reference.TargetType()));
     std::string_view path = text.substr(0, hash);
     std::string_view type = text.substr(hash + 1);
     int index = 0;
@@ -113,7 +112,8 @@ bool ObjectPathResolver::ResolveComponent(std::string_view text, std::size_t has
         if (reference.Assign(component.get())) {
             return true;
         }
-        error = "expected a " + expected + ", got " + std::string(type);
+        error = "expected a " + registry_.NameOf(std::type_index(reference.TargetType())) +
+                ", got " + std::string(type);
         return false;
     }
     error = index > 0 ? fmt::format("\"{}\" has no {} number {}", path, type, index)

@@ -99,7 +99,7 @@ private:
         if (nameField == data.end()) {
             Error(pointer, "expected a \"name\", got an object without one");
         } else {
-            values_.ReadValue(*nameField, Child(pointer, "name"), name);
+            values_.ReadValue(*nameField, pointer, "name", name);
         }
         // Made even when something is wrong so that its components and children are checked
         // too; a failed load destroys it again.
@@ -110,31 +110,32 @@ private:
         for (auto it = data.begin(); it != data.end(); ++it) {
             const std::string& key = it.key();
             const json& value = it.value();
-            std::string at = Child(pointer, key);
             if (key == "name") {
                 continue;
             } else if (key == "layer") {
                 int layer = 0;
                 std::size_t before = errors_.size();
-                values_.ReadValue(value, at, layer);
+                values_.ReadValue(value, pointer, key, layer);
                 if (errors_.size() != before) {
                     continue;
                 }
                 if (layer < 0 || layer > 31) {
-                    Error(at, "expected a layer from 0 to 31, got " + std::to_string(layer));
+                    Error(Child(pointer, key),
+                          "expected a layer from 0 to 31, got " + std::to_string(layer));
                     continue;
                 }
                 object.SetLayer(layer);
             } else if (key == "active") {
                 bool active = true;
-                values_.ReadValue(value, at, active);
+                values_.ReadValue(value, pointer, key, active);
                 object.SetActive(active);
             } else if (key == "transform") {
-                LoadTransform(value, at, object.GetTransform());
+                LoadTransform(value, Child(pointer, key), object.GetTransform());
             } else if (key != "components" && key != "children") {
-                Error(at, "unknown key \"" + key + "\" for an object" +
-                              NearestName::Suggestion(key, {"name", "layer", "active", "transform",
-                                                            "components", "children"}));
+                Error(Child(pointer, key),
+                      "unknown key \"" + key + "\" for an object" +
+                          NearestName::Suggestion(key, {"name", "layer", "active", "transform",
+                                                        "components", "children"}));
             }
         }
         auto components = data.find("components");
@@ -154,34 +155,35 @@ private:
         }
         for (auto it = data.begin(); it != data.end(); ++it) {
             const std::string& key = it.key();
-            std::string at = Child(pointer, key);
             if (key == "position") {
                 engine::Vector3 position = transform.LocalPosition();
-                if (ReadFinite(it.value(), at, position)) {
+                if (ReadFinite(it.value(), pointer, key, position)) {
                     transform.SetLocalPosition(position);
                 }
             } else if (key == "rotation") {
                 engine::Quaternion rotation = transform.LocalRotation();
-                values_.ReadValue(it.value(), at, rotation);
+                values_.ReadValue(it.value(), pointer, key, rotation);
                 transform.SetLocalRotation(rotation);
             } else if (key == "scale") {
                 engine::Vector3 scale = transform.LocalScale();
-                if (ReadFinite(it.value(), at, scale)) {
+                if (ReadFinite(it.value(), pointer, key, scale)) {
                     transform.SetLocalScale(scale);
                 }
             } else {
-                Error(at, "unknown key \"" + key + "\" for a transform" +
-                              NearestName::Suggestion(key, {"position", "rotation", "scale"}));
+                Error(Child(pointer, key),
+                      "unknown key \"" + key + "\" for a transform" +
+                          NearestName::Suggestion(key, {"position", "rotation", "scale"}));
             }
         }
     }
 
     // Poses feed every world-space computation after them; the reader refuses what is not a
     // finite number.
-    bool ReadFinite(const json& data, const std::string& pointer, engine::Vector3& value) {
+    bool ReadFinite(const json& data, const std::string& parentPointer, std::string_view key,
+                    engine::Vector3& value) {
         std::size_t before = errors_.size();
         engine::Vector3 read = value;
-        values_.ReadValue(data, pointer, read);
+        values_.ReadValue(data, parentPointer, key, read);
         if (errors_.size() != before) {
             return false;
         }

@@ -31,17 +31,29 @@ physics::SphereCollider* XRDirectInteractor::Sphere() const {
     return sphere_;
 }
 
+namespace {
+
+// A point in the transform's frame, in the world. The frame's own origin, where a hand's touch
+// volume mostly sits, is its world position, without the hand's whole world matrix, which
+// nothing else asks for in a frame: the same values as through the matrix, but for the sign of
+// a part that is exactly zero, which no distance sees.
+engine::Vector3 WorldPoint(const engine::Transform& transform, engine::Vector3 point) {
+    return point == engine::Vector3(0.0f) ? transform.Position() : transform.TransformPoint(point);
+}
+
+}  // namespace
+
 void XRDirectInteractor::OverlapSphere(engine::Vector3& center, float& radius) const {
     const engine::Transform& transform = GetTransform();
     engine::Vector3 scale = glm::abs(transform.LossyScale());
     float largest = std::max({scale.x, scale.y, scale.z});
     physics::SphereCollider* sphere = Sphere();
     if (sphere != nullptr && sphere->IsActiveAndEnabled() && sphere->IsTrigger()) {
-        center = transform.TransformPoint(sphere->Center());
+        center = WorldPoint(transform, sphere->Center());
         radius = sphere->Radius() * largest;
         return;
     }
-    center = transform.TransformPoint(m_OverlapCenter);
+    center = WorldPoint(transform, m_OverlapCenter);
     radius = m_OverlapRadius * largest;
 }
 

@@ -170,6 +170,31 @@ TEST(TraceWriter, ARowIsItsOwnWhateverTheRowBeforeHeld) {
     EXPECT_NE(expected.find(",-0,0,0,"), std::string::npos);
 }
 
+// Plain text goes in by runs between the characters that need an escape: each run must be
+// whole, at the start, between escapes side by side and at the end.
+TEST(FloatText, JsonStringsEscapeQuotesBackslashesAndControlCharacters) {
+    struct Case {
+        std::string_view text;
+        std::string_view json;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"Props/Cube", R"("Props/Cube")"},
+        {"\"start", R"("\"start")"},
+        {"end\\", R"("end\\")"},
+        {"a\"\\\n\r\tb", R"("a\"\\\n\r\tb")"},
+        {std::string_view("\x01x\x1f\0y", 5), R"("\u0001x\u001f\u0000y")"},
+        {"caf\xc3\xa9 \x7f", "\"caf\xc3\xa9 \x7f\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string out = "[";
+        sim::AppendJsonString(out, c.text);
+        EXPECT_EQ(out.front(), '[');
+        EXPECT_EQ(std::string_view(out).substr(1), c.json);
+    }
+}
+
 TEST(EventLog, WritesOneJsonObjectALineInAFixedOrder) {
     sim::EventLog log;
     log.Record(sim::LogEvent{engine::LogLevel::Warning, "Body \"collider\" required\n"});

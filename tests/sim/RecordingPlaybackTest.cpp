@@ -82,6 +82,26 @@ TEST(StepTrack, HoldsEachValueUntilTheNextKey) {
     EXPECT_EQ(sim::StepTrack<bool>{}.Evaluate(5, true), true);
 }
 
+// The player carries each track's place from frame to frame: going forward it must land where a
+// search from the start lands, over jumps and steps of several keys, and a time that goes back
+// must search again.
+TEST(KeysUpTo, CarriedPlaceFindsWhatASearchFinds) {
+    sim::StepTrack<float> steps;
+    steps.keys = {{1.0, 0.5f}, {2.0, 1.0f}, {2.0, 0.25f}, {2.5, 2.0f}, {4.0, 0.0f}};
+    sim::PoseTrack poses;
+    for (const auto& key : steps.keys) {
+        poses.keys.push_back({key.time, {Vector3(key.value, 0, 0), engine::maths::Identity()}});
+    }
+    std::size_t stepPlace = 0, posePlace = 0;
+    for (double time : {0.0, 0.5, 1.0, 1.0, 1.5, 2.0, 2.2, 3.9, 4.0, 9.0, 1.5, 0.0, 2.0, 2.6}) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(steps.Evaluate(time, -1.0f, stepPlace), steps.Evaluate(time, -1.0f));
+        EXPECT_EQ(poses.Evaluate(time, posePlace).position, poses.Evaluate(time).position);
+    }
+    std::size_t emptyPlace = 0;
+    EXPECT_EQ(sim::PoseTrack{}.Evaluate(1, emptyPlace).position, Vector3(0, 0, 0));
+}
+
 class ActionList : public sim::ActionSink {
 public:
     void Perform(const sim::RecordedAction& action) override {
@@ -150,6 +170,37 @@ TEST(RecordingPlayer, DrivesConnectedDevicesAndReportsConnectionEdges) {
                          R"({"time":0,"frame":0,"event":"disconnect","device":"left"})",
                          R"({"time":0,"frame":0,"event":"connect","device":"left"})",
                      }));
+}
+
+// The player keeps each value until its track's next key: frame by frame, over keys that fall
+// between frames, on a key's time and after a step back, what it sets is what the track says.
+TEST(RecordingPlayer, SetsWhatEachTrackSaysFrameByFrame) {
+    sim::Recording recording;
+    sim::DeviceTrack& right = recording.Track(Device::RightHand);
+    right.present = true;
+    auto& grip = right.buttons[sim::Index(xr::FeatureUsage::GripButton)];
+    grip.keys = {{0.5, true}, {0.51, false}, {0.52, true}, {1.0, false}, {1.0, true}, {2.0, false}};
+    auto& trigger = right.axes[sim::Index(xr::FeatureUsage::Trigger)];
+    trigger.keys = {{0.25, 0.5f}, {0.3, 0.75f}, {1.5, 0.0f}};
+    auto& stick = right.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)];
+    stick.keys = {{0.1, {1, 0}}, {1.9, {0, -1}}};
+    sim::DeviceStateTable devices;
+    sim::RecordingPlayer player(recording, devices);
+    const sim::DeviceState& state = devices.State(Device::RightHand);
+    std::vector<double> times;
+    for (int frame = 0; frame <= 200; ++frame) {
+        times.push_back(frame / 90.0);
+    }
+    times.insert(times.end(), {1.0, 0.505, 0.0, 0.52, 1.5, 1.5, 3.0});
+    for (double time : times) {
+        SCOPED_TRACE(time);
+        player.Advance(time);
+        EXPECT_EQ(state.buttons[sim::Index(xr::FeatureUsage::GripButton)],
+                  grip.Evaluate(time, false));
+        EXPECT_EQ(state.axes[sim::Index(xr::FeatureUsage::Trigger)], trigger.Evaluate(time, 0.0f));
+        EXPECT_EQ(state.sticks[sim::Index(xr::FeatureUsage::Primary2DAxis)],
+                  stick.Evaluate(time, engine::Vector2(0, 0)));
+    }
 }
 
 TEST(RecordingPlayer, NeverSetsAValueThatIsNotFiniteAndLogsTheFirstOfEachDevice) {

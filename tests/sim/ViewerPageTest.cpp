@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "SimFixture.h"
 #include "sim/Bindings.h"
@@ -42,6 +45,59 @@ TEST(ViewerPage, CarriesTheRunsDataInsideItsScriptElements) {
                         "\"\\u003c/script>\\u003cb>\"},{\"event\":\"jump\"}]}</script>"),
               std::string::npos);
     EXPECT_NE(page.find(">Z2xURgD/</script>"), std::string::npos);
+}
+
+// The replay's text, read back by a decoder of its own, for every length around the step of
+// four groups the encoder takes at once and across the pieces it writes (786,432 bytes each).
+TEST(ViewerPage, TheReplaysTextDecodesToItsBytesAtEveryLength) {
+    const auto decoded = [](std::string_view text) {
+        static constexpr std::string_view kDigits =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string bytes;
+        std::uint32_t bits = 0;
+        int held = 0;
+        for (const char digit : text) {
+            if (digit == '=') {
+                break;
+            }
+            const std::size_t value = kDigits.find(digit);
+            if (value == std::string_view::npos) {
+                return std::string("not a base64 digit: ") + digit;
+            }
+            bits = bits << 6 | static_cast<std::uint32_t>(value);
+            held += 6;
+            if (held >= 8) {
+                held -= 8;
+                bytes.push_back(static_cast<char>((bits >> held) & 0xff));
+            }
+        }
+        return bytes;
+    };
+    constexpr std::string_view kOpening =
+        "<script id=\"tovra-replay\" type=\"application/octet-stream\">";
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        lengths.push_back(length);
+    }
+    lengths.insert(lengths.end(), {786431, 786432, 786433, 786447, 1572865});
+    std::uint32_t state = 12345;
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        std::string replay(length, '\0');
+        for (char& byte : replay) {
+            state = state * 1664525u + 1013904223u;
+            byte = static_cast<char>(state >> 24);
+        }
+        const std::string page = PageOf(replay, "", "{}");
+        const std::size_t start = page.find(kOpening);
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t end = page.find("</script>", start);
+        const std::string_view text =
+            std::string_view(page).substr(start + kOpening.size(), end - start - kOpening.size());
+
+        EXPECT_EQ(text.size(), (length + 2) / 3 * 4);
+        EXPECT_TRUE(decoded(text) == replay);
+    }
 }
 
 // The page is written before the run's wall time is known, and only its summary is put right

@@ -169,10 +169,14 @@ TEST_F(MannequinRig, MultiParentFollowsItsSourceAtWeightOneAndKeepsItsOwnPoseAtZ
     EXPECT_LT(glm::length(head->Position() - (ownPosition + source.Position()) * 0.5f), 1e-4f)
         << "half weight is half way, and stays there";
 
-    // Under a turned and stretched model the head still lands on its source.
+    // Under a turned model of one scale, and a turned and stretched one, the head still lands
+    // on its source.
     animator->GetTransform().SetLocalRotation(engine::maths::Euler(0, 25, 0));
-    animator->GetTransform().SetLocalScale(Vector3(1.2f, 0.9f, 1.1f));
+    animator->GetTransform().SetLocalScale(Vector3(1.3f));
     follow.weight = 1.0f;
+    scene.Step(0.02f);
+    EXPECT_TRUE(SamePose(*head, source.Position(), source.Rotation()));
+    animator->GetTransform().SetLocalScale(Vector3(1.2f, 0.9f, 1.1f));
     scene.Step(0.02f);
     EXPECT_TRUE(SamePose(*head, source.Position(), source.Rotation()));
 }

@@ -255,8 +255,8 @@ ReferencePose Reference(const engine::Transform& node) {
     return {parent.matrix * local, glm::normalize(parent.rotation * node.LocalRotation())};
 }
 
-// Whatever is asked first, and however parts of a chain move in between, world values are
-// those of the full products, bit for bit.
+// Whatever is asked first (one value, or rotation and matrix in one walk), and however parts of
+// a chain move in between, world values are those of the full products, bit for bit.
 TEST(TransformBits, WorldValuesHaveTheBitsOfTheWholeMatrixChain) {
     engine::Scene scene;
     std::vector<engine::Transform*> chain;
@@ -272,7 +272,7 @@ TEST(TransformBits, WorldValuesHaveTheBitsOfTheWholeMatrixChain) {
     };
     for (int round = 0; round < 20000; ++round) {
         engine::Transform& node = *chain[random() % chain.size()];
-        switch (random() % 6) {
+        switch (random() % 7) {
             case 0:
                 node.SetLocalPosition({value(), value(), value()});
                 break;
@@ -288,7 +288,12 @@ TEST(TransformBits, WorldValuesHaveTheBitsOfTheWholeMatrixChain) {
             case 4:
                 ASSERT_TRUE(SameBits(node.Rotation(), Reference(node).rotation));
                 break;
+            case 5:
+                ASSERT_TRUE(SameBits(node.LocalToWorld(), Reference(node).matrix));
+                break;
             default:
+                node.UpdateWorld();
+                ASSERT_TRUE(SameBits(node.Rotation(), Reference(node).rotation));
                 ASSERT_TRUE(SameBits(node.LocalToWorld(), Reference(node).matrix));
                 break;
         }
