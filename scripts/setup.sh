@@ -115,14 +115,37 @@ fetch_source() {
   echo "$wanted" >"$sources_folder/$name.version"
 }
 
+# A fresh machine's own daily apt run may hold the package lists when setup starts: wait for it
+# (up to ten minutes) instead of failing. apt waits for dpkg's lock by itself when asked to, but
+# not for the lists' lock.
+update_package_lists() {
+  local attempt output
+  for attempt in $(seq 60); do
+    if output=$("${sudo_prefix[@]}" apt-get update -qq 2>&1); then
+      return 0
+    fi
+    if [[ $output != *"Could not get lock"* ]]; then
+      printf '%s\n' "$output" >&2
+      return 1
+    fi
+    if [ "$attempt" -eq 1 ]; then
+      echo "setup: another apt holds the package lists; waiting for it" >&2
+    fi
+    sleep 10
+  done
+  printf '%s\n' "$output" >&2
+  return 1
+}
+
 if [ ${#missing[@]} -ne 0 ] || [ ${#missing_sources[@]} -ne 0 ]; then
   if [ ${#missing_sources[@]} -ne 0 ]; then
     add_source_indexes
   fi
-  "${sudo_prefix[@]}" apt-get update -qq
+  update_package_lists
   if [ ${#missing[@]} -ne 0 ]; then
     echo "setup: installing ${missing[*]}"
-    "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends \
+      -o DPkg::Lock::Timeout=600 "${missing[@]}"
   fi
   mkdir -p "$sources_folder"
   for wanted in $(wanted_sources); do
