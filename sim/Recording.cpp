@@ -5,9 +5,7 @@
 namespace sim {
 
 Pose PoseTrack::Evaluate(double time) const {
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                        [](double t, const PoseKey& key) { return t < key.time; });
-    return At(static_cast<std::size_t>(after - keys.begin()), time);
+    return At(FirstKeyAfter(keys, time), time);
 }
 
 Pose PoseTrack::At(std::size_t after, double time) const {

@@ -28,17 +28,22 @@ struct PoseKey {
     Pose pose;
 };
 
-// The place of the first key later than `time` in keys sorted by time, as std::upper_bound
-// finds it. `next` is the place found for an earlier (or the same) time: a player going
+// The place of the first key later than `time` in keys sorted by time.
+template <class Key>
+std::size_t FirstKeyAfter(const std::vector<Key>& keys, double time) {
+    return static_cast<std::size_t>(
+        std::upper_bound(keys.begin(), keys.end(), time,
+                         [](double t, const Key& key) { return t < key.time; }) -
+        keys.begin());
+}
+
+// The same, with `next` the place found for an earlier (or the same) time: a player going
 // forward frame by frame steps over the few keys since then instead of searching them all,
 // and a time before the last one's searches again.
 template <class Key>
 std::size_t KeysUpTo(const std::vector<Key>& keys, double time, std::size_t& next) {
     if (next > keys.size() || (next > 0 && time < keys[next - 1].time)) {
-        next = static_cast<std::size_t>(
-            std::upper_bound(keys.begin(), keys.end(), time,
-                             [](double t, const Key& key) { return t < key.time; }) -
-            keys.begin());
+        next = FirstKeyAfter(keys, time);
         return next;
     }
     while (next < keys.size() && !(time < keys[next].time)) {
@@ -79,9 +84,8 @@ struct StepTrack {
     std::vector<StepKey<T>> keys;
 
     T Evaluate(double time, T before) const {
-        auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                      [](double t, const StepKey<T>& key) { return t < key.time; });
-        return after == keys.begin() ? before : std::prev(after)->value;
+        const std::size_t after = FirstKeyAfter(keys, time);
+        return after == 0 ? before : keys[after - 1].value;
     }
     // The same, with `next` carried from one call to the next (see KeysUpTo).
     T Evaluate(double time, T before, std::size_t& next) const {
